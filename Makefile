@@ -1,0 +1,31 @@
+# The three commands a player or developer needs. Each one installs what is missing,
+# configures and builds what it needs, then runs.
+JOBS ?= $(shell nproc)
+CMAKE_COMMON = -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+
+.PHONY: play test bench build bootstrap clean
+
+bootstrap:
+	@scripts/bootstrap
+
+build/release/build.ninja: | bootstrap
+	cmake -S . -B build/release $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DSTEELRAIL_TESTS=OFF
+
+build: bootstrap build/release/build.ninja
+	cmake --build build/release -j $(JOBS) --target steelrail
+
+play: build
+	@scripts/play build/release/steelrail
+
+test: bootstrap
+	cmake -S . -B build/test $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DSTEELRAIL_SANITIZE=ON -DSTEELRAIL_WERROR=ON -DSTEELRAIL_TESTS=ON
+	cmake --build build/test -j $(JOBS)
+	cd build/test && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+bench: bootstrap
+	cmake -S . -B build/bench $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DSTEELRAIL_TESTS=OFF -DSTEELRAIL_BENCH=ON
+	cmake --build build/bench -j $(JOBS)
+	@scripts/bench build/bench
+
+clean:
+	rm -rf build
