@@ -207,9 +207,6 @@ void Engine::Destroy(GameObject* object, float delay) {
         return;
     }
     MarkDestroyed(object);
-    if (!inFrame_) {
-        Sweep();
-    }
 }
 
 void Engine::Destroy(Component* component) {
@@ -229,9 +226,6 @@ void Engine::Destroy(Component* component) {
     }
     component->destroyed_ = true;
     sweepNeeded_ = true;
-    if (!inFrame_) {
-        Sweep();
-    }
 }
 
 void Engine::DontDestroyOnLoad(GameObject* object) {

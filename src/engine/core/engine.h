@@ -63,8 +63,8 @@ public:
 
     // Objects --------------------------------------------------------------------------------
     GameObject* CreateObject(const std::string& name, Transform* parent = nullptr);
-    /// Marks an object (and its children) for destruction at the end of this frame,
-    /// or after `delay` seconds of scaled time.
+    /// Marks an object (and its children) for destruction: OnDisable and OnDestroy run now, the
+    /// object disappears at the end of the frame (or after `delay` seconds of scaled time).
     void Destroy(GameObject* object, float delay = 0.0f);
     void Destroy(Component* component);
     /// Moves an object's root to the persistent scene that survives scene loads.
