@@ -43,7 +43,8 @@ const std::array<TableSchema, 3>& Schema() {
          {"key", "type", "int_value", "text_value"},
          "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL "
          "CHECK(type IN ('int','string')), int_value INTEGER, text_value TEXT)"},
-        {"events", {"name", "param", "at"},
+        {"events",
+         {"name", "param", "at"},
          "CREATE TABLE IF NOT EXISTS events(name TEXT NOT NULL, param TEXT NOT NULL, at REAL NOT NULL)"},
         {"notifications",
          {"id", "title", "body", "fire_at"},
@@ -127,7 +128,8 @@ int QueryText(sqlite3* db, const char* sql, std::optional<std::string>& answer) 
 
 int TableColumns(sqlite3* db, const char* table, std::vector<std::string>& columns) {
     sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info(?1) ORDER BY cid", -1, &stmt, nullptr);
+    int rc =
+        sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info(?1) ORDER BY cid", -1, &stmt, nullptr);
     if (rc != SQLITE_OK) {
         return rc;
     }
@@ -160,6 +162,9 @@ Attempt OpenChecked(const std::string& location, bool inMemory) {
     }
     sqlite3_extended_result_codes(attempt.db, 1);
     sqlite3_busy_timeout(attempt.db, kBusyTimeoutMs);
+    // Until the file has proved sound, closing must neither checkpoint a WAL into it nor delete
+    // the WAL: a rejected database is moved aside with its companions exactly as they were.
+    sqlite3_db_config(attempt.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
     if (!inMemory) {
         std::optional<std::string> mode;
@@ -181,7 +186,9 @@ Attempt OpenChecked(const std::string& location, bool inMemory) {
             return Fail(attempt, Classify(rc), Describe(attempt.db, rc));
         }
         if (check != "ok") {
-            return Fail(attempt, Verdict::Unusable, "integrity check: " + check.value_or("no answer"));
+            std::string report = check.value_or("no answer");
+            std::replace(report.begin(), report.end(), '\n', ' ');
+            return Fail(attempt, Verdict::Unusable, "integrity check: " + report);
         }
         if (sqlite3_db_readonly(attempt.db, "main") == 1) {
             return Fail(attempt, Verdict::Unusable, "the file is read-only");
@@ -202,9 +209,11 @@ Attempt OpenChecked(const std::string& location, bool inMemory) {
             continue;
         }
         if (!std::equal(columns.begin(), columns.end(), table.columns.begin(), table.columns.end())) {
-            return Fail(attempt, Verdict::Unusable, fmt::format("table '{}' has the wrong columns", table.name));
+            return Fail(attempt, Verdict::Unusable,
+                        fmt::format("table '{}' has the wrong columns", table.name));
         }
     }
+    sqlite3_db_config(attempt.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return attempt;
 }
 
