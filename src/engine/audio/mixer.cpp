@@ -1,0 +1,176 @@
+#include "engine/audio/mixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+// NaN compares false everywhere, so these also turn NaN into the safe end of the range.
+float SanitiseVolume(float volume) {
+    return volume > 0.0f ? volume : 0.0f;
+}
+
+float SanitisePitch(float pitch) {
+    if (!(pitch >= Mixer::kMinPitch)) {
+        return Mixer::kMinPitch;
+    }
+    return std::min(pitch, Mixer::kMaxPitch);
+}
+
+constexpr float kRampStepPerUnit = 1.0f / (Mixer::kVolumeRampSeconds * kAudioSampleRate);
+
+} // namespace
+
+Mixer::Mixer(int channelCount) : channels_(static_cast<std::size_t>(std::max(1, channelCount))) {}
+
+ChannelId Mixer::Play(const AudioClip& clip, PlayParams params) {
+    if (clip.samples.empty()) {
+        return {};
+    }
+    std::lock_guard lock(mutex_);
+    for (std::size_t i = 0; i < channels_.size(); ++i) {
+        Channel& channel = channels_[i];
+        if (channel.clip != nullptr) {
+            continue;
+        }
+        channel.clip = &clip;
+        channel.position = 0.0;
+        channel.pitch = SanitisePitch(params.pitch);
+        channel.volume = SanitiseVolume(params.volume);
+        channel.rampedVolume = channel.volume;
+        channel.loop = params.loop;
+        ++channel.generation;
+        return ChannelId{static_cast<int>(i), channel.generation};
+    }
+    return {};
+}
+
+Mixer::Channel* Mixer::Find(ChannelId id) {
+    if (id.slot < 0 || id.slot >= static_cast<int>(channels_.size())) {
+        return nullptr;
+    }
+    Channel& channel = channels_[static_cast<std::size_t>(id.slot)];
+    if (channel.clip == nullptr || channel.generation != id.generation) {
+        return nullptr;
+    }
+    return &channel;
+}
+
+const Mixer::Channel* Mixer::Find(ChannelId id) const {
+    return const_cast<Mixer*>(this)->Find(id);
+}
+
+void Mixer::Stop(ChannelId id) {
+    std::lock_guard lock(mutex_);
+    if (Channel* channel = Find(id)) {
+        channel->clip = nullptr;
+    }
+}
+
+void Mixer::StopAll() {
+    std::lock_guard lock(mutex_);
+    for (Channel& channel : channels_) {
+        channel.clip = nullptr;
+    }
+}
+
+void Mixer::SetVolume(ChannelId id, float volume) {
+    std::lock_guard lock(mutex_);
+    if (Channel* channel = Find(id)) {
+        channel->volume = SanitiseVolume(volume);
+    }
+}
+
+void Mixer::SetPitch(ChannelId id, float pitch) {
+    std::lock_guard lock(mutex_);
+    if (Channel* channel = Find(id)) {
+        channel->pitch = SanitisePitch(pitch);
+    }
+}
+
+bool Mixer::IsPlaying(ChannelId id) const {
+    std::lock_guard lock(mutex_);
+    return Find(id) != nullptr;
+}
+
+void Mixer::SetMasterVolume(float volume) {
+    std::lock_guard lock(mutex_);
+    masterVolume_ = std::clamp(SanitiseVolume(volume), 0.0f, 1.0f);
+}
+
+float Mixer::masterVolume() const {
+    std::lock_guard lock(mutex_);
+    return masterVolume_;
+}
+
+int Mixer::channelCount() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(channels_.size());
+}
+
+int Mixer::activeChannelCount() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(std::count_if(channels_.begin(), channels_.end(),
+                                          [](const Channel& c) { return c.clip != nullptr; }));
+}
+
+void Mixer::Mix(float* stereoOut, int frames) {
+    if (stereoOut == nullptr || frames <= 0) {
+        return;
+    }
+    std::fill(stereoOut, stereoOut + 2 * static_cast<std::size_t>(frames), 0.0f);
+    std::lock_guard lock(mutex_);
+    for (Channel& channel : channels_) {
+        if (channel.clip != nullptr) {
+            Render(channel, stereoOut, frames);
+        }
+    }
+    for (std::size_t i = 0; i < 2 * static_cast<std::size_t>(frames); ++i) {
+        stereoOut[i] = std::clamp(stereoOut[i] * masterVolume_, -1.0f, 1.0f);
+    }
+}
+
+void Mixer::Render(Channel& channel, float* stereoOut, int frames) {
+    const std::vector<float>& samples = channel.clip->samples;
+    const std::size_t count = samples.size();
+    const double length = static_cast<double>(count);
+    for (int frame = 0; frame < frames; ++frame) {
+        if (channel.position >= length) {
+            if (!channel.loop) {
+                channel.clip = nullptr;
+                return;
+            }
+            channel.position = std::fmod(channel.position, length);
+        }
+        const auto index = static_cast<std::size_t>(channel.position);
+        const auto fraction = static_cast<float>(channel.position - static_cast<double>(index));
+        // A loop interpolates its last sample toward its first; a one-shot fades into silence.
+        float next = 0.0f;
+        if (index + 1 < count) {
+            next = samples[index + 1];
+        } else if (channel.loop) {
+            next = samples[0];
+        }
+        const float value = samples[index] + (next - samples[index]) * fraction;
+
+        if (channel.rampedVolume != channel.volume) {
+            const float delta = channel.volume - channel.rampedVolume;
+            channel.rampedVolume = std::abs(delta) <= kRampStepPerUnit
+                                       ? channel.volume
+                                       : channel.rampedVolume + std::copysign(kRampStepPerUnit, delta);
+        }
+        const float out = value * channel.rampedVolume;
+        stereoOut[2 * frame] += out;
+        stereoOut[2 * frame + 1] += out;
+        channel.position += channel.pitch;
+    }
+    // A one-shot that ran out exactly at the end of the buffer frees its channel now rather than
+    // holding it until the next callback.
+    if (!channel.loop && channel.position >= length) {
+        channel.clip = nullptr;
+    }
+}
+
+} // namespace engine
