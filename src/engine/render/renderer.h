@@ -1,0 +1,101 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/draw_list.h"
+#include "engine/render/font.h"
+#include "engine/render/gl_program.h"
+#include "engine/render/renderer_interface.h"
+#include "engine/render/ui_batch.h"
+
+namespace engine {
+
+class Window;
+
+/// The OpenGL 3.3 renderer. Needs the window's context current on the calling thread.
+class Renderer final : public IRenderer {
+public:
+    /// Null, with a log line, when the shaders do not build or the font is missing.
+    static std::unique_ptr<Renderer> Create(Window& window);
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    MeshHandle Upload(const MeshData& mesh) override;
+    void Release(MeshHandle mesh) override;
+    TextureHandle UploadTexture(const std::uint8_t* rgba, int width, int height) override;
+    void ReleaseTexture(TextureHandle texture) override;
+
+    void BeginFrame(const FrameSetup& setup) override;
+    void Draw(MeshHandle mesh, const glm::mat4& model, const Material& material,
+              float cullDistance = kNoCullDistance) override;
+    void DrawUiRect(const UiRect& rect, const glm::vec4& color, float cornerRadius = 0.0f,
+                    const UiFill& fill = {}) override;
+    void DrawUiImage(const UiRect& rect, TextureHandle texture, const glm::vec4& color,
+                     const UiFill& fill = {}) override;
+    void DrawUiIcon(IconKind icon, const UiRect& rect, const glm::vec4& color) override;
+    void DrawText(std::string_view utf8, glm::vec2 position, float pixelSize, const glm::vec4& color,
+                  TextAlign align = {}) override;
+    TextSize MeasureText(std::string_view utf8, float pixelSize) override;
+    void EndFrame() override;
+    bool Screenshot(const std::string& path) override;
+
+    const FrameStats& Stats() const override { return stats_; }
+    UiSpace Ui() const override { return uiSpace_; }
+
+private:
+    struct GpuMesh {
+        unsigned vao = 0;
+        unsigned vertexBuffer = 0;
+        unsigned indexBuffer = 0;
+        int indexCount = 0;
+    };
+    struct AtlasTexture {
+        unsigned texture = 0;
+        std::uint32_t version = 0;
+        int height = 0;
+    };
+
+    explicit Renderer(Window& window);
+    bool Init();
+    void DrawSky();
+    void DrawScene();
+    void DrawUi();
+    unsigned AtlasTextureFor(const GlyphAtlas& atlas);
+    unsigned GlTexture(TextureHandle texture) const;
+
+    Window& window_;
+    GlProgram skyProgram_;
+    GlProgram meshProgram_;
+    GlProgram uiProgram_;
+    unsigned emptyVao_ = 0;
+    unsigned instanceBuffer_ = 0;
+    unsigned uiVao_ = 0;
+    unsigned uiBuffer_ = 0;
+    unsigned whiteTexture_ = 0;
+
+    std::vector<GpuMesh> meshes_; // by handle id; slot 0 unused
+    std::vector<std::uint32_t> freeMeshes_;
+    std::vector<unsigned> textures_; // by handle id; slot 0 unused
+    std::vector<std::uint32_t> freeTextures_;
+    std::unordered_map<const GlyphAtlas*, AtlasTexture> atlasTextures_;
+
+    std::unique_ptr<Font> font_;
+    std::vector<GlyphQuad> glyphScratch_;
+    DrawList draws_;
+    UiBatch ui_;
+    UiSpace uiSpace_;
+    FrameSetup setup_;
+    glm::mat4 view_{1.0f};
+    glm::mat4 projection_{1.0f};
+    glm::ivec2 viewport_{0};
+    std::chrono::steady_clock::time_point frameStart_;
+    int uiElements_ = 0;
+    bool frameDone_ = false;
+    FrameStats stats_;
+};
+
+} // namespace engine

@@ -1,0 +1,137 @@
+#include "engine/render/window.h"
+
+#include <cstdlib>
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace {
+
+bool HasDisplay() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+void SetContextAttributes(int samples) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+}
+
+} // namespace
+
+std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
+    auto log = Log("render");
+    if (!HasDisplay()) {
+        // Must happen before the video subsystem starts; an explicit choice by the user wins.
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        log->error("cannot start SDL video: {}", SDL_GetError());
+        return nullptr;
+    }
+    std::unique_ptr<Window> window(new Window());
+    window->ownsVideo_ = true;
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    if (options.resizable) {
+        flags |= SDL_WINDOW_RESIZABLE;
+    }
+    for (int samples : {options.msaaSamples, 0}) {
+        SetContextAttributes(samples);
+        window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                           SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+        if (window->window_) {
+            window->context_ = SDL_GL_CreateContext(window->window_);
+            if (window->context_) {
+                break;
+            }
+            SDL_DestroyWindow(window->window_);
+            window->window_ = nullptr;
+        }
+        log->warn("window with {} samples failed: {}", samples, SDL_GetError());
+        if (samples == 0) {
+            break;
+        }
+    }
+    if (!window->context_) {
+        log->error("cannot create an OpenGL 3.3 core window: {}", SDL_GetError());
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(window->window_, window->context_);
+    if (options.vsync && SDL_GL_SetSwapInterval(1) != 0) {
+        log->debug("vsync unavailable: {}", SDL_GetError());
+    }
+    if (epoxy_gl_version() < 33) {
+        log->error("OpenGL 3.3 needed, the driver gives {}.{}", epoxy_gl_version() / 10,
+                   epoxy_gl_version() % 10);
+        return nullptr;
+    }
+    log->info("window {}x{} on '{}', GL {}", options.width, options.height, window->VideoDriver(),
+              window->GlRenderer());
+    return window;
+}
+
+Window::~Window() {
+    if (context_) {
+        SDL_GL_DeleteContext(context_);
+    }
+    if (window_) {
+        SDL_DestroyWindow(window_);
+    }
+    if (ownsVideo_) {
+        // Only our subsystem: audio and input may still be running on SDL.
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+glm::ivec2 Window::Size() const {
+    glm::ivec2 size(0);
+    SDL_GetWindowSize(window_, &size.x, &size.y);
+    return size;
+}
+
+glm::ivec2 Window::DrawableSize() const {
+    glm::ivec2 size(0);
+    SDL_GL_GetDrawableSize(window_, &size.x, &size.y);
+    return size;
+}
+
+void Window::Swap() {
+    SDL_GL_SwapWindow(window_);
+}
+
+void Window::ToggleFullscreen() {
+    const Uint32 mode = fullscreen_ ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (SDL_SetWindowFullscreen(window_, mode) != 0) {
+        Log("render")->warn("full screen switch failed: {}", SDL_GetError());
+        return;
+    }
+    fullscreen_ = !fullscreen_;
+}
+
+std::string Window::VideoDriver() const {
+    const char* name = SDL_GetCurrentVideoDriver();
+    return name ? name : "";
+}
+
+std::string Window::GlRenderer() const {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name ? name : "";
+}
+
+} // namespace engine

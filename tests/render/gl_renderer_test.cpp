@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <stb/stb_image.h>
+
+#include "engine/render/renderer.h"
+#include "engine/render/window.h"
+#include "test_meshes.h"
+
+namespace engine {
+namespace {
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+};
+
+class Image {
+public:
+    explicit Image(const std::string& path) { data_ = stbi_load(path.c_str(), &w_, &h_, &channels_, 3); }
+    ~Image() { stbi_image_free(data_); }
+    bool Loaded() const { return data_ != nullptr; }
+    int Width() const { return w_; }
+    int Height() const { return h_; }
+    Rgb At(glm::vec2 p) const {
+        const int x = std::clamp(static_cast<int>(p.x), 0, w_ - 1);
+        const int y = std::clamp(static_cast<int>(p.y), 0, h_ - 1);
+        const unsigned char* px = data_ + (static_cast<std::size_t>(y) * w_ + x) * 3;
+        return {px[0], px[1], px[2]};
+    }
+
+private:
+    unsigned char* data_ = nullptr;
+    int w_ = 0, h_ = 0, channels_ = 0;
+};
+
+Rgb ToRgb(glm::vec3 c) {
+    return {static_cast<int>(c.r * 255.0f + 0.5f), static_cast<int>(c.g * 255.0f + 0.5f),
+            static_cast<int>(c.b * 255.0f + 0.5f)};
+}
+
+bool Near(Rgb a, Rgb b, int tolerance = 3) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
+}
+
+std::ostream& operator<<(std::ostream& os, Rgb c) {
+    return os << "(" << c.r << "," << c.g << "," << c.b << ")";
+}
+
+class GlRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The test must not depend on a desktop: force the offscreen path.
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        WindowOptions options;
+        options.hidden = true;
+        options.vsync = false;
+        options.msaaSamples = 0;
+        window_ = Window::Create(options);
+        if (!window_) {
+            GTEST_SKIP() << "no OpenGL 3.3 context on this machine";
+        }
+        renderer_ = Renderer::Create(*window_);
+        ASSERT_TRUE(renderer_);
+    }
+
+    // Where a world point lands in the screenshot (pixels, y down).
+    glm::vec2 Project(const FrameSetup& setup, glm::vec3 world) const {
+        const glm::ivec2 size = window_->DrawableSize();
+        const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
+        const glm::vec4 clip = setup.camera.Projection(aspect) * setup.camera.View() * glm::vec4(world, 1.0f);
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        return {(ndc.x * 0.5f + 0.5f) * static_cast<float>(size.x),
+                (0.5f - ndc.y * 0.5f) * static_cast<float>(size.y)};
+    }
+
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<Renderer> renderer_;
+};
+
+TEST_F(GlRendererTest, ScreenshotShowsSkyLitBoxUiRectAndText) {
+    EXPECT_EQ(window_->DrawableSize(), glm::ivec2(1280, 720));
+    const MeshHandle box = renderer_->Upload(testing::Box(glm::vec3(2.0f)));
+    ASSERT_TRUE(box);
+
+    FrameSetup setup;
+    setup.camera.position = {0.0f, 2.5f, 6.0f};
+    setup.camera.target = {0.0f, 0.5f, 0.0f};
+    setup.sky.top = {0.1f, 0.3f, 0.8f};
+    setup.sky.horizon = {0.7f, 0.8f, 0.9f};
+    setup.sky.bottom = {0.3f, 0.3f, 0.3f};
+    setup.sun.direction = {0.0f, -1.0f,
+                           0.0f}; // straight down: the top face is lit, the sides only by ambient
+    setup.sun.color = {0.6f, 0.6f, 0.6f};
+    setup.sun.ambient = {0.4f, 0.4f, 0.4f};
+
+    Material red;
+    red.color = {0.9f, 0.2f, 0.1f, 1.0f};
+    const glm::vec4 green{0.1f, 0.8f, 0.2f, 1.0f};
+    const glm::vec4 yellow{1.0f, 1.0f, 0.0f, 1.0f};
+    const UiRect panel{900.0f, 480.0f, 300.0f, 160.0f};
+    const UiRect half{900.0f, 60.0f, 300.0f, 60.0f};
+    const glm::vec2 textAt{40.0f, 40.0f};
+    const std::string text = "Steelrail 123";
+
+    renderer_->BeginFrame(setup);
+    renderer_->Draw(box, glm::mat4(1.0f), red);
+    renderer_->Draw(box, glm::translate(glm::mat4(1.0f), {0.0f, 0.0f, 50.0f}), red); // behind the camera
+    renderer_->DrawUiRect(panel, green, 24.0f);
+    renderer_->DrawUiRect(half, green, 0.0f, {FillKind::Horizontal, 0.5f, FillOrigin::Left});
+    renderer_->DrawText(text, textAt, 48.0f, yellow);
+    const glm::vec4 white(1.0f);
+    for (int i = 0; i <= static_cast<int>(IconKind::ArrowRight); ++i) {
+        renderer_->DrawUiIcon(static_cast<IconKind>(i), {40.0f + i * 70.0f, 600.0f, 60.0f, 60.0f}, white);
+    }
+    renderer_->EndFrame();
+
+    EXPECT_EQ(renderer_->Stats().drawCalls, 1);
+    EXPECT_EQ(renderer_->Stats().instances, 1);
+    EXPECT_EQ(renderer_->Stats().culled, 1);
+    EXPECT_GT(renderer_->Stats().uiQuads, static_cast<int>(text.size()));
+
+    const std::string path = (std::filesystem::path(::testing::TempDir()) / "render_scene.png").string();
+    ASSERT_TRUE(renderer_->Screenshot(path));
+    window_->Swap();
+    const Image image(path);
+    ASSERT_TRUE(image.Loaded());
+    ASSERT_EQ(image.Width(), 1280);
+    ASSERT_EQ(image.Height(), 720);
+
+    // Sky: at the top, between the horizon and the top colours and clearly away from the horizon.
+    const Rgb sky = image.At({640.0f, 2.0f});
+    const Rgb top = ToRgb(setup.sky.top);
+    const Rgb horizon = ToRgb(setup.sky.horizon);
+    EXPECT_LE(sky.r, horizon.r - 20) << sky;
+    EXPECT_GE(sky.r, top.r - 2) << sky;
+    EXPECT_GE(sky.b, sky.r) << sky;
+
+    // Box: the top face takes sun and ambient, the front face ambient only.
+    const Rgb topFace = image.At(Project(setup, {0.0f, 1.0f, 0.2f}));
+    const Rgb frontFace = image.At(Project(setup, {0.0f, 0.0f, 1.0f}));
+    EXPECT_TRUE(Near(topFace, ToRgb(glm::vec3(red.color) * 1.0f), 4)) << topFace;
+    EXPECT_TRUE(Near(frontFace, ToRgb(glm::vec3(red.color) * 0.4f), 4)) << frontFace;
+
+    // UI rect: its colour at the centre, but not in the rounded-off corner.
+    const UiSpace ui = renderer_->Ui();
+    EXPECT_TRUE(Near(image.At(ui.ReferenceToPixels(panel.Center())), ToRgb(green)))
+        << image.At(ui.ReferenceToPixels(panel.Center()));
+    EXPECT_FALSE(Near(image.At(ui.ReferenceToPixels(panel.Min() + glm::vec2(1.0f))), ToRgb(green), 40));
+    // Half filled from the left.
+    EXPECT_TRUE(Near(image.At(ui.ReferenceToPixels({975.0f, 90.0f})), ToRgb(green)));
+    EXPECT_FALSE(Near(image.At(ui.ReferenceToPixels({1125.0f, 90.0f})), ToRgb(green), 40));
+
+    // Text: yellow pixels inside the measured block, none outside it.
+    const TextSize size = renderer_->MeasureText(text, 48.0f);
+    int inside = 0;
+    int outside = 0;
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 800; ++x) {
+            const Rgb c = image.At({static_cast<float>(x), static_cast<float>(y)});
+            if (c.r > 200 && c.g > 200 && c.b < 80) {
+                const bool inBlock = x >= textAt.x - 2 && x <= textAt.x + size.width + 2 &&
+                                     y >= textAt.y - 2 && y <= textAt.y + size.height + 2;
+                ++(inBlock ? inside : outside);
+            }
+        }
+    }
+    EXPECT_GT(inside, 500);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(GlRendererTest, InstancesEmissionAndFogShowUp) {
+    const MeshHandle box = renderer_->Upload(testing::Box(glm::vec3(1.0f)));
+    FrameSetup setup;
+    setup.camera.position = {0.0f, 0.0f, 10.0f};
+    setup.camera.target = {0.0f, 0.0f, 0.0f};
+    setup.sun.color = glm::vec3(0.0f);
+    setup.sun.ambient = glm::vec3(0.0f);
+    setup.fog = {FogMode::Linear, {0.0f, 0.0f, 1.0f}, 15.0f, 30.0f, 0.0f};
+    setup.pointLights[0] = {{3.0f, -2.0f, 2.0f}, {1.0f, 1.0f, 1.0f}, 4.0f};
+    setup.pointLightCount = 1;
+
+    Material dark;
+    dark.color = {1.0f, 1.0f, 1.0f, 1.0f};
+    Material lamp = dark;
+    lamp.emissive = {1.0f, 0.5f, 0.0f};
+    lamp.emissiveStrength = 1.0f;
+
+    renderer_->BeginFrame(setup);
+    for (int i = 0; i < 100; ++i) {
+        renderer_->Draw(
+            box, glm::translate(glm::mat4(1.0f), {-3.0f + (i % 10) * 0.2f, 2.0f, -(i / 10) * 0.1f}), dark);
+    }
+    renderer_->Draw(box, glm::mat4(1.0f), lamp);
+    renderer_->Draw(box, glm::translate(glm::mat4(1.0f), {3.0f, 0.0f, -20.0f}), dark); // deep in the fog
+    renderer_->Draw(box, glm::translate(glm::mat4(1.0f), {3.0f, -2.0f, 0.0f}), dark);  // by the head light
+    renderer_->EndFrame();
+    EXPECT_EQ(renderer_->Stats().drawCalls, 2);
+    EXPECT_EQ(renderer_->Stats().instances, 103);
+
+    const std::string path = (std::filesystem::path(::testing::TempDir()) / "render_lamps.png").string();
+    ASSERT_TRUE(renderer_->Screenshot(path));
+    const Image image(path);
+    ASSERT_TRUE(image.Loaded());
+    EXPECT_TRUE(Near(image.At(Project(setup, {0.0f, 0.0f, 0.5f})), {255, 128, 0}, 3)) << "emissive lamp";
+    EXPECT_TRUE(Near(image.At(Project(setup, {-3.0f, 2.0f, 0.5f})), {0, 0, 0}, 3))
+        << "out of the light's range";
+    const Rgb lit = image.At(Project(setup, {3.0f, -2.0f, 0.5f}));
+    EXPECT_GT(lit.r, 120) << lit;
+    EXPECT_TRUE(Near(lit, {lit.r, lit.r, lit.r}, 2)) << "white light on a white box: " << lit;
+    // 30 m away with fog ending at 30 m: a mix that is mostly fog.
+    const Rgb fogged = image.At(Project(setup, {3.0f, 0.0f, -19.5f}));
+    EXPECT_GT(fogged.b, 200) << fogged;
+    EXPECT_LT(fogged.r, 30) << fogged;
+}
+
+TEST_F(GlRendererTest, ScreenshotFailuresAreReported) {
+    EXPECT_FALSE(renderer_->Screenshot(::testing::TempDir() + "/early.png")) << "no frame drawn yet";
+    renderer_->BeginFrame(FrameSetup{});
+    renderer_->EndFrame();
+    EXPECT_FALSE(renderer_->Screenshot("/nonexistent-dir/shot.png"));
+}
+
+} // namespace
+} // namespace engine
