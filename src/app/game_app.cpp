@@ -1,7 +1,55 @@
 #include "app/game_app.h"
 
+#include <cstdio>
+#include <iostream>
+
+#include "app/game.h"
+#include "engine/core/log.h"
+
 namespace app {
 
-int RunGame(int /*argc*/, char** /*argv*/) { return 0; }
+namespace {
+
+int PrintSettings(const std::string& dataDir) {
+    auto store = engine::SettingsStore::Open(dataDir);
+    for (const auto& entry : store->All()) {
+        const bool isInt = entry.type == engine::SettingsStore::Entry::Type::Int;
+        std::cout << entry.key << '\t' << (isInt ? "int" : "string") << '\t'
+                  << (isInt ? std::to_string(entry.intValue) : entry.text) << '\n';
+    }
+    return 0;
+}
+
+} // namespace
+
+int RunGame(int argc, char** argv) {
+    ParsedOptions parsed = ParseOptions(argc, argv);
+    if (parsed.exitCode >= 0) {
+        return parsed.exitCode;
+    }
+    Options& options = parsed.options;
+    engine::SetLogLevel(options.logLevel);
+    if (options.printSettings) {
+        return PrintSettings(options.dataDir);
+    }
+    ScriptParseResult script;
+    if (!options.script.empty()) {
+        script = LoadScript(options.script);
+        if (!script.errors.empty()) {
+            for (const auto& error : script.errors) {
+                std::cerr << "steelrail: script " << options.script << ": " << error << '\n';
+            }
+            std::cerr << "steelrail: the run did not start\n";
+            return 2;
+        }
+    }
+    Game game(options, std::move(script));
+    game.Start();
+    game.RunHeadless();
+    if (options.report == "json") {
+        std::cout << game.StateJson().dump() << std::endl;
+    }
+    return 0;
+}
 
 } // namespace app

@@ -1,0 +1,110 @@
+#include "app/game.h"
+
+#include <iostream>
+
+#include "engine/core/log.h"
+#include "state/game_manager.h"
+#include "state/global_variables.h"
+#include "state/prefs.h"
+#include "state/scene_registry.h"
+
+namespace app {
+
+Game::Game(Options options, ScriptParseResult script) : options_(std::move(options)), script_(std::move(script)) {
+    store_ = engine::SettingsStore::Open(options_.dataDir);
+    engine::SettingsStore::SetCurrent(store_.get());
+    engine_ = std::make_unique<engine::Engine>();
+    RegisterAllScenes(*engine_);
+    wallStart_ = std::chrono::steady_clock::now();
+}
+
+Game::~Game() {
+    engine_.reset();
+    engine::SettingsStore::SetCurrent(nullptr);
+}
+
+void Game::Start() {
+    if (options_.level) {
+        GlobalVariables::iCurrentLevel = *options_.level;
+    }
+    if (options_.train) {
+        GlobalVariables::i_CurrentTrainSelected = *options_.train;
+    }
+    std::string scene = options_.scene.empty() ? std::string(kDefaultScene) : options_.scene;
+    if (!engine_->HasScene(scene)) {
+        engine::Log("game")->error("there is no scene named '{}'; starting '{}'", scene, kDefaultScene);
+        scene = kDefaultScene;
+    }
+    engine_->LoadScene(scene);
+}
+
+void Game::Step(double dt) {
+    const double frameTime = dt > 0.0 ? dt : 1.0 / options_.fps;
+    RunScriptActions();
+    engine_->Frame(static_cast<float>(frameTime));
+}
+
+void Game::RunHeadless(const std::function<bool()>& stop) {
+    const double frameTime = 1.0 / options_.fps;
+    while (!quit_) {
+        if (options_.frames && frames() >= *options_.frames) {
+            break;
+        }
+        if (options_.seconds && engine_->clock().unscaledTime + frameTime * 0.5 > *options_.seconds) {
+            break;
+        }
+        if (!options_.frames && !options_.seconds && !stop) {
+            // Without a limit a headless run plays a few seconds, the short demo `make play` shows.
+            if (engine_->clock().unscaledTime >= 5.0) {
+                break;
+            }
+        }
+        if (stop && stop()) {
+            break;
+        }
+        Step(frameTime);
+    }
+}
+
+double Game::simSeconds() const { return engine_->clock().unscaledTime; }
+long long Game::frames() const { return engine_->clock().frameCount; }
+
+void Game::AddReportSource(std::function<void(nlohmann::json&)> source) { reportSources_.push_back(std::move(source)); }
+
+nlohmann::json Game::StateJson() const {
+    static const char* kStateNames[] = {"InitialDelay", "GamePlay", "LevelComplete", "LevelFailed", "Pause",
+                                        "Station", "Crash", "Instruction", "ExitPopUp", "Share",
+                                        "Rate", "searchMultiplay", "None"};
+    const auto wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
+    nlohmann::json j;
+    j["scene"] = engine_->activeSceneName();
+    j["frames"] = frames();
+    j["sim_seconds"] = simSeconds();
+    j["wall_seconds"] = wall;
+    j["game_state"] = kStateNames[static_cast<int>(GlobalVariables::mGameState)];
+    j["total_coins"] = prefs::GetInt(keys::totalCoins);
+    for (const auto& source : reportSources_) {
+        source(j);
+    }
+    return j;
+}
+
+void Game::RunScriptActions() {
+    const double now = engine_->clock().unscaledTime;
+    while (nextAction_ < script_.actions.size() && script_.actions[nextAction_].seconds <= now + 1e-9) {
+        RunScriptAction(script_.actions[nextAction_]);
+        ++nextAction_;
+    }
+}
+
+void Game::RunScriptAction(const ScriptAction& action) {
+    if (action.verb == "state") {
+        std::cout << StateJson().dump() << std::endl;
+    } else if (action.verb == "quit") {
+        quit_ = true;
+    } else {
+        engine::Log("game")->warn("script line {}: '{}' needs the input module", action.line, action.verb);
+    }
+}
+
+} // namespace app

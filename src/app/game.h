@@ -1,0 +1,59 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/options.h"
+#include "app/script.h"
+#include "engine/core/engine.h"
+#include "engine/settings/settings_store.h"
+
+namespace app {
+
+/// One process's game: the engine with its modules, the registered scenes, the saved progress,
+/// scripted input and the end-of-run report. The binary and the end-to-end tests both drive it.
+class Game {
+public:
+    explicit Game(Options options, ScriptParseResult script = {});
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    /// Loads the start scene (the --scene flag or the default) with the values the menus would
+    /// have handed over (--level, --train).
+    void Start();
+    /// Runs one frame of the fixed headless frame time (or `dt` when given).
+    void Step(double dt = -1.0);
+    /// Runs until --frames/--seconds are used up, a script says quit, or `stop` returns true.
+    void RunHeadless(const std::function<bool()>& stop = {});
+    bool quitRequested() const { return quit_; }
+
+    engine::Engine& engine() { return *engine_; }
+    const Options& options() const { return options_; }
+    double simSeconds() const;
+    long long frames() const;
+
+    /// The run's state as one JSON object (what `--report json` and the `state` verb print).
+    nlohmann::json StateJson() const;
+    /// Extra report fields from a subsystem (the autopilot adds its own).
+    void AddReportSource(std::function<void(nlohmann::json&)> source);
+
+private:
+    void RunScriptActions();
+    void RunScriptAction(const ScriptAction& action);
+
+    Options options_;
+    ScriptParseResult script_;
+    size_t nextAction_ = 0;
+    std::unique_ptr<engine::SettingsStore> store_;
+    std::unique_ptr<engine::Engine> engine_;
+    std::vector<std::function<void(nlohmann::json&)>> reportSources_;
+    std::chrono::steady_clock::time_point wallStart_;
+    bool quit_ = false;
+};
+
+} // namespace app

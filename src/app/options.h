@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace app {
+
+/// Everything the command line can say to the game.
+struct Options {
+    bool headless = false;
+    std::optional<long long> frames;
+    std::optional<double> seconds;
+    double fps = 60.0;
+    std::string dataDir;
+    std::string scene;
+    std::optional<unsigned> seed;
+    std::string script;
+    bool printSettings = false;
+    std::string report;
+    bool autopilot = false;
+    std::optional<int> level;
+    std::optional<int> train;
+    std::string screenshot;
+    double atSeconds = 0.0;
+    double maxFps = 60.0;
+    std::string configUrl;
+    bool offline = false;
+    std::string logLevel = "warn";
+};
+
+struct ParsedOptions {
+    Options options;
+    int exitCode = -1; // >= 0: stop now with this status (help printed, or a usage error)
+};
+
+/// Parses argv. Prints help or errors itself.
+ParsedOptions ParseOptions(int argc, char** argv);
+
+/// $XDG_DATA_HOME/steelrail, else ~/.local/share/steelrail, else ./steelrail-data.
+std::string DefaultDataDir();
+
+} // namespace app

@@ -1,0 +1,17 @@
+#include "frontend/train_selection_handler.h"
+
+#include "engine/core/instance_slot.h"
+#include "state/game_manager.h"
+#include "state/prefs.h"
+#include "ui_kit/text_util.h"
+
+engine::Ref<TrainSelectionHandler> TrainSelectionHandler::_instance;
+
+TrainSelectionHandler* TrainSelectionHandler::Instance() { return engine::FindInstance(_instance); }
+
+void TrainSelectionHandler::ResetData() {
+    ++resetCount;
+    if (GameManager::Instance()) {
+        SetText(_totalCoins, std::to_string(prefs::GetInt(keys::totalCoins)));
+    }
+}

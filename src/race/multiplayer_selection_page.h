@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
+
+namespace engine {
+class Text;
+}
+
+/// The race page of the menu. So far: its coin text, refreshed after an entry fee is paid.
+class MultiplayerSelectionPage : public engine::Behaviour {
+public:
+    static MultiplayerSelectionPage* Instance();
+
+    engine::Ref<engine::Text> _totalCoins;
+
+    /// The coin text shows the stored balance.
+    void TotalCoinInfo();
+
+private:
+    static engine::Ref<MultiplayerSelectionPage> _instance;
+};

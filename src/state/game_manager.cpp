@@ -1,0 +1,170 @@
+#include "state/game_manager.h"
+
+#include "ads/ad_manager.h"
+#include "engine/core/engine.h"
+#include "engine/core/instance_slot.h"
+#include "engine/core/log.h"
+#include "engine/core/platform.h"
+#include "frontend/train_selection_handler.h"
+#include "race/multiplayer_selection_page.h"
+#include "state/prefs.h"
+
+namespace {
+constexpr int kTrainSlots = 15;
+}
+
+int GameManager::totalCoins = 0;
+std::vector<std::string> GameManager::TRAINS;
+std::string GameManager::allTrainIDs;
+int GameManager::pathIndex = 0;
+int GameManager::multiplayerEntryFee = 0;
+bool GameManager::isMusicPause = false;
+bool GameManager::isSoundPause = false;
+engine::Ref<GameManager> GameManager::_instance;
+
+GameManager* GameManager::Instance() { return engine::FindInstance(_instance); }
+
+void GameManager::ResetStatics() {
+    totalCoins = 0;
+    TRAINS.clear();
+    allTrainIDs.clear();
+    pathIndex = 0;
+    multiplayerEntryFee = 0;
+    isMusicPause = false;
+    isSoundPause = false;
+    _instance.reset();
+}
+
+void GameManager::Awake() {
+    if (_instance && _instance.get() != this) {
+        gameObject().engine().Destroy(&gameObject());
+    } else {
+        gameObject().engine().DontDestroyOnLoad(&gameObject());
+        _instance = this;
+    }
+    // Both the keeper and a newcomer refresh the static caches from the store.
+    RegisterGameStates();
+    GetFromSavedData();
+    engine::Platform::keepScreenAwake = true;
+}
+
+void GameManager::RegisterGameStates() {
+    GameStates::RegisterStates(GAME_STATE::MAIN_MENU, [this] { MainMenu(); });
+    GameStates::RegisterStates(GAME_STATE::STORE_PAGE, [this] { StorePage(); });
+    GameStates::RegisterStates(GAME_STATE::SETTINGS_PAGE, [this] { SettingPage(); });
+    GameStates::RegisterStates(GAME_STATE::TRAIN_SELECTION, [this] { TrainSelectionPage(); });
+    GameStates::RegisterStates(GAME_STATE::MODE_SELECTION, [this] { ModeSelectionPage(); });
+}
+
+void GameManager::GetFromSavedData() {
+    SetToSavedData();
+    if (prefs::HasKey(keys::TRAINS)) {
+        GetCurrentValueFromDB();
+    } else {
+        SetInitialValueToSavedData();
+    }
+    totalCoins = prefs::GetInt(keys::totalCoins);
+    stationCount = prefs::GetInt(keys::stationCount);
+    iShareRateCounter = prefs::GetInt(keys::iShareRateCounter);
+    distance = prefs::GetInt(keys::distance);
+    unlockTrain = prefs::GetInt(keys::unlockTrain);
+    GameStates::SetCurrentStateTO(GAME_STATE::MAIN_MENU);
+}
+
+void GameManager::SetToSavedData() {
+    if (prefs::GetInt(keys::PlayerPref) != 0) {
+        return;
+    }
+    prefs::SetInt(keys::iShareRateCounter, 0);
+    prefs::SetInt(keys::stationCount, 0);
+    prefs::SetInt(keys::distance, 0);
+    prefs::SetInt(keys::unlockTrain, 0);
+    prefs::SetInt(keys::PlayerPref, -1);
+}
+
+std::string GameManager::JoinTrainList() {
+    std::string joined;
+    for (const auto& entry : TRAINS) {
+        joined += entry;
+        joined += '#';
+    }
+    while (!joined.empty() && joined.back() == '#') {
+        joined.pop_back();
+    }
+    return joined;
+}
+
+void GameManager::SetInitialValueToSavedData() {
+    TRAINS.assign(kTrainSlots, "0");
+    TRAINS[0] = "1";
+    allTrainIDs = JoinTrainList();
+    prefs::SetString(keys::TRAINS, allTrainIDs);
+}
+
+void GameManager::GetCurrentValueFromDB() {
+    TRAINS.clear();
+    if (!prefs::HasKey(keys::TRAINS)) {
+        return;
+    }
+    allTrainIDs = prefs::GetString(keys::TRAINS);
+    size_t start = 0;
+    for (;;) {
+        const size_t hash = allTrainIDs.find('#', start);
+        TRAINS.push_back(allTrainIDs.substr(start, hash - start));
+        if (hash == std::string::npos) {
+            break;
+        }
+        start = hash + 1;
+    }
+}
+
+void GameManager::SetCurrentValueToDB(int pIndex, GAME_STATE _gState) {
+    if (_gState != GAME_STATE::TRAIN_SELECTION) {
+        return;
+    }
+    if (pIndex < 0 || pIndex >= static_cast<int>(TRAINS.size())) {
+        engine::Log("game")->error("train index {} is outside the train list", pIndex);
+        return;
+    }
+    TRAINS[static_cast<size_t>(pIndex)] = "1";
+    allTrainIDs = JoinTrainList();
+    prefs::SetString(keys::TRAINS, allTrainIDs);
+    if (auto* page = TrainSelectionHandler::Instance()) {
+        page->ResetData();
+    }
+    if (pIndex == 1 || pIndex == 4) {
+        unlockTrain += 10;
+        prefs::SetInt(keys::unlockTrain, unlockTrain);
+    }
+}
+
+bool GameManager::RequestToBuyTrain(int buyCost, int _trainID, GAME_STATE _gState) {
+    const int balance = prefs::GetInt(keys::totalCoins);
+    if (balance < buyCost) {
+        return false;
+    }
+    totalCoins = balance - buyCost;
+    prefs::SetInt(keys::totalCoins, totalCoins);
+    SetCurrentValueToDB(_trainID, _gState);
+    return true;
+}
+
+void GameManager::RequestToUnlockTrain(int _trainID, GAME_STATE _gState) { SetCurrentValueToDB(_trainID, _gState); }
+
+bool GameManager::RequestTopayEntryFee(int buyCost, int /*mpVersion*/, int pindex) {
+    const int balance = prefs::GetInt(keys::totalCoins);
+    if (balance < buyCost) {
+        AdManager::ShowToast("Not Enough Coins...Play Career Mode");
+        return false;
+    }
+    multiplayerEntryFee = buyCost;
+    pathIndex = pindex;
+    prefs::SetInt(keys::totalCoins, balance - buyCost);
+    if (auto* page = MultiplayerSelectionPage::Instance()) {
+        page->TotalCoinInfo();
+    }
+    if (engine::Engine::hasCurrent()) {
+        engine::Engine::current().LoadScene("TrainSelectionPage");
+    }
+    return true;
+}

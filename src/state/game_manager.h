@@ -1,0 +1,68 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
+#include "state/game_states.h"
+
+/// The persistent manager: coin cache, train ownership list, achievement counters, train
+/// purchase and race entry fee. The first one created stays in charge for the whole process.
+class GameManager : public engine::Behaviour {
+public:
+    /// The persistent manager; read while empty it looks for one in the open scenes.
+    static GameManager* Instance();
+
+    static int totalCoins;
+    static std::vector<std::string> TRAINS;
+    static std::string allTrainIDs;
+    static int pathIndex;
+    static int multiplayerEntryFee;
+    static bool isMusicPause;
+    static bool isSoundPause;
+
+    std::vector<int> Prize;
+    int themesIndex = 0;
+    int stationCount = 0;
+    int distance = 0;
+    int unlockTrain = 0;
+    int iShareRateCounter = 0;
+    bool isCharaterAnimationEnable = false;
+
+    void Awake() override;
+
+    /// Loads the saved progress into the caches (run on creation).
+    void GetFromSavedData();
+    /// First-run creation of the achievement counters.
+    void SetToSavedData();
+    /// Fills the fresh train list (train 0 owned) and stores it.
+    static void SetInitialValueToSavedData();
+    /// Reloads the train list from the store.
+    void GetCurrentValueFromDB();
+    /// Marks train `pIndex` owned and stores the list; only on the train selection page.
+    void SetCurrentValueToDB(int pIndex, GAME_STATE _gState);
+    /// Pays `buyCost` coins and marks the train owned; with too few coins nothing changes.
+    /// Returns whether the purchase went through.
+    bool RequestToBuyTrain(int buyCost, int _trainID, GAME_STATE _gState);
+    /// Marks the train owned without payment (after a watched reward video).
+    void RequestToUnlockTrain(int _trainID, GAME_STATE _gState);
+    /// Pays a race entry fee and opens the train page, or shows the not-enough-coins toast.
+    /// Returns whether the fee was paid.
+    static bool RequestTopayEntryFee(int buyCost, int mpVersion, int pindex);
+
+    void RegisterGameStates();
+    void MainMenu() {}
+    void StorePage() {}
+    void SettingPage() {}
+    void TrainSelectionPage() {}
+    void ModeSelectionPage() {}
+
+    /// Joins the train list with "#" between entries.
+    static std::string JoinTrainList();
+    /// Clears the static caches, as at process start (used by tests).
+    static void ResetStatics();
+
+private:
+    static engine::Ref<GameManager> _instance;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "engine/settings/settings_store.h"
+
+namespace testing_support {
+
+/// A fresh directory under the system temp dir, removed at the end of the test.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+/// A headless engine with a temporary settings store and every process-wide value at its
+/// process-start value, as in a freshly started game.
+class EngineFixture : public ::testing::Test {
+protected:
+    EngineFixture();
+    ~EngineFixture() override;
+
+    /// Runs `frames` frames of `dt` seconds.
+    void Run(int frames, float dt = 1.0f / 60.0f);
+    /// Runs frames until `seconds` of unscaled time have passed.
+    void RunFor(double seconds, float dt = 1.0f / 60.0f);
+    /// Reopens the store, as a restarted process would.
+    void ReopenStore();
+
+    TempDir dataDir;
+    std::unique_ptr<engine::SettingsStore> store;
+    std::unique_ptr<engine::Engine> engine;
+};
+
+} // namespace testing_support
