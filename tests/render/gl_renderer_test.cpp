@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <SDL.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <stb/stb_image.h>
 
@@ -216,6 +217,29 @@ TEST_F(GlRendererTest, InstancesEmissionAndFogShowUp) {
     const Rgb fogged = image.At(Project(setup, {3.0f, 0.0f, -19.5f}));
     EXPECT_GT(fogged.b, 200) << fogged;
     EXPECT_LT(fogged.r, 30) << fogged;
+}
+
+TEST_F(GlRendererTest, FollowsTheWindowSizeAfterAResize) {
+    SDL_SetWindowSize(window_->Handle(), 640, 480);
+    const glm::ivec2 size = window_->DrawableSize();
+    if (size != glm::ivec2(640, 480)) {
+        GTEST_SKIP() << "this video driver does not resize (" << window_->VideoDriver() << ")";
+    }
+    const glm::vec4 green{0.1f, 0.8f, 0.2f, 1.0f};
+    renderer_->BeginFrame(FrameSetup{});
+    renderer_->DrawUiRect({600.0f, 320.0f, 80.0f, 80.0f}, green);
+    renderer_->EndFrame();
+    const std::string path = (std::filesystem::path(::testing::TempDir()) / "render_small.png").string();
+    ASSERT_TRUE(renderer_->Screenshot(path));
+    const Image image(path);
+    ASSERT_TRUE(image.Loaded());
+    EXPECT_EQ(image.Width(), 640);
+    EXPECT_EQ(image.Height(), 480);
+    // 640x480 is taller than 16:9, so the reference centre sits in the window centre at a smaller
+    // scale; the 80-unit square must be there and not at its 1280x720 position.
+    EXPECT_TRUE(Near(image.At({320.0f, 240.0f}), ToRgb(green)));
+    EXPECT_TRUE(Near(image.At(renderer_->Ui().ReferenceToPixels({605.0f, 325.0f})), ToRgb(green)));
+    EXPECT_FALSE(Near(image.At(renderer_->Ui().ReferenceToPixels({590.0f, 325.0f})), ToRgb(green), 40));
 }
 
 TEST_F(GlRendererTest, ScreenshotFailuresAreReported) {

@@ -15,7 +15,8 @@ namespace engine {
 
 class Window;
 
-/// The OpenGL 3.3 renderer. Needs the window's context current on the calling thread.
+/// The OpenGL 3.3 renderer. Needs the window's context current on the calling thread, and must be
+/// destroyed before the window (its GL objects die with the context).
 class Renderer final : public IRenderer {
 public:
     /// Null, with a log line, when the shaders do not build or the font is missing.

@@ -116,12 +116,15 @@ void Window::Swap() {
 }
 
 void Window::ToggleFullscreen() {
-    const Uint32 mode = fullscreen_ ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Ask SDL rather than trusting a flag: the window manager can leave full screen on its own.
+    const Uint32 mode = IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (SDL_SetWindowFullscreen(window_, mode) != 0) {
         Log("render")->warn("full screen switch failed: {}", SDL_GetError());
-        return;
     }
-    fullscreen_ = !fullscreen_;
+}
+
+bool Window::IsFullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 std::string Window::VideoDriver() const {

@@ -38,7 +38,7 @@ public:
     void Swap();
     /// Switches between windowed and desktop full screen.
     void ToggleFullscreen();
-    bool IsFullscreen() const { return fullscreen_; }
+    bool IsFullscreen() const;
 
     SDL_Window* Handle() const { return window_; }
     /// SDL's name for the video driver in use ("x11", "offscreen", ...).
@@ -51,7 +51,6 @@ private:
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
-    bool fullscreen_ = false;
     bool ownsVideo_ = false;
 };
 
