@@ -114,6 +114,8 @@ TEST_F(GlRendererTest, ScreenshotShowsSkyLitBoxUiRectAndText) {
     renderer_->DrawUiRect(panel, green, 24.0f);
     renderer_->DrawUiRect(half, green, 0.0f, {FillKind::Horizontal, 0.5f, FillOrigin::Left});
     renderer_->DrawText(text, textAt, 48.0f, yellow);
+    const UiRect dial{40.0f, 150.0f, 100.0f, 100.0f};
+    renderer_->DrawUiRect(dial, green, 50.0f, {FillKind::Radial, 0.25f, FillOrigin::Top});
     const glm::vec4 white(1.0f);
     for (int i = 0; i <= static_cast<int>(IconKind::ArrowRight); ++i) {
         renderer_->DrawUiIcon(static_cast<IconKind>(i), {40.0f + i * 70.0f, 600.0f, 60.0f, 60.0f}, white);
@@ -155,6 +157,14 @@ TEST_F(GlRendererTest, ScreenshotShowsSkyLitBoxUiRectAndText) {
     // Half filled from the left.
     EXPECT_TRUE(Near(image.At(ui.ReferenceToPixels({975.0f, 90.0f})), ToRgb(green)));
     EXPECT_FALSE(Near(image.At(ui.ReferenceToPixels({1125.0f, 90.0f})), ToRgb(green), 40));
+
+    // A quarter of a dial swept clockwise from twelve o'clock fills only the top-right quadrant.
+    const auto dialAt = [&](float x, float y) {
+        return image.At(ui.ReferenceToPixels(dial.Min() + glm::vec2(x, y)));
+    };
+    EXPECT_TRUE(Near(dialAt(70.0f, 30.0f), ToRgb(green)));
+    EXPECT_FALSE(Near(dialAt(30.0f, 30.0f), ToRgb(green), 40));
+    EXPECT_FALSE(Near(dialAt(70.0f, 70.0f), ToRgb(green), 40));
 
     // Text: yellow pixels inside the measured block, none outside it.
     const TextSize size = renderer_->MeasureText(text, 48.0f);

@@ -107,7 +107,7 @@ void AddIcon(UiBatch& batch, IconKind kind, const UiRect& pixels, const glm::vec
         const glm::vec4 rim(glm::vec3(color) * 0.7f, color.a);
         c.Disc(0.5f, 0.5f, 0.42f);
         c.Disc(0.5f, 0.5f, 0.31f, 0.05f, {}, &rim);
-        c.Box(0.45f, 0.32f, 0.55f, 0.68f, 0.03f);
+        c.batch.AddRect(c.R(0.45f, 0.33f, 0.55f, 0.67f), rim, 0.03f * size);
         break;
     }
     case IconKind::ArrowLeft:
