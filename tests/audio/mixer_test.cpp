@@ -100,10 +100,10 @@ TEST_F(MixerTest, LoopWrapsToItsStartAndKeepsPlaying) {
 // A sine with whole periods in the clip must stay a clean sine through every wrap, at any pitch:
 // a wrap that drops the fractional position or interpolates toward silence shows as a jump.
 TEST_F(MixerTest, LoopAtFractionalPitchHasNoStepAtTheWrap) {
-    AudioClip sine{"sine", {}, true};
-    const int length = 441; // exactly one period
+    AudioClip sine{"cosine", {}, true}; // starts at 1, so a wrap toward silence shows
+    const int length = 441;             // exactly one period
     for (int i = 0; i < length; ++i) {
-        sine.samples.push_back(static_cast<float>(std::sin(6.283185307179586 * i / length)));
+        sine.samples.push_back(static_cast<float>(std::cos(6.283185307179586 * i / length)));
     }
     for (const float pitch : {1.37f, 0.61f, 2.9f}) {
         SCOPED_TRACE(pitch);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 
 #include "engine/audio/synth.h"
 #include "engine/core/log.h"
@@ -85,17 +86,31 @@ AudioClip MakeHorn() {
     const Reed reeds[] = {{277.0, 1.0, 0.37}, {330.0, 0.9, 0.61}, {415.0, 0.75, 0.83}};
     constexpr double kVibratoHz = 5.0;
     constexpr double kVibratoDepth = 0.004;
-    for (const Reed& reed : reeds) {
-        for (int h = 1; h * reed.hz < 7000.0; ++h) {
-            const double amp = reed.gain / std::pow(h, 1.1) * (h == 2 || h == 3 ? 1.4 : 1.0);
-            const double swing = h * kVibratoDepth * reed.hz / kVibratoHz;
-            for (std::size_t i = 0; i < loop; ++i) {
-                const double t = Time(i);
-                const double phase =
-                    kTwoPi * h * (reed.hz * t + reed.startCycle) + swing * std::sin(kTwoPi * kVibratoHz * t);
-                out[i] += static_cast<float>(amp * std::sin(phase));
+    // Falling as 1/h^1.1, with the 2nd and 3rd lifted for a brassier tone.
+    double harmonicLevel[32] = {};
+    for (int h = 1; h < 32; ++h) {
+        harmonicLevel[h] = 1.0 / std::pow(h, 1.1) * (h == 2 || h == 3 ? 1.4 : 1.0);
+    }
+    // Every harmonic of a reed is h times the reed's own phase (the vibrato included), so one sine
+    // and cosine per sample give all of them through sin((h+1)x) = 2 cos x sin(hx) - sin((h-1)x).
+    for (std::size_t i = 0; i < loop; ++i) {
+        const double t = Time(i);
+        const double vibrato = std::sin(kTwoPi * kVibratoHz * t);
+        double sum = 0.0;
+        for (const Reed& reed : reeds) {
+            const double phase =
+                kTwoPi * (reed.hz * t + reed.startCycle) + kVibratoDepth * reed.hz / kVibratoHz * vibrato;
+            const double twoCos = 2.0 * std::cos(phase);
+            double previous = 0.0;
+            double current = std::sin(phase);
+            for (int h = 1; h < 32 && h * reed.hz < 7000.0; ++h) {
+                sum += reed.gain * harmonicLevel[h] * current;
+                const double next = twoCos * current - previous;
+                previous = current;
+                current = next;
             }
         }
+        out[i] = static_cast<float>(sum);
     }
     // Breath noise is not periodic, so it gets a crossfaded join of its own.
     Rng rng(201);
@@ -326,9 +341,13 @@ AudioClip MakeCrash() {
             const double hz = rng.Range(180.0, 3200.0);
             const double decay = rng.Range(0.15, 0.9);
             const double amp = impact[1] * 0.5 / (1.0 + hz / 800.0);
+            // A decaying sinusoid is a point turning and shrinking by the same step every sample.
+            const std::complex<double> step =
+                std::polar(std::exp(-1.0 / (decay * kRate)), kTwoPi * hz / kRate);
+            std::complex<double> partial = amp;
             for (std::size_t i = begin; i < frames; ++i) {
-                const double t = Time(i - begin);
-                out[i] += static_cast<float>(amp * std::exp(-t / decay) * std::sin(kTwoPi * hz * t));
+                out[i] += static_cast<float>(partial.imag());
+                partial *= step;
             }
         }
     }
