@@ -147,8 +147,8 @@ TEST_F(InputTest, ScriptedInputQueuesInTheFrameItsTimeComes) {
     engine.clock().timeScale = 0.0f; // scripts run on unscaled time: a frozen game still gets input
     for (int i = 0; i < 6; ++i) {
         Frame();
-        seen.push_back({input.GetKeyDown("w"), input.GetBackKeyDown(), input.GetKeyDown("h"), input.GetKeyUp("h"),
-                        input.GetPointerDown()});
+        seen.push_back({input.GetKeyDown("w"), input.GetBackKeyDown(), input.GetKeyDown("h"),
+                        input.GetKeyUp("h"), input.GetPointerDown()});
     }
     EXPECT_TRUE(seen[0].w);
     EXPECT_FALSE(seen[1].w);

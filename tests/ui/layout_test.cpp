@@ -14,8 +14,20 @@ struct AnchorCase {
 
 // Parent: the whole 1280x720 screen. Anchors are fractions from the lower-left corner, y up.
 const AnchorCase kCases[] = {
-    {"centred point anchor", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {590, 335, 100, 50}},
-    {"offset up and right", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 60}, {100, 50}, {690, 275, 100, 50}},
+    {"centred point anchor",
+     {0.5f, 0.5f},
+     {0.5f, 0.5f},
+     {0.5f, 0.5f},
+     {0, 0},
+     {100, 50},
+     {590, 335, 100, 50}},
+    {"offset up and right",
+     {0.5f, 0.5f},
+     {0.5f, 0.5f},
+     {0.5f, 0.5f},
+     {100, 60},
+     {100, 50},
+     {690, 275, 100, 50}},
     {"lower-left corner", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {200, 100}, {10, 600, 200, 100}},
     {"lower-right, pivot right", {1, 0}, {1, 0}, {1, 0}, {-10, 10}, {100, 100}, {1170, 610, 100, 100}},
     {"upper-left, pivot top-left", {0, 1}, {0, 1}, {0, 1}, {30, -40}, {64, 32}, {30, 40, 64, 32}},
@@ -23,7 +35,13 @@ const AnchorCase kCases[] = {
     {"stretch inset 20", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40}, {20, 20, 1240, 680}},
     {"bottom bar", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 80}, {0, 640, 1280, 80}},
     {"right half", {0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {640, 0, 640, 720}},
-    {"pivot moves the box, not the anchor", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 1}, {0, 0}, {100, 50}, {640, 360, 100, 50}},
+    {"pivot moves the box, not the anchor",
+     {0.5f, 0.5f},
+     {0.5f, 0.5f},
+     {0, 1},
+     {0, 0},
+     {100, 50},
+     {640, 360, 100, 50}},
 };
 
 class AnchorTable : public UiTest, public ::testing::WithParamInterface<AnchorCase> {};

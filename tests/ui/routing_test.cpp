@@ -155,8 +155,8 @@ TEST_F(UiTest, SliderFollowsTheFingerAndClamps) {
     };
     // Left to right: x 100..500 maps 0..1; beyond the ends it clamps.
     const Step horizontal[] = {
-        {{200, 320}, true, 0.25f}, {{400, 330}, true, 0.75f}, {{50, 320}, true, 0.0f}, {{900, 10}, true, 1.0f},
-        {{300, 320}, false, 1.0f}, // lifting the finger does not move the value
+        {{200, 320}, true, 0.25f}, {{400, 330}, true, 0.75f}, {{50, 320}, true, 0.0f},
+        {{900, 10}, true, 1.0f},   {{300, 320}, false, 1.0f}, // lifting the finger does not move the value
     };
     for (const Step& s : horizontal) {
         input.QueuePointer(s.at, s.down);
@@ -167,8 +167,8 @@ TEST_F(UiTest, SliderFollowsTheFingerAndClamps) {
 
     // Bottom to top: y 300 (bottom) .. 100 (top) maps -1..1.
     const Step upward[] = {
-        {{820, 300}, true, -1.0f}, {{820, 200}, true, 0.0f}, {{820, 150}, true, 0.5f}, {{820, 0}, true, 1.0f},
-        {{820, 400}, false, 1.0f},
+        {{820, 300}, true, -1.0f}, {{820, 200}, true, 0.0f},  {{820, 150}, true, 0.5f},
+        {{820, 0}, true, 1.0f},    {{820, 400}, false, 1.0f},
     };
     for (const Step& s : upward) {
         input.QueuePointer(s.at, s.down);
@@ -232,7 +232,7 @@ TEST_F(UiTest, TwoFingersWorkTwoControlsAtOnce) {
     ButtonLog log;
     log.Attach(brake);
 
-    input.QueueTouch(1, TouchPhase::Began, {80, 500}); // throttle thumb at 25 %
+    input.QueueTouch(1, TouchPhase::Began, {80, 500});   // throttle thumb at 25 %
     input.QueueTouch(2, TouchPhase::Began, {1175, 575}); // brake thumb
     Frames();
     EXPECT_FLOAT_EQ(throttle->value(), 0.25f);
@@ -292,8 +292,8 @@ TEST_F(UiTest, ScrollViewDragsClampsAndClips) {
     scroll->content = contentRect;
     std::vector<Button*> levels;
     for (int i = 0; i < 9; ++i) {
-        levels.push_back(
-            MakeButton("Level" + std::to_string(i), content->transform(), {0, 100.0f * i, 400, 100}, std::to_string(i)));
+        levels.push_back(MakeButton("Level" + std::to_string(i), content->transform(),
+                                    {0, 100.0f * i, 400, 100}, std::to_string(i)));
     }
     ButtonLog log;
     log.Attach(levels[1]);

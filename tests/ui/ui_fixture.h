@@ -20,7 +20,8 @@ protected:
 
     UiTest() : input(engine.AddModule<engine::Input>()), ui(engine.AddModule<engine::UiModule>(engine)) {}
 
-    engine::Canvas* MakeCanvas(const std::string& name, int sortOrder = 0, engine::Transform* parent = nullptr) {
+    engine::Canvas* MakeCanvas(const std::string& name, int sortOrder = 0,
+                               engine::Transform* parent = nullptr) {
         engine::GameObject* go = engine.CreateObject(name, parent);
         auto* canvas = go->AddComponent<engine::Canvas>();
         canvas->sortOrder = sortOrder;

@@ -161,7 +161,8 @@ void Input::ApplyQueue() {
     }
     // Whatever arrived while we were applying (nothing today, but sources may grow) stays behind
     // the deferred events.
-    deferred.insert(deferred.end(), std::make_move_iterator(queue_.begin()), std::make_move_iterator(queue_.end()));
+    deferred.insert(deferred.end(), std::make_move_iterator(queue_.begin()),
+                    std::make_move_iterator(queue_.end()));
     queue_ = std::move(deferred);
 }
 
@@ -239,10 +240,16 @@ bool Input::GetPointerUp() const {
     return t && !t->live();
 }
 
-bool Input::GetKey(std::string_view name) const { return keysHeld_.count(Lower(name)) > 0; }
+bool Input::GetKey(std::string_view name) const {
+    return keysHeld_.count(Lower(name)) > 0;
+}
 
-bool Input::GetKeyDown(std::string_view name) const { return keysDown_.count(Lower(name)) > 0; }
+bool Input::GetKeyDown(std::string_view name) const {
+    return keysDown_.count(Lower(name)) > 0;
+}
 
-bool Input::GetKeyUp(std::string_view name) const { return keysUp_.count(Lower(name)) > 0; }
+bool Input::GetKeyUp(std::string_view name) const {
+    return keysUp_.count(Lower(name)) > 0;
+}
 
 } // namespace engine

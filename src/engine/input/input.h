@@ -39,7 +39,9 @@ public:
     /// The mouse: its position and whether the (primary) button is down. A change of the button
     /// begins or ends the pointer touch; a move while up only moves the pointer.
     void QueuePointer(float x, float y, bool buttonDown);
-    void QueuePointer(glm::vec2 position, bool buttonDown) { QueuePointer(position.x, position.y, buttonDown); }
+    void QueuePointer(glm::vec2 position, bool buttonDown) {
+        QueuePointer(position.x, position.y, buttonDown);
+    }
     /// A key by its lower-case name ("w", "space", "up", "escape", "f11"). Repeats of a held key
     /// are ignored.
     void QueueKey(std::string_view name, bool down);
@@ -47,8 +49,7 @@ public:
     void QueueBack();
 
     /// Adds a producer that is polled at the start of every frame; the input owns it.
-    template <typename T, typename... Args>
-    T& AddSource(Args&&... args) {
+    template <typename T, typename... Args> T& AddSource(Args&&... args) {
         auto source = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *source;
         sources_.push_back(std::move(source));

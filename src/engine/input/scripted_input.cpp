@@ -46,7 +46,9 @@ void ScriptedInput::Back(double at) {
     Add(at, [](Input& in) { in.QueueBack(); });
 }
 
-void ScriptedInput::Call(double at, std::function<void(Input&)> action) { Add(at, std::move(action)); }
+void ScriptedInput::Call(double at, std::function<void(Input&)> action) {
+    Add(at, std::move(action));
+}
 
 void ScriptedInput::Poll(Input& input, double unscaledTime) {
     // An action may add more entries (and move the list); index, never iterate.

@@ -25,9 +25,13 @@ void RectTransform::SetStretch(glm::vec2 min, glm::vec2 max) {
     sizeDelta = glm::vec2(0.0f);
 }
 
-Rect RectTransform::WorldRect() const { return ComputeUiLayout(gameObject()).ScreenRect(); }
+Rect RectTransform::WorldRect() const {
+    return ComputeUiLayout(gameObject()).ScreenRect();
+}
 
-Rect UiRectOf(const GameObject& object) { return ComputeUiLayout(object).ScreenRect(); }
+Rect UiRectOf(const GameObject& object) {
+    return ComputeUiLayout(object).ScreenRect();
+}
 
 UiLayout UiLayout::Screen() {
     UiLayout l;

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-glm::vec2 ScrollView::contentOffset() const { return content ? content->anchoredPosition : glm::vec2(0.0f); }
+glm::vec2 ScrollView::contentOffset() const {
+    return content ? content->anchoredPosition : glm::vec2(0.0f);
+}
 
 void ScrollView::SetContentOffset(glm::vec2 offset) {
     if (content) {

@@ -28,7 +28,9 @@ void Slider::SetValue(float v) {
     }
 }
 
-void Slider::SetValueWithoutNotify(float v) { value_ = Clamp(v); }
+void Slider::SetValueWithoutNotify(float v) {
+    value_ = Clamp(v);
+}
 
 float Slider::normalizedValue() const {
     const float range = maxValue - minValue;

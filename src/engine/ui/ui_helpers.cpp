@@ -53,9 +53,9 @@ std::optional<Target> Resolve(Engine& engine, const std::string& name, const cha
 }
 
 bool FingerFree(const Target& t, int fingerId, const std::string& name, const char* what) {
-    const bool down = fingerId == Input::kPointerFinger ? t.input->queuedPointerDown()
-                                                        : (t.input->FindTouch(fingerId) &&
-                                                           t.input->FindTouch(fingerId)->live());
+    const bool down = fingerId == Input::kPointerFinger
+                          ? t.input->queuedPointerDown()
+                          : (t.input->FindTouch(fingerId) && t.input->FindTouch(fingerId)->live());
     if (down) {
         Log("ui")->warn("{} '{}': finger {} is already down", what, name, fingerId);
     }
@@ -129,7 +129,8 @@ bool ReleaseByName(Engine& engine, const std::string& name) {
     const Component* key = t->control ? t->control : t->object->GetComponent<Component>();
     std::optional<int> finger = t->control ? t->ui->FingerHolding(*t->control) : std::nullopt;
     auto& pending = PendingPresses();
-    auto it = std::find_if(pending.begin(), pending.end(), [&](const PendingPress& p) { return p.control == key; });
+    auto it =
+        std::find_if(pending.begin(), pending.end(), [&](const PendingPress& p) { return p.control == key; });
     if (it != pending.end()) {
         if (!finger) {
             finger = it->fingerId;

@@ -22,10 +22,11 @@ struct Group {
     std::vector<size_t> members;
 };
 
-bool Usable(const Behaviour* b) { return b && !b->isDestroyed() && b->enabled(); }
+bool Usable(const Behaviour* b) {
+    return b && !b->isDestroyed() && b->enabled();
+}
 
-template <typename T>
-T* UsableOn(const GameObject& object) {
+template <typename T> T* UsableOn(const GameObject& object) {
     for (T* c : object.GetComponents<T>()) {
         if (Usable(c)) {
             return c;
@@ -34,7 +35,9 @@ T* UsableOn(const GameObject& object) {
     return nullptr;
 }
 
-PointerHandler* AsHandler(Behaviour* b) { return dynamic_cast<PointerHandler*>(b); }
+PointerHandler* AsHandler(Behaviour* b) {
+    return dynamic_cast<PointerHandler*>(b);
+}
 
 } // namespace
 
@@ -201,7 +204,7 @@ std::vector<UiDrawItem> UiModule::CollectDrawList() const {
             item.color = image->color;
             item.sprite = image->sprite;
             item.fillMethod = image->fillMethod;
-            item.fillAmount = image->fillAmount;
+            item.fillAmount = std::clamp(image->fillAmount, 0.0f, 1.0f);
             item.cornerRadius = image->cornerRadius;
         } else if (e.kind == Kind::Text) {
             const auto* text = static_cast<const Text*>(e.component);
