@@ -144,7 +144,7 @@ TEST(NullRenderer, MeasuresTextAndCountsUiButTakesNoScreenshot) {
     const TextSize size = renderer.MeasureText("Speed 120", 32.0f);
     EXPECT_GT(size.width, 32.0f);
     EXPECT_NEAR(size.height, 32.0f, 0.5f);
-    renderer.BeginFrame(FrameSetup{});
+    renderer.BeginFrame({});
     renderer.DrawUiRect({0, 0, 10, 10}, glm::vec4(1.0f));
     renderer.DrawText("x", {0, 0}, 20.0f, glm::vec4(1.0f));
     renderer.DrawUiIcon(IconKind::Star, {0, 0, 10, 10}, glm::vec4(1.0f));

@@ -236,7 +236,7 @@ TEST_F(GlRendererTest, FollowsTheWindowSizeAfterAResize) {
         GTEST_SKIP() << "this video driver does not resize (" << window_->VideoDriver() << ")";
     }
     const glm::vec4 green{0.1f, 0.8f, 0.2f, 1.0f};
-    renderer_->BeginFrame(FrameSetup{});
+    renderer_->BeginFrame({});
     renderer_->DrawUiRect({600.0f, 320.0f, 80.0f, 80.0f}, green);
     renderer_->EndFrame();
     const std::string path = (std::filesystem::path(::testing::TempDir()) / "render_small.png").string();
@@ -254,7 +254,7 @@ TEST_F(GlRendererTest, FollowsTheWindowSizeAfterAResize) {
 
 TEST_F(GlRendererTest, ScreenshotFailuresAreReported) {
     EXPECT_FALSE(renderer_->Screenshot(::testing::TempDir() + "/early.png")) << "no frame drawn yet";
-    renderer_->BeginFrame(FrameSetup{});
+    renderer_->BeginFrame({});
     renderer_->EndFrame();
     EXPECT_FALSE(renderer_->Screenshot("/nonexistent-dir/shot.png"));
 }

@@ -76,7 +76,7 @@ struct FrameSetup {
     SkyGradient sky;
     Fog fog;
     Sun sun;
-    PointLight pointLights[kMaxPointLights]{};
+    PointLight pointLights[kMaxPointLights];
     int pointLightCount = 0;
 };
 
