@@ -21,7 +21,9 @@ struct SolidCase {
     glm::vec3 inside; // a point inside the convex solid
 };
 
-void PrintTo(const SolidCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SolidCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ConvexSolid : public ::testing::TestWithParam<SolidCase> {};
 
@@ -42,26 +44,67 @@ TEST_P(ConvexSolid, IsSoundHasItsExtentAndFacesOutwards) {
 INSTANTIATE_TEST_SUITE_P(
     Primitives, ConvexSolid,
     ::testing::Values(
-        SolidCase{"Box", [] { return Box({2, 3, 4}, kRed); }, {2, 3, 4}, {0, 0, 0}},
-        SolidCase{"BoxBetweenSwappedCorners", [] { return BoxBetween({1, 1, 1}, {-1, 0, 3}, kRed); }, {2, 1, 2},
+        SolidCase{"Box",
+                  [] {
+                      return Box({2, 3, 4}, kRed);
+                  },
+                  {2, 3, 4},
+                  {0, 0, 0}},
+        SolidCase{"BoxBetweenSwappedCorners",
+                  [] {
+                      return BoxBetween({1, 1, 1}, {-1, 0, 3}, kRed);
+                  },
+                  {2, 1, 2},
                   {0, 0.5f, 2}},
-        SolidCase{"CylinderAlongX", [] { return Cylinder(0.5f, 3, 12, Axis::X, kRed); }, {3, 1, 1}, {0, 0, 0}},
-        SolidCase{"CylinderAlongY", [] { return Cylinder(0.5f, 3, 12, Axis::Y, kRed); }, {1, 3, 1}, {0, 0, 0}},
-        SolidCase{"CylinderAlongZ", [] { return Cylinder(0.5f, 3, 12, Axis::Z, kRed); }, {1, 1, 3}, {0, 0, 0}},
-        SolidCase{"Cone", [] { return Cone(1, 2, 8, kRed); }, {2, 2, 2},
-                  {0, 0.5f, 0}},
-        SolidCase{"Sphere", [] { return Sphere(1.5f, 6, 8, kRed); }, {3, 3, 3},
+        SolidCase{
+            "CylinderAlongX", [] { return Cylinder(0.5f, 3, 12, Axis::X, kRed); }, {3, 1, 1}, {0, 0, 0}},
+        SolidCase{
+            "CylinderAlongY", [] { return Cylinder(0.5f, 3, 12, Axis::Y, kRed); }, {1, 3, 1}, {0, 0, 0}},
+        SolidCase{
+            "CylinderAlongZ", [] { return Cylinder(0.5f, 3, 12, Axis::Z, kRed); }, {1, 1, 3}, {0, 0, 0}},
+        SolidCase{"Cone", [] { return Cone(1, 2, 8, kRed); }, {2, 2, 2}, {0, 0.5f, 0}},
+        SolidCase{"Sphere", [] { return Sphere(1.5f, 6, 8, kRed); }, {3, 3, 3}, {0, 0, 0}},
+        SolidCase{"ChamferedBox",
+                  [] {
+                      return ChamferedBox({3, 2, 5}, 0.3f, kRed);
+                  },
+                  {3, 2, 5},
                   {0, 0, 0}},
-        SolidCase{"ChamferedBox", [] { return ChamferedBox({3, 2, 5}, 0.3f, kRed); }, {3, 2, 5}, {0, 0, 0}},
-        SolidCase{"ChamferTooBigIsClamped", [] { return ChamferedBox({1, 1, 1}, 5.0f, kRed); }, {1, 1, 1},
+        SolidCase{"ChamferTooBigIsClamped",
+                  [] {
+                      return ChamferedBox({1, 1, 1}, 5.0f, kRed);
+                  },
+                  {1, 1, 1},
                   {0, 0, 0}},
-        SolidCase{"ChamferZeroIsABox", [] { return ChamferedBox({1, 2, 3}, 0.0f, kRed); }, {1, 2, 3}, {0, 0, 0}},
-        SolidCase{"FrustumToAPoint", [] { return Frustum({3, 2}, {0, 0}, 4, {0, -0.5f}, kRed); }, {3, 2, 4},
+        SolidCase{"ChamferZeroIsABox",
+                  [] {
+                      return ChamferedBox({1, 2, 3}, 0.0f, kRed);
+                  },
+                  {1, 2, 3},
+                  {0, 0, 0}},
+        SolidCase{"FrustumToAPoint",
+                  [] {
+                      return Frustum({3, 2}, {0, 0}, 4, {0, -0.5f}, kRed);
+                  },
+                  {3, 2, 4},
                   {0, -0.2f, 1}},
-        SolidCase{"FrustumToAnEdge", [] { return Frustum({3, 2}, {1, 0}, 4, {0, 0}, kRed); }, {3, 2, 4},
+        SolidCase{"FrustumToAnEdge",
+                  [] {
+                      return Frustum({3, 2}, {1, 0}, 4, {0, 0}, kRed);
+                  },
+                  {3, 2, 4},
                   {0, 0, 1}},
-        SolidCase{"Wedge", [] { return Wedge({2, 1, 3}, kRed); }, {2, 1, 3}, {0, 0.3f, -0.5f}},
-        SolidCase{"Prism", [] { return Prism({{0, 0}, {2, 0}, {1, 1.5f}}, 2, kRed); }, {2, 1.5f, 2},
+        SolidCase{"Wedge",
+                  [] {
+                      return Wedge({2, 1, 3}, kRed);
+                  },
+                  {2, 1, 3},
+                  {0, 0.3f, -0.5f}},
+        SolidCase{"Prism",
+                  [] {
+                      return Prism({{0, 0}, {2, 0}, {1, 1.5f}}, 2, kRed);
+                  },
+                  {2, 1.5f, 2},
                   {1, 0.5f, 0}}),
     [](const ::testing::TestParamInfo<SolidCase>& info) { return info.param.name; });
 

@@ -89,7 +89,8 @@ TEST(Rails, LieAtHalfGaugeEitherSideOnStraightsAndCurves) {
         ASSERT_EQ(meshtest::Problems(curved), "");
         for (const Vertex& v : curved.vertices) {
             const float r = glm::length(glm::vec2(v.position.x, v.position.z));
-            ASSERT_LE(std::abs(std::abs(r - radius) - 0.5f * gauge), 0.5f * TrackSize::kRailFootWidth + 1e-3f);
+            ASSERT_LE(std::abs(std::abs(r - radius) - 0.5f * gauge),
+                      0.5f * TrackSize::kRailFootWidth + 1e-3f);
         }
     }
 }

@@ -43,7 +43,8 @@ bool UsesColour(const MeshData& mesh, glm::vec4 colour) {
 std::array<float, 24> Silhouette(const MeshData& mesh, float length) {
     std::array<float, 24> top{};
     for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
-        const glm::vec3 p[3] = {mesh.vertices[mesh.indices[t]].position, mesh.vertices[mesh.indices[t + 1]].position,
+        const glm::vec3 p[3] = {mesh.vertices[mesh.indices[t]].position,
+                                mesh.vertices[mesh.indices[t + 1]].position,
                                 mesh.vertices[mesh.indices[t + 2]].position};
         for (int bin = 0; bin < 24; ++bin) {
             const float z = (static_cast<float>(bin) + 0.5f) / 24.0f * length - 0.5f * length;
@@ -144,15 +145,18 @@ TEST(Trains, EveryKindHasItsOwnSilhouette) {
                     difference += std::abs(shapes[i][bin] - shapes[j][bin]);
                 }
                 // Summed over 24 slices: on average a clear step of height between any two looks.
-                EXPECT_GT(difference, 3.0f) << (loco ? "loco " : "carriage ") << Name(static_cast<TrainKind>(i))
-                                            << " vs " << Name(static_cast<TrainKind>(j));
+                EXPECT_GT(difference, 3.0f)
+                    << (loco ? "loco " : "carriage ") << Name(static_cast<TrainKind>(i)) << " vs "
+                    << Name(static_cast<TrainKind>(j));
             }
         }
     }
 }
 
 TEST(Trains, KindsCarryTheirSignatureShapes) {
-    const auto top = [](TrainKind kind) { return Silhouette(Locomotive(LookOf(kind, 20.0f)), 20.0f); };
+    const auto top = [](TrainKind kind) {
+        return Silhouette(Locomotive(LookOf(kind, 20.0f)), 20.0f);
+    };
     // Steam: the chimney near the front stands above the boiler behind it.
     const auto steam = top(TrainKind::Steam);
     EXPECT_GT(steam[22], steam[16] + 0.5f);

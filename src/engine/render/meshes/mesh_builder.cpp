@@ -1,5 +1,6 @@
 #include "engine/render/meshes/mesh_builder.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace engine::meshes {
@@ -17,8 +18,11 @@ glm::vec3 PolygonAreaVector(std::span<const glm::vec3> points) {
     return sum * 0.5f;
 }
 
-float TriangleArea(glm::vec3 a, glm::vec3 b, glm::vec3 c) {
-    return 0.5f * glm::length(glm::cross(b - a, c - a));
+// Too small to see, or a sliver so thin that its normal is rounding noise.
+bool Degenerate(glm::vec3 a, glm::vec3 b, glm::vec3 c) {
+    const float area = 0.5f * glm::length(glm::cross(b - a, c - a));
+    const float longest = std::max({glm::distance(a, b), glm::distance(b, c), glm::distance(c, a)});
+    return area < kMinTriangleArea || area < 1e-5f * longest * longest;
 }
 
 } // namespace
@@ -40,7 +44,7 @@ bool MeshBuilder::AddPolygon(std::span<const glm::vec3> points) {
     // Fan from the first point; slivers of a fan (collinear points on one edge) are skipped.
     bool any = false;
     for (std::uint32_t i = 1; i + 1 < points.size(); ++i) {
-        if (TriangleArea(points[0], points[i], points[i + 1]) < kMinTriangleArea) {
+        if (Degenerate(points[0], points[i], points[i + 1])) {
             continue;
         }
         mesh_.indices.insert(mesh_.indices.end(), {base, base + i, base + i + 1});
@@ -90,7 +94,7 @@ std::uint32_t MeshBuilder::AddVertex(glm::vec3 position, glm::vec3 normal, glm::
 
 bool MeshBuilder::AddIndexedTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
     const auto& v = mesh_.vertices;
-    if (TriangleArea(v[a].position, v[b].position, v[c].position) < kMinTriangleArea) {
+    if (Degenerate(v[a].position, v[b].position, v[c].position)) {
         return false;
     }
     mesh_.indices.insert(mesh_.indices.end(), {a, b, c});

@@ -49,6 +49,7 @@ private:
 };
 
 /// Area below which a triangle counts as degenerate (square metres); far under anything visible.
+/// Slivers whose area is tiny next to their longest edge are dropped as well.
 inline constexpr float kMinTriangleArea = 1e-7f;
 
 } // namespace engine::meshes

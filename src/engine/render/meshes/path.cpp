@@ -66,11 +66,13 @@ std::vector<glm::vec3> StraightPath(glm::vec3 start, glm::vec3 end, int samples)
     return points;
 }
 
-std::vector<glm::vec3> ArcPath(glm::vec3 centre, float radius, float startAngle, float endAngle, int samples) {
+std::vector<glm::vec3> ArcPath(glm::vec3 centre, float radius, float startAngle, float endAngle,
+                               int samples) {
     samples = std::max(samples, 1);
     std::vector<glm::vec3> points;
     for (int i = 0; i <= samples; ++i) {
-        const float a = startAngle + (endAngle - startAngle) * static_cast<float>(i) / static_cast<float>(samples);
+        const float a =
+            startAngle + (endAngle - startAngle) * static_cast<float>(i) / static_cast<float>(samples);
         points.push_back(centre + radius * glm::vec3(std::cos(a), 0.0f, std::sin(a)));
     }
     return points;

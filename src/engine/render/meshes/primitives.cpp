@@ -90,6 +90,10 @@ MeshData Sphere(float radius, int rings, int segments, glm::vec4 colour) {
     rings = std::max(rings, 2);
     segments = std::max(segments, 3);
     auto point = [&](int ring, int seg) {
+        // Poles exactly on the axis: sin(pi) is not quite zero in floats, which would leave slivers.
+        if (ring == 0 || ring == rings) {
+            return glm::vec3(0.0f, ring == 0 ? radius : -radius, 0.0f);
+        }
         const float polar = glm::pi<float>() * static_cast<float>(ring) / static_cast<float>(rings);
         const float azimuth = glm::two_pi<float>() * static_cast<float>(seg) / static_cast<float>(segments);
         return radius * glm::vec3(std::sin(polar) * std::cos(azimuth), std::cos(polar),

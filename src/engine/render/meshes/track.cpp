@@ -27,7 +27,8 @@ MeshData Rails(const std::vector<glm::vec3>& centreline, float gauge, glm::vec4 
         const float headBottom = -T::kRailHeadDepth;
         mesh.Append(ExtrudeAlong(centreline, RectProfile(x, T::kRailHeadWidth, headBottom, 0.0f), colour));
         mesh.Append(ExtrudeAlong(centreline, RectProfile(x, T::kRailWebWidth, footTop, headBottom), colour));
-        mesh.Append(ExtrudeAlong(centreline, RectProfile(x, T::kRailFootWidth, -T::kRailHeight, footTop), colour));
+        mesh.Append(
+            ExtrudeAlong(centreline, RectProfile(x, T::kRailFootWidth, -T::kRailHeight, footTop), colour));
     }
     return mesh;
 }
@@ -44,8 +45,9 @@ MeshData Sleepers(const std::vector<glm::vec3>& centreline, float spacing, float
     using T = TrackSize;
     MeshData mesh;
     const int count = SleeperCount(PathLength(centreline), spacing);
-    const MeshData sleeper = BoxBetween(glm::vec3(-0.5f * length, -T::kRailHeight - T::kSleeperHeight, -0.5f * T::kSleeperWidth),
-                                        glm::vec3(0.5f * length, -T::kRailHeight, 0.5f * T::kSleeperWidth), colour);
+    const MeshData sleeper =
+        BoxBetween(glm::vec3(-0.5f * length, -T::kRailHeight - T::kSleeperHeight, -0.5f * T::kSleeperWidth),
+                   glm::vec3(0.5f * length, -T::kRailHeight, 0.5f * T::kSleeperWidth), colour);
     for (int i = 0; i < count; ++i) {
         const float s = (static_cast<float>(i) + 0.5f) * spacing;
         mesh.Append(sleeper, FrameTransform(PointAtDistance(centreline, s)));

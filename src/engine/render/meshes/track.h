@@ -26,6 +26,8 @@ struct TrackSize {
     static constexpr float kBallastDepth = 0.45f;
     /// Ballast top, below rail top: sleepers sink a little into it.
     static constexpr float kBallastTop = -kRailHeight - 0.1f;
+    /// Ground level beside the track, where the ballast bed ends.
+    static constexpr float kGround = kBallastTop - kBallastDepth;
 };
 
 inline const glm::vec4 kSteelColour{0.55f, 0.55f, 0.58f, 1.0f};
@@ -48,6 +50,7 @@ MeshData Sleepers(const std::vector<glm::vec3>& centreline, float spacing = 0.65
 MeshData Ballast(const std::vector<glm::vec3>& centreline, glm::vec4 colour = kBallastColour);
 
 /// Rails, sleepers and ballast together.
-MeshData Track(const std::vector<glm::vec3>& centreline, float gauge = TrackSize::kGauge, float spacing = 0.65f);
+MeshData Track(const std::vector<glm::vec3>& centreline, float gauge = TrackSize::kGauge,
+               float spacing = 0.65f);
 
 } // namespace engine::meshes

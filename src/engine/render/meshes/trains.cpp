@@ -35,7 +35,8 @@ struct Body {
     float hl;
 
     // A pane on both long sides, standing proud of the face at |x| = `halfWidth`.
-    void SidePanel(float z0, float z1, float y0, float y1, float halfWidth, glm::vec4 colour, float proud = kProud) {
+    void SidePanel(float z0, float z1, float y0, float y1, float halfWidth, glm::vec4 colour,
+                   float proud = kProud) {
         AddBox(mesh, {halfWidth, y0, z0}, {halfWidth + proud, y1, z1}, colour);
         AddBox(mesh, {-halfWidth - proud, y0, z0}, {-halfWidth, y1, z1}, colour);
     }
@@ -74,7 +75,8 @@ struct Body {
             for (float side : {-1.0f, 1.0f}) {
                 // Side frames sit outside the wheels so the turning wheels stay visible below them.
                 const float x = side * (0.5f * TrackSize::kGauge + 0.16f);
-                AddBox(mesh, {x - 0.07f, radius - 0.15f, z - 1.7f}, {x + 0.07f, radius + 0.2f, z + 1.7f}, kUnderframe);
+                AddBox(mesh, {x - 0.07f, radius - 0.15f, z - 1.7f}, {x + 0.07f, radius + 0.2f, z + 1.7f},
+                       kUnderframe);
             }
             AddBox(mesh, {-1.0f, radius + 0.05f, z - 0.3f}, {1.0f, radius + 0.45f, z + 0.3f}, kUnderframe);
         }
@@ -99,8 +101,10 @@ struct Body {
     void Pantograph(float roofY, float z, bool singleArm) {
         const glm::vec4 metal{0.6f, 0.6f, 0.62f, 1.0f};
         for (float x : {-0.6f, 0.6f}) {
-            AddAt(mesh, Cylinder(0.08f, 0.2f, 8, Axis::Y, glm::vec4(0.85f, 0.85f, 0.8f, 1.0f)), {x, roofY + 0.1f, z - 0.6f});
-            AddAt(mesh, Cylinder(0.08f, 0.2f, 8, Axis::Y, glm::vec4(0.85f, 0.85f, 0.8f, 1.0f)), {x, roofY + 0.1f, z + 0.6f});
+            AddAt(mesh, Cylinder(0.08f, 0.2f, 8, Axis::Y, glm::vec4(0.85f, 0.85f, 0.8f, 1.0f)),
+                  {x, roofY + 0.1f, z - 0.6f});
+            AddAt(mesh, Cylinder(0.08f, 0.2f, 8, Axis::Y, glm::vec4(0.85f, 0.85f, 0.8f, 1.0f)),
+                  {x, roofY + 0.1f, z + 0.6f});
         }
         AddBox(mesh, {-0.7f, roofY + 0.2f, z - 0.7f}, {0.7f, roofY + 0.28f, z + 0.7f}, metal);
         const float base = roofY + 0.28f;
@@ -118,8 +122,8 @@ struct Body {
     }
 };
 
-std::vector<DoorSlot> DoorPairs(const std::vector<float>& zs, float width, float height, float floorY, int leaves,
-                                float halfWidth = kHw) {
+std::vector<DoorSlot> DoorPairs(const std::vector<float>& zs, float width, float height, float floorY,
+                                int leaves, float halfWidth = kHw) {
     std::vector<DoorSlot> doors;
     for (float side : {-1.0f, 1.0f}) {
         for (float z : zs) {
@@ -179,7 +183,8 @@ void DieselLoco(Body& b) {
     const float cab1 = hl - 2.6f;
     AddRoundedBox(b.mesh, {-1.1f, 1.3f, -hl + 0.8f}, {1.1f, 3.5f, cab0}, 0.15f, look.body);
     AddRoundedBox(b.mesh, {-kHw, 1.3f, cab0}, {kHw, 4.0f, cab1}, 0.12f, look.body);
-    AddRoundedBox(b.mesh, {-kHw - 0.05f, 3.98f, cab0 - 0.1f}, {kHw + 0.05f, 4.12f, cab1 + 0.1f}, 0.04f, look.roof);
+    AddRoundedBox(b.mesh, {-kHw - 0.05f, 3.98f, cab0 - 0.1f}, {kHw + 0.05f, 4.12f, cab1 + 0.1f}, 0.04f,
+                  look.roof);
     AddRoundedBox(b.mesh, {-1.1f, 1.3f, cab1}, {1.1f, 2.9f, hl - 0.5f}, 0.2f, look.body);
     AddBox(b.mesh, {-1.0f, 3.5f, -hl + 1.0f}, {1.0f, 3.58f, cab0 - 0.2f}, look.roof);
     b.SidePanel(-hl + 0.9f, hl - 0.6f, 1.7f, 1.95f, 1.1f, look.stripe);
@@ -239,9 +244,11 @@ void SteamLoco(Body& b) {
     const float boiler0 = cab1;
     const float boiler1 = hl - 1.4f;
     const float boilerY = 2.3f;
-    AddAt(b.mesh, Cylinder(0.85f, boiler1 - boiler0, 16, Axis::Z, look.body), {0, boilerY, 0.5f * (boiler0 + boiler1)});
+    AddAt(b.mesh, Cylinder(0.85f, boiler1 - boiler0, 16, Axis::Z, look.body),
+          {0, boilerY, 0.5f * (boiler0 + boiler1)});
     for (float t : {0.2f, 0.5f, 0.8f}) {
-        AddAt(b.mesh, Cylinder(0.87f, 0.12f, 16, Axis::Z, look.stripe), {0, boilerY, glm::mix(boiler0, boiler1, t)});
+        AddAt(b.mesh, Cylinder(0.87f, 0.12f, 16, Axis::Z, look.stripe),
+              {0, boilerY, glm::mix(boiler0, boiler1, t)});
     }
     AddAt(b.mesh, Cylinder(0.92f, 1.2f, 16, Axis::Z, smokebox), {0, boilerY, boiler1 + 0.5f});
     AddAt(b.mesh, Cylinder(0.6f, 0.06f, 16, Axis::Z, Shade(smokebox, 1.3f)), {0, boilerY, boiler1 + 1.13f});
@@ -252,7 +259,8 @@ void SteamLoco(Body& b) {
     AddAt(b.mesh, Cylinder(0.18f, 0.5f, 10, Axis::Y, look.stripe), {0, boilerY + 0.95f, boiler0 + 1.0f});
     AddAt(b.mesh, Cylinder(0.3f, 1.6f, 10, Axis::Z, kUnderframe), {-1.1f, 1.0f, hl - 2.2f}); // cylinders
     AddAt(b.mesh, Cylinder(0.3f, 1.6f, 10, Axis::Z, kUnderframe), {1.1f, 1.0f, hl - 2.2f});
-    AddAt(b.mesh, Wedge({2.2f, 0.75f, 0.7f}, Shade(look.stripe, 0.8f)), {0, 0.12f, hl - 0.35f}); // cow catcher
+    AddAt(b.mesh, Wedge({2.2f, 0.75f, 0.7f}, Shade(look.stripe, 0.8f)),
+          {0, 0.12f, hl - 0.35f}); // cow catcher
     AddAt(b.mesh, Cylinder(0.16f, 0.3f, 10, Axis::Z, kLamp), {0, 3.3f, boiler1 + 1.0f});
     b.Buffers(1.35f);
 }
@@ -262,7 +270,8 @@ void HighSpeedLoco(Body& b) {
     const auto& look = b.look;
     const float nose0 = hl - 7.0f;
     AddRoundedBox(b.mesh, {-kHw, 0.7f, -hl + 0.3f}, {kHw, 3.7f, nose0}, 0.5f, look.body);
-    AddBox(b.mesh, {-kHw + 0.1f, 0.55f, -hl + 0.5f}, {kHw - 0.1f, 1.0f, nose0 + 4.0f}, Shade(look.body, 0.8f)); // skirt
+    AddBox(b.mesh, {-kHw + 0.1f, 0.55f, -hl + 0.5f}, {kHw - 0.1f, 1.0f, nose0 + 4.0f},
+           Shade(look.body, 0.8f)); // skirt
     // The long nose: it falls from roof height to a low, narrow tip.
     const glm::vec2 back(2.0f * kHw - 0.2f, 2.8f);
     const glm::vec2 tip(0.9f, 0.5f);
@@ -277,8 +286,8 @@ void HighSpeedLoco(Body& b) {
         const float y = glm::mix(backY + 0.5f * back.y, tipY + 0.5f * tip.y, t) + 0.03f;
         return glm::vec3(halfW, y, nose0 + noseLength * t);
     };
-    glass.AddQuadFacingAway(topEdge(0.08f, -0.8f), topEdge(0.08f, 0.8f), topEdge(0.38f, 0.8f), topEdge(0.38f, -0.8f),
-                            {0.0f, 0.0f, nose0});
+    glass.AddQuadFacingAway(topEdge(0.08f, -0.8f), topEdge(0.08f, 0.8f), topEdge(0.38f, 0.8f),
+                            topEdge(0.38f, -0.8f), {0.0f, 0.0f, nose0});
     b.mesh.Append(glass.Mesh());
     b.SidePanel(-hl + 0.6f, nose0 + 3.0f, 1.3f, 1.6f, kHw, look.stripe);
     b.SidePanel(-hl + 2.5f, nose0 - 0.5f, 2.5f, 3.0f, kHw, look.window, 2 * kProud);
@@ -299,8 +308,10 @@ void FreightLoco(Body& b) {
     for (float end : {-1.0f, 1.0f}) {
         const float z0 = end * 1.6f;
         const float z1 = end * (hl - 0.5f);
-        AddRoundedBox(b.mesh, {-1.05f, 1.3f, std::min(z0, z1)}, {1.05f, 3.3f, std::max(z0, z1)}, 0.2f, look.body);
-        AddBox(b.mesh, {-0.9f, 3.28f, std::min(z0, z1) + 0.4f}, {0.9f, 3.36f, std::max(z0, z1) - 0.4f}, look.roof);
+        AddRoundedBox(b.mesh, {-1.05f, 1.3f, std::min(z0, z1)}, {1.05f, 3.3f, std::max(z0, z1)}, 0.2f,
+                      look.body);
+        AddBox(b.mesh, {-0.9f, 3.28f, std::min(z0, z1) + 0.4f}, {0.9f, 3.36f, std::max(z0, z1) - 0.4f},
+               look.roof);
         b.EndPanel(z0, end, -1.3f, -1.1f, 3.0f, 3.8f, look.window);
         b.EndPanel(z0, end, 1.1f, 1.3f, 3.0f, 3.8f, look.window);
         b.EndPanel(z0, end, -0.9f, 0.9f, 3.4f, 3.9f, look.window);
@@ -345,7 +356,8 @@ void ClassicLoco(Body& b) {
     for (float end : {-1.0f, 1.0f}) {
         const float z0 = end * body;
         const float z1 = end * (hl - 0.4f);
-        AddRoundedBox(b.mesh, {-1.0f, 1.25f, std::min(z0, z1)}, {1.0f, 2.5f, std::max(z0, z1)}, 0.35f, look.body);
+        AddRoundedBox(b.mesh, {-1.0f, 1.25f, std::min(z0, z1)}, {1.0f, 2.5f, std::max(z0, z1)}, 0.35f,
+                      look.body);
         b.EndPanel(z0, end, -1.2f, -0.15f, 2.6f, 3.1f, look.window);
         b.EndPanel(z0, end, 0.15f, 1.2f, 2.6f, 3.1f, look.window);
         AddAt(b.mesh, Cylinder(0.2f, 0.35f, 10, Axis::Z, kLamp), {0, 2.2f, z1 + end * 0.1f});
@@ -371,7 +383,8 @@ void Coach(Body& b, float top, float chamfer, int windows, float winY0, float wi
     b.WindowRow(-hl + 0.8f, hl - 0.8f, windows, winY0, winY1, kHw, doors);
     b.SidePanel(-hl + 0.5f, hl - 0.5f, winY0 - 0.45f, winY0 - 0.25f, kHw, look.stripe);
     for (float end : {-1.0f, 1.0f}) {
-        AddBox(b.mesh, {-0.55f, 1.15f, end * (hl - 0.3f)}, {0.55f, 3.2f, end * (hl - 0.05f)}, kUnderframe); // gangway
+        AddBox(b.mesh, {-0.55f, 1.15f, end * (hl - 0.3f)}, {0.55f, 3.2f, end * (hl - 0.05f)},
+               kUnderframe); // gangway
     }
     b.Bogies();
 }
@@ -405,15 +418,16 @@ void VintageCoach(Body& b, bool clerestory) {
     AddBox(b.mesh, {-hw, 1.2f, -hl + 0.5f}, {hw, 3.3f, hl - 0.5f}, look.body);
     if (clerestory) {
         // A raised lantern along the roof with its own little windows.
-        AddAt(b.mesh, Prism({{-hw, 0}, {hw, 0}, {hw - 0.3f, 0.3f}, {-hw + 0.3f, 0.3f}}, 2 * hl - 1.0f, look.roof),
+        AddAt(b.mesh,
+              Prism({{-hw, 0}, {hw, 0}, {hw - 0.3f, 0.3f}, {-hw + 0.3f, 0.3f}}, 2 * hl - 1.0f, look.roof),
               {0, 3.3f, 0});
         AddBox(b.mesh, {-0.65f, 3.6f, -hl + 1.0f}, {0.65f, 3.9f, hl - 1.0f}, look.roof);
         b.WindowRow(-hl + 1.2f, hl - 1.2f, 10, 3.65f, 3.82f, 0.65f);
         AddBox(b.mesh, {-0.75f, 3.9f, -hl + 0.9f}, {0.75f, 3.96f, hl - 0.9f}, Shade(look.roof, 0.8f));
     } else {
         // A smooth arched roof and open end balconies with railings.
-        const std::vector<glm::vec2> arch{{-hw, 0.0f}, {hw, 0.0f}, {hw - 0.15f, 0.3f}, {0.9f, 0.55f},
-                                          {-0.9f, 0.55f}, {-hw + 0.15f, 0.3f}};
+        const std::vector<glm::vec2> arch{{-hw, 0.0f},   {hw, 0.0f},     {hw - 0.15f, 0.3f},
+                                          {0.9f, 0.55f}, {-0.9f, 0.55f}, {-hw + 0.15f, 0.3f}};
         AddAt(b.mesh, Prism(arch, 2 * hl - 0.6f, look.roof), {0, 3.3f, 0});
         for (float end : {-1.0f, 1.0f}) {
             const float z = end * (hl - 0.25f);
@@ -593,7 +607,8 @@ MeshData Wheel(float radius, float width, glm::vec4 colour, glm::vec4 markColour
         }
         AddBox(mesh, {x0 - side * 0.005f, radius * 0.55f, -bar}, {x1 + side * 0.02f, radius * 0.8f, bar},
                glm::vec4(0.8f, 0.15f, 0.1f, 1.0f));
-        AddAt(mesh, Cylinder(radius * 0.2f, 0.01f, 10, Axis::X, markColour), {0.5f * (x0 + x1) + side * 0.005f, 0, 0});
+        AddAt(mesh, Cylinder(radius * 0.2f, 0.01f, 10, Axis::X, markColour),
+              {0.5f * (x0 + x1) + side * 0.005f, 0, 0});
     }
     return mesh;
 }
@@ -605,8 +620,10 @@ MeshData DoorLeaf(float width, float height, glm::vec4 colour, glm::vec4 windowC
     const float inset = std::min(0.12f, 0.2f * width);
     const float y0 = 0.55f * height;
     const float y1 = 0.9f * height;
-    AddBox(mesh, {0.5f * t, y0, -0.5f * width + inset}, {0.5f * t + kProud, y1, 0.5f * width - inset}, windowColour);
-    AddBox(mesh, {-0.5f * t - kProud, y0, -0.5f * width + inset}, {-0.5f * t, y1, 0.5f * width - inset}, windowColour);
+    AddBox(mesh, {0.5f * t, y0, -0.5f * width + inset}, {0.5f * t + kProud, y1, 0.5f * width - inset},
+           windowColour);
+    AddBox(mesh, {-0.5f * t - kProud, y0, -0.5f * width + inset}, {-0.5f * t, y1, 0.5f * width - inset},
+           windowColour);
     return mesh;
 }
 
