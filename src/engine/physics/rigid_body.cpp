@@ -1,0 +1,49 @@
+#include "engine/physics/rigid_body.h"
+
+#include "engine/core/game_object.h"
+#include "engine/physics/physics_module.h"
+
+namespace engine {
+
+RigidBody::~RigidBody() {
+    if (module_) {
+        module_->Remove(*this);
+    }
+}
+
+void RigidBody::SetVelocity(const glm::vec3& v) {
+    velocity_ = v;
+    velocityWrite_ = PhysicsModule::NextWriteStamp();
+}
+
+void RigidBody::SetAngularVelocity(const glm::vec3& w) {
+    angularVelocity_ = w;
+    angularWrite_ = PhysicsModule::NextWriteStamp();
+}
+
+void RigidBody::AddRelativeForce(const glm::vec3& localForce) { force_ += transform().rotation() * localForce; }
+
+void RigidBody::AddRelativeTorque(const glm::vec3& localTorque) {
+    torque_ += transform().rotation() * localTorque;
+}
+
+float RigidBody::effectiveAxleInertia() const {
+    if (axleInertia > 0.0f) {
+        return axleInertia;
+    }
+    return 0.5f * mass * radius * radius;
+}
+
+void RigidBody::OnActiveChanged(bool activeInHierarchy) {
+    if (activeInHierarchy && !isDestroyed()) {
+        if (!module_) {
+            if (PhysicsModule* module = PhysicsModule::Of(*this)) {
+                module->Add(*this);
+            }
+        }
+    } else if (module_) {
+        module_->Remove(*this);
+    }
+}
+
+} // namespace engine
