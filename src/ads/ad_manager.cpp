@@ -1,11 +1,45 @@
 #include "ads/ad_manager.h"
 
+#include "engine/ads/simulated_ad_network.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
+
+namespace {
+void Keep(std::vector<std::string>& list, std::string entry) {
+    list.push_back(std::move(entry));
+    if (list.size() > 32) {
+        list.erase(list.begin());
+    }
+}
+const char* Name(PageType p) {
+    static const char* kNames[] = {"Menu", "LvlSelection", "Upgrade", "InGame", "LCPage", "LFPage", "ModeSelection", "Store", "Settings"};
+    return kNames[static_cast<int>(p)];
+}
+const char* Name(Actiontype a) {
+    static const char* kNames[] = {"Lvl_Win", "Lvl_Fail", "Lvl_Skip", "Purchase"};
+    return kNames[static_cast<int>(a)];
+}
+} // namespace
 
 void AdManager::ShowToast(const std::string& msg) {
     engine::Log("ads")->info("toast: {}", msg);
-    recentToasts_.push_back(msg);
-    if (recentToasts_.size() > 16) {
-        recentToasts_.erase(recentToasts_.begin());
+    Keep(recentToasts_, msg);
+}
+
+void AdManager::RunActions(PageType page, int level, int coins) {
+    Keep(reports_, std::string(Name(page)) + " " + std::to_string(level) + " " + std::to_string(coins));
+}
+
+void AdManager::RunActions(Actiontype action, int level, int coins) {
+    Keep(reports_, std::string(Name(action)) + " " + std::to_string(level) + " " + std::to_string(coins));
+}
+
+void AdManager::ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback) {
+    engine::SimulatedAdNetwork* network =
+        engine::Engine::hasCurrent() ? engine::Engine::current().GetModule<engine::SimulatedAdNetwork>() : nullptr;
+    if (!network || !network->ShowRewardVideo(std::move(SuccessCallback))) {
+        ShowToast("Reward Ad not available at this time");
     }
 }
+
+void AdManager::ShowMoreGames() { Keep(reports_, "MoreGames"); }

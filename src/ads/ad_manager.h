@@ -1,17 +1,36 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
-/// The ad framework's hub. For now it carries the toast that other subsystems show.
+/// Where the player is, as the ad framework is told.
+enum class PageType { Menu, LvlSelection, Upgrade, InGame, LCPage, LFPage, ModeSelection, Store, Settings };
+/// What just happened, as the ad framework is told.
+enum class Actiontype { Lvl_Win, Lvl_Fail, Lvl_Skip, Purchase };
+
+/// The ad framework's hub. So far: the toast, the reports of pages and results, and reward
+/// videos through the simulated ad network.
 class AdManager {
 public:
-    /// Shows a short message to the player (through the toast of the open scene, if any) and
-    /// keeps it in the recent-toast list that tests and the state report read.
+    using RewardVideoCallback = std::function<void(bool rewarded)>;
+
+    /// Shows a short message to the player and keeps it in the recent-toast list that tests and
+    /// the state report read.
     static void ShowToast(const std::string& msg);
     static const std::vector<std::string>& RecentToasts() { return recentToasts_; }
     static void ClearToasts() { recentToasts_.clear(); }
 
+    static void RunActions(PageType page, int level, int coins);
+    static void RunActions(Actiontype action, int level, int coins);
+    /// Plays a reward video; the callback is called once, after it closes, with whether it was
+    /// watched to the end. With no video to show a toast says so and the callback is not called.
+    static void ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback);
+    static void ShowMoreGames();
+    /// Reports of the current process, newest last ("InGame 1 0", "Lvl_Win 0 500", ...).
+    static const std::vector<std::string>& Reports() { return reports_; }
+
 private:
     static inline std::vector<std::string> recentToasts_;
+    static inline std::vector<std::string> reports_;
 };

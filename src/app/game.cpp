@@ -2,7 +2,14 @@
 
 #include <iostream>
 
+#include "engine/ads/simulated_ad_network.h"
+#include "engine/audio/audio_module.h"
 #include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics_module.h"
+#include "engine/tween/tween_module.h"
+#include "engine/ui/ui_helpers.h"
+#include "engine/ui/ui_module.h"
 #include "state/game_manager.h"
 #include "state/global_variables.h"
 #include "state/prefs.h"
@@ -14,6 +21,14 @@ Game::Game(Options options, ScriptParseResult script) : options_(std::move(optio
     store_ = engine::SettingsStore::Open(options_.dataDir);
     engine::SettingsStore::SetCurrent(store_.get());
     engine_ = std::make_unique<engine::Engine>();
+    // Module order is frame order within each hook: input before the UI routes it, the ad
+    // network's events before behaviours run, physics in the fixed step, tweens after updates.
+    engine_->AddModule<engine::Input>();
+    engine_->AddModule<engine::UiModule>(*engine_);
+    engine_->AddModule<engine::SimulatedAdNetwork>();
+    engine_->AddModule<engine::PhysicsModule>();
+    engine_->AddModule<engine::TweenModule>();
+    engine_->AddModule<engine::AudioModule>(options_.headless);
     RegisterAllScenes(*engine_);
     wallStart_ = std::chrono::steady_clock::now();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "state/game_manager.h"
+#include "world/gameplay_scene.h"
 
 void AddGameManagerObject(engine::Engine& engine) {
     engine.CreateObject("GameManager")->AddComponent<GameManager>();
@@ -9,4 +10,5 @@ void AddGameManagerObject(engine::Engine& engine) {
 
 void RegisterAllScenes(engine::Engine& engine) {
     engine.RegisterScene({"Startup", 0, [](engine::Engine& e) { AddGameManagerObject(e); }});
+    RegisterGameplayScenes(engine);
 }

@@ -71,4 +71,13 @@ void Slider::PointerDrag(glm::vec2 position, glm::vec2 /*delta*/) {
     }
 }
 
+void Slider::PointerUp(glm::vec2 /*position*/, bool /*click*/) {
+    const auto handlers = onPointerUp; // a handler may change the list
+    for (const auto& h : handlers) {
+        if (h) {
+            h();
+        }
+    }
+}
+
 } // namespace engine

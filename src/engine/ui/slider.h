@@ -26,6 +26,8 @@ public:
     SliderDirection direction = SliderDirection::LeftToRight;
     bool interactable = true;
     std::vector<ValueHandler> onValueChanged;
+    /// Called when the finger that held the slider lets go (a spring-back control uses it).
+    std::vector<std::function<void()>> onPointerUp;
 
     // Looks, for the renderer.
     glm::vec4 backgroundColor{0.2f, 0.2f, 0.2f, 0.8f};
@@ -47,7 +49,7 @@ public:
 private:
     void PointerDown(glm::vec2 position) override;
     void PointerDrag(glm::vec2 position, glm::vec2 delta) override;
-    void PointerUp(glm::vec2 /*position*/, bool /*click*/) override {}
+    void PointerUp(glm::vec2 /*position*/, bool /*click*/) override;
     float Clamp(float v) const;
 
     float value_ = 0.0f;

@@ -29,6 +29,11 @@ float BogieOffset(float hl) {
     return std::max(hl - 3.4f, 2.0f);
 }
 
+// The double-deck coach's low floor runs between the bogie frames.
+float DoubleDeckLowFloorEnd(float hl) {
+    return BogieOffset(hl) - 1.9f;
+}
+
 struct Body {
     MeshData mesh;
     const TrainLook& look;
@@ -137,8 +142,11 @@ std::vector<DoorSlot> CarriageDoors(const TrainLook& look, float hl) {
     switch (look.kind) {
     case TrainKind::Diesel:
         return DoorPairs({-hl + 1.6f, hl - 1.6f}, 1.1f, 2.0f, 1.15f, 1);
-    case TrainKind::Electric:
-        return DoorPairs({-hl * 0.45f, hl * 0.45f}, 1.4f, 2.1f, 0.75f, 2);
+    case TrainKind::Electric: {
+        // Doors open onto the low floor between the bogies; a short car only has room for one.
+        const float z = DoubleDeckLowFloorEnd(hl) - 0.9f;
+        return DoorPairs(z > 0.9f ? std::vector<float>{-z, z} : std::vector<float>{0.0f}, 1.4f, 2.1f, 0.75f, 2);
+    }
     case TrainKind::HighSpeed:
         return DoorPairs({hl - 1.5f}, 1.0f, 2.0f, 1.05f, 1);
     case TrainKind::Metro:
@@ -289,7 +297,7 @@ void HighSpeedLoco(Body& b) {
     glass.AddQuadFacingAway(topEdge(0.08f, -0.8f), topEdge(0.08f, 0.8f), topEdge(0.38f, 0.8f),
                             topEdge(0.38f, -0.8f), {0.0f, 0.0f, nose0});
     b.mesh.Append(glass.Mesh());
-    b.SidePanel(-hl + 0.6f, nose0 + 3.0f, 1.3f, 1.6f, kHw, look.stripe);
+    b.SidePanel(-hl + 0.8f, nose0 - 0.5f, 1.3f, 1.6f, kHw, look.stripe);
     b.SidePanel(-hl + 2.5f, nose0 - 0.5f, 2.5f, 3.0f, kHw, look.window, 2 * kProud);
     AddRoundedBox(b.mesh, {-1.0f, 3.6f, -hl + 1.0f}, {1.0f, 3.78f, nose0 - 0.5f}, 0.06f, look.roof);
     b.Pantograph(3.78f, -hl + 3.0f, true);
@@ -393,7 +401,7 @@ void DoubleDeckCoach(Body& b) {
     const float hl = b.hl;
     const auto& look = b.look;
     // Low floor between the bogies, two rows of windows: the tall commuter silhouette.
-    const float bz = BogieOffset(hl) - 1.9f;
+    const float bz = DoubleDeckLowFloorEnd(hl);
     AddRoundedBox(b.mesh, {-kHw, 0.7f, -bz}, {kHw, 4.4f, bz}, 0.35f, look.body);
     for (float end : {-1.0f, 1.0f}) {
         const float a = end * bz;

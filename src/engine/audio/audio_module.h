@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/audio/audio_device.h"
+#include "engine/audio/mixer.h"
+#include "engine/audio/sound_bank.h"
+#include "engine/core/engine.h"
+
+namespace engine {
+
+/// The engine's sound: the mixer, the game's synthesised clips and the output device. A headless
+/// run uses the null device, advanced once a frame so playback keeps step with game time.
+class AudioModule : public EngineModule {
+public:
+    explicit AudioModule(bool headless) : device_(OpenAudioDevice(mixer_, headless)) {}
+
+    Mixer& mixer() { return mixer_; }
+    const SoundBank& bank() const { return bank_; }
+    AudioDevice& device() { return *device_; }
+
+    void EndFrame(Engine& engine) override { device_->Pump(engine.clock().unscaledDeltaTime); }
+
+private:
+    Mixer mixer_;
+    SoundBank bank_;
+    std::unique_ptr<AudioDevice> device_;
+};
+
+} // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
+
+#include "engine/audio/mixer.h"
+
+/// One operation per sound event of the game, played through the engine's mixer when one is
+/// present; every sound stays silent while "CheckForSounds" is 1.
+class SoundController : public engine::Behaviour {
+public:
+    static SoundController* Instance();
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    void OnButtonClick();
+    void StartHorn();
+    void StopHorn();
+    void PlayBreakSound();
+    void StopBreakSound();
+    void TrainCrash();
+    void PlayCrowdSound();
+    void PlayLevelComplete();
+    void PlayLevelFailed();
+    /// Picks the engine sound band from the train's speed value.
+    void SelectEngineSound(float speed);
+    /// Flips the sound switch.
+    void ChangeSoundState();
+    bool muted() const;
+
+    int hornPlays = 0;
+
+private:
+    engine::ChannelId Play(const char* clip, bool loop, float volume = 1.0f);
+    void StopChannel(engine::ChannelId& channel);
+    static engine::Ref<SoundController> _instance;
+    engine::ChannelId hornChannel_;
+    engine::ChannelId brakeChannel_;
+    engine::ChannelId engineChannel_;
+    engine::ChannelId crowdChannel_;
+    int engineBand_ = -1;
+};

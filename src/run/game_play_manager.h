@@ -1,0 +1,212 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
+#include "state/global_variables.h"
+#include "world/trigger_properties_for_train.h"
+
+namespace engine {
+class Slider;
+class Text;
+class Image;
+class Canvas;
+class GameObject;
+class Transform;
+class RigidBody;
+} // namespace engine
+
+class TrainMovementScript;
+class LevelData;
+class ButtonAnims;
+
+/// The controller of one run in a gameplay scene: the run's state, the interface, the throttle
+/// and branch choice, the speedometer, the button commands, and the rules of the run (speed
+/// limits, horn, signals, switches, the station cycle, crash recovery, results and popups).
+class GamePlayManager : public engine::Behaviour {
+public:
+    static GamePlayManager* Instance();
+
+    /// The text of the platform back key as a command; it differs from every button's command.
+    static constexpr const char* kBackCommand = "__back__";
+
+    // Driving ------------------------------------------------------------------------------------
+    float f_DiffInSpeed = 0.0f;
+    float f_DiffInSpeed_AI = 0.0f;
+    bool mb_IsBreak = false;
+    bool mb_IsAIBreak = false;
+    bool isReverse = false;
+    engine::Ref<TrainMovementScript> _trainMovementScript;
+    eDIRECTION_TO_CHANGE mDirectionToChange = eDIRECTION_TO_CHANGE::None;
+    int mi_DirectionChangeArrayVal = 0;
+    int mi_DirectionChangeArrayValAI = 0;
+    engine::Ref<engine::GameObject> PathChanger_obj;
+    bool mb_IsStationLeftSide = true;
+    bool levelCrashed = false;
+    bool isLightsOn = false;
+
+    // Run counters and results -------------------------------------------------------------------
+    int InGameCoins = 0;
+    float InGameDistance = 0.0f;
+    int mi_XPPoint = 0;
+    float mf_TimerToCalculateXP = 0.0f;
+    float mf_TimerTargetToCalculateXP = 1.0f;
+    int requiredXP1 = 0;
+    int requiredXP2 = 0;
+    int requiredXP3 = 0;
+    int unlockedStars = 0;
+    int previousStarsCount = 0;
+    int coinsColledted = 0;
+    int reward = 0;
+    bool mb_isLevelWin = false;
+    bool mb_isTimeUp = false;
+    bool IsGameResult = false;
+    engine::Ref<LevelData> _scrLevelData;
+
+    // Camera -----------------------------------------------------------------------------------
+    int iCameraCurrentView = 0;
+    bool isStaticCamera = false;
+    int cameraOldTag = 0;
+
+    // Horn and warnings ----------------------------------------------------------------------------
+    bool mb_HornEnabled = false;
+    float OnWarningTextYPosition = 0.0f;
+
+    // Crash recovery -----------------------------------------------------------------------------
+    float fillamount = 100.0f;
+    static int normalDirectionDuration;
+    std::vector<engine::Ref<engine::RigidBody>> selectedBodies;
+
+    // Popups and tutorial --------------------------------------------------------------------------
+    bool IsInstructionAvlaiable = false;
+    bool isTutorialCompletePopUpShow = false;
+    eGAME_STATE _ExitState = eGAME_STATE::Pause;
+    static bool InPlayArea;
+
+    // Sound flags (engine-sound selection) ----------------------------------------------------------
+    static bool goingSlow;
+    static bool goingSpeed;
+    static bool crowdSnd;
+
+    // Interface elements (found by name at start unless marked scene) -------------------------------
+    engine::Ref<engine::Slider> _gAccelSlider;
+    engine::Ref<engine::Slider> _gDirectionChangeSlider;
+    engine::Ref<engine::Text> _WarningText;
+    engine::Ref<engine::Text> _gSpeed;
+    engine::Ref<engine::Text> _SpeedLimitText;
+    engine::Ref<engine::Image> _SoundBtn;
+    engine::Ref<engine::GameObject> _LevelComplete, _LevelFailed, _LevelCrashed, _Pause, _TutorialComplete,
+        _ExitPopUp, _RatePopUp, _SharePopUp;
+    engine::Ref<engine::Text> crashResetAlertText;
+    engine::Ref<engine::GameObject> _GamePlayUI;
+    engine::Ref<engine::GameObject> _ServerSearchingUI, _MapUI;
+    engine::Ref<engine::Text> _KMText;
+    engine::Ref<engine::Text> _StopsText, _XPText;
+    engine::Ref<engine::GameObject> _star1, _star2, _star3;
+    engine::Ref<engine::GameObject> _LC_S1, _LC_S2, _LC_S3;
+    engine::Ref<engine::Text> _LC_XP, _LC_Rewards, _LC_Distance, _LC_TotalCoins;
+    engine::Ref<engine::Text> _LF_Coins, _LF_Distance, _LF_TotalCoins;
+    engine::Ref<engine::Text> _LF_Title; // scene: set when the failed popup has a title
+    std::string _SoundImgs[2] = {"sound_on", "sound_off"};              // scene
+    glm::vec4 _cColorForNormalText{1.0f, 1.0f, 1.0f, 1.0f};             // scene
+    glm::vec4 _cColorForWaringText{1.0f, 0.25f, 0.2f, 1.0f};            // scene
+    engine::Ref<engine::Image> ResumeImage;                             // scene: countdown ring
+    engine::Ref<engine::GameObject> dollerbutton;                       // scene
+
+    // Lifecycle -------------------------------------------------------------------------------------
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // The controller itself --------------------------------------------------------------------------
+    void OnButtonClick(const std::string& _str);
+    void OnAccelerometerSlider();
+    void OnDirectionChangeSlider();
+    void OnDirectionChnageSliderClick() { OnDirectionChangeSlider(); }
+    void UpdatedSpeed();
+    void OnChangeCameraButtonClick();
+    void SetCameraBasedOnTag(int tag);
+    void CheckSoundImage();
+    static void SetVisibleLayer(engine::GameObject* t);
+    static void SetInviisbleLayer(engine::GameObject* t);
+    void StartGamePlayAfterInitialCameraPos();
+
+    // Speed limits, warnings, horn and direction changes -------------------------------------------
+    void SetSpeedLimit(int limit);
+    void SetWarningText(const std::string& _str, const glm::vec4& _color, float delay);
+    void OnHornClick();
+    void OnResetHornBool(bool isEnable);
+    void OnSignalBroke();
+    void OnSignalBrokeMP();
+    void ResetDirectionChangeValue(eDIRECTION_TO_CHANGE changeInDirection) { mDirectionToChange = changeInDirection; }
+    void RequestToResetDirectionChangeValue();
+    void CalculateDirectionChange(eDIRECTION_TO_CHANGE swipedDirection, bool fromAI);
+    void ChangeAIDirection(eDIRECTION_TO_CHANGE dir) { CalculateDirectionChange(dir, true); }
+    void OnStaticCameraEntry(engine::Transform* t = nullptr);
+    void OnStaticCameraExit();
+    void OnTunnelEnterTrain(bool isOnTunnel);
+    void OnStationStop();
+    void CheckForLevelComplete();
+    void StopTrainImediatly();
+    void TakeReverseDirection();
+    void ChangeToNormalDirection();
+    void VWatchedContinue();
+    void OnLevelCrashed();
+
+    // Results ------------------------------------------------------------------------------------------
+    void calculateStarsCountInUpdate();
+    void Levels_LevelCompleted();
+    void OnLevelCompleted();
+    void OnLevelFailed();
+    void CALL_LCAD();
+    void CALL_LFAD();
+
+    // Tutorial -------------------------------------------------------------------------------------------
+    void ChangeInstructionState(e_INSTRUCTION_STATE state);
+    void SetInstructionVisibleOnTrigger(e_INSTRUCTION_STATE state);
+
+    // Popups and navigation --------------------------------------------------------------------------------
+    void OnPauseClick();
+    void ClosePausePopUp();
+    void OnShowExitPopUp(eGAME_STATE _state);
+    void CloseExit();
+    void OnPlayOnClick();
+    void ShowFailRef();
+    void OnExitClick() {}
+    void OnRetryClick();
+    void OnHomeClick();
+    void OnNextClick();
+    void OnHomeworldClick();
+    void OnNextLevelClick();
+
+    /// Whether this is a campaign level (not the endless mode, not a race).
+    static bool IsCampaign();
+    /// Messages shown with SetWarningText, newest last (for the state report and tests).
+    const std::vector<std::string>& recentMessages() const { return recentMessages_; }
+    int hornsSounded = 0;
+    int hornsMissed = 0;
+    int signalsRun = 0;
+    int stationsServed = 0;
+
+private:
+    void SceneSetUp();
+    void ExperienceTick();
+    void StopCountdown();
+    void OpenLevelCompletePopup();
+    void FillLevelCompletePopup();
+    void OpenLevelFailedPopup();
+    void ShowPopup(engine::GameObject* popup);
+    void HidePopup(engine::GameObject* popup);
+    void FreezeTrainBodies(float drag);
+    void LoadMenuPage(int page);
+    bool HandleDrivingCommand(const std::string& cmd);
+    void ClearWarningText();
+
+    static engine::Ref<GamePlayManager> _instance;
+    std::vector<std::string> recentMessages_;
+};

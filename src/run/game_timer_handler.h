@@ -1,0 +1,3 @@
+#pragma once
+
+#include "run/level_data.h"

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+/// The game's data files (trains, track sections, levels). Looked up beside the binary's
+/// installed share folder, then in the source tree's content folder.
+namespace content {
+
+/// The folder the content is read from.
+std::string Directory();
+/// Parses one file; a missing or broken file logs and gives an empty object.
+nlohmann::json Load(const std::string& name);
+
+} // namespace content

@@ -1,0 +1,109 @@
+#include "world/camera_smooth_follow.h"
+
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/core/instance_slot.h"
+#include "run/game_play_manager.h"
+
+engine::Ref<CameraSmoothFollowWithRotation> CameraSmoothFollowWithRotation::_instance;
+
+CameraSmoothFollowWithRotation* CameraSmoothFollowWithRotation::Instance() { return engine::FindInstance(_instance); }
+
+void CameraSmoothFollowWithRotation::Awake() { _instance = this; }
+
+void CameraSmoothFollowWithRotation::Start() {
+    GlobalVariables::mGameState = eGAME_STATE::InitialDelay;
+    GlobalVariables::mCameraMode = e_CAMERA_MODE::InitialView;
+    startedAt_ = engine::Time::time();
+    opening_ = true;
+    snapNext_ = true;
+}
+
+void CameraSmoothFollowWithRotation::SetTargetForCameraToFollow() {
+    staticSpot_.reset();
+    snapNext_ = true;
+}
+
+void CameraSmoothFollowWithRotation::SetCameraToStatic(engine::Transform* spot, e_CAMERA_MODE mode) {
+    GlobalVariables::mCameraMode = mode;
+    staticSpot_ = spot ? engine::Ref<engine::GameObject>(&spot->gameObject()) : engine::Ref<engine::GameObject>();
+    snapNext_ = true;
+}
+
+void CameraSmoothFollowWithRotation::LateUpdate() {
+    const float dt = engine::Time::unscaledDeltaTime();
+    if (opening_ && engine::Time::time() - startedAt_ >= openingSeconds) {
+        opening_ = false;
+        GlobalVariables::mCameraMode = e_CAMERA_MODE::FreeHandView;
+        snapNext_ = true;
+        if (auto* gpm = GamePlayManager::Instance()) {
+            gpm->StartGamePlayAfterInitialCameraPos();
+        }
+    }
+    Place(dt, snapNext_);
+    snapNext_ = false;
+}
+
+void CameraSmoothFollowWithRotation::Place(float dt, bool snap) {
+    if (!target) {
+        return;
+    }
+    engine::Transform& train = target->transform();
+    // The engine body leads the train; it is the first child that carries the camera anchors.
+    engine::Transform* lead = cameraPositions.empty() || !cameraPositions[0] ? &train : cameraPositions[0]->transform().parent();
+    if (!lead) {
+        lead = &train;
+    }
+    const glm::vec3 base = lead->position();
+    const glm::vec3 fwd = glm::normalize(glm::vec3(lead->forward().x, 0.0f, lead->forward().z) + glm::vec3(1e-6f));
+    const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), fwd));
+    glm::vec3 eye;
+    glm::vec3 look;
+    if (staticSpot_) {
+        eye = staticSpot_->transform().position();
+        look = base;
+        snap = true;
+    } else {
+        switch (GlobalVariables::mCameraMode) {
+        case e_CAMERA_MODE::InitialView: {
+            const float t = static_cast<float>(engine::Time::time() - startedAt_);
+            const float angle = 2.4f - t * 0.6f;
+            eye = base + right * (std::sin(angle) * 22.0f) + fwd * (std::cos(angle) * 22.0f) + glm::vec3(0, 7, 0);
+            look = base + glm::vec3(0, 1.5f, 0);
+            snap = true;
+            break;
+        }
+        case e_CAMERA_MODE::DriverView:
+            eye = base + fwd * 4.0f + glm::vec3(0, 3.2f, 0);
+            look = eye + fwd * 30.0f - glm::vec3(0, 1.0f, 0);
+            snap = true;
+            break;
+        case e_CAMERA_MODE::StationView:
+            eye = base + right * (GamePlayManager::Instance() && GamePlayManager::Instance()->mb_IsStationLeftSide ? -14.0f : 14.0f) +
+                  fwd * 10.0f + glm::vec3(0, 4.0f, 0);
+            look = base + glm::vec3(0, 1.5f, 0);
+            break;
+        case e_CAMERA_MODE::TrainFullView:
+            eye = base - fwd * 60.0f + right * 18.0f + glm::vec3(0, 22.0f, 0);
+            look = base - fwd * 15.0f;
+            break;
+        case e_CAMERA_MODE::CrashView:
+            eye = base + fwd * 18.0f + right * 10.0f + glm::vec3(0, 6.0f, 0);
+            look = base;
+            break;
+        default: // FreeHandView and the rest: behind and above the train
+            eye = base - fwd * 22.0f + glm::vec3(0, 8.0f, 0);
+            look = base + fwd * 12.0f + glm::vec3(0, 1.5f, 0);
+            break;
+        }
+    }
+    engine::Transform& cam = transform();
+    if (snap) {
+        cam.SetPosition(eye);
+    } else {
+        const float k = 1.0f - std::exp(-followSharpness * dt);
+        cam.SetPosition(cam.position() + (eye - cam.position()) * k);
+    }
+    cam.LookAt(look);
+}

@@ -1,0 +1,264 @@
+#include "world/track_builder.h"
+
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rail_piece.h"
+#include "state/content.h"
+#include "world/pattern_manager.h"
+#include "world/track_change_handler.h"
+#include "world/track_changer_indicator.h"
+#include "world/trigger_properties_for_train.h"
+#include "world/world_visuals.h"
+
+namespace {
+
+constexpr float kTriggerWidth = 6.0f;
+constexpr float kTriggerHeight = 6.0f;
+
+eTRIGGER_STATE KindFromName(const std::string& name) {
+    static const std::pair<const char*, eTRIGGER_STATE> kNames[] = {
+        {"SpeedLimiter", eTRIGGER_STATE::SpeedLimiter},
+        {"Horn", eTRIGGER_STATE::Horn},
+        {"HornGateClose", eTRIGGER_STATE::HornGateClose},
+        {"TrainSignalAlert", eTRIGGER_STATE::TrainSignalAlert},
+        {"TrainSignalAlertExit", eTRIGGER_STATE::TrainSignalAlertExit},
+        {"StaticCameraEntry", eTRIGGER_STATE::StaticCameraEntry},
+        {"StaticCameraExit", eTRIGGER_STATE::StaticCameraExit},
+        {"TunnelStaticCameraEntry", eTRIGGER_STATE::TunnelStaticCameraEntry},
+        {"TunnelStaticCameraExit", eTRIGGER_STATE::TunnelStaticCameraExit},
+        {"AITrainStart", eTRIGGER_STATE::AITrainStart},
+        {"AICarStart", eTRIGGER_STATE::AICarStart},
+    };
+    for (const auto& [n, k] : kNames) {
+        if (name == n) {
+            return k;
+        }
+    }
+    engine::Log("game")->warn("unknown trigger kind '{}' in the track content", name);
+    return eTRIGGER_STATE::None;
+}
+
+eDIRECTION_TO_CHANGE DirectionFromName(const std::string& name) {
+    if (name == "Left") {
+        return eDIRECTION_TO_CHANGE::Left;
+    }
+    if (name == "Right") {
+        return eDIRECTION_TO_CHANGE::Right;
+    }
+    return eDIRECTION_TO_CHANGE::None;
+}
+
+void PlaceAt(engine::GameObject& o, const engine::TrackPose& pose) {
+    o.transform().SetPosition(pose.position);
+    o.transform().SetRotation(pose.rotation);
+}
+
+} // namespace
+
+TrackBuilder::TrackBuilder(engine::Engine& engine) : engine_(engine) {}
+
+const nlohmann::json& TrackBuilder::Sections() {
+    static const nlohmann::json sections = [] {
+        nlohmann::json doc = content::Load("sections.json");
+        return doc.contains("sections") && doc["sections"].is_array() ? doc["sections"] : nlohmann::json::array();
+    }();
+    return sections;
+}
+
+int TrackBuilder::SectionCount() { return static_cast<int>(Sections().size()); }
+
+engine::GameObject* TrackBuilder::AddPiece(engine::Transform* parent, const engine::TrackPose& at, engine::RailKind kind,
+                                           float length, float radius, const std::string& name) {
+    engine::GameObject* o = engine_.CreateObject(name, parent);
+    PlaceAt(*o, at);
+    o->AddComponent<engine::RailPiece>(kind, length, radius);
+    return o;
+}
+
+engine::GameObject* TrackBuilder::AddTrigger(engine::Transform* parent, const engine::TrackPose& at, float depth,
+                                             const std::string& name) {
+    engine::GameObject* o = engine_.CreateObject(name, parent);
+    PlaceAt(*o, at);
+    auto* box = o->AddComponent<engine::BoxCollider>(glm::vec3(0.0f, kTriggerHeight * 0.5f, 0.0f),
+                                                     glm::vec3(kTriggerWidth, kTriggerHeight, std::max(depth, 0.5f)));
+    box->isTrigger = true;
+    return o;
+}
+
+engine::TrackPose TrackBuilder::PoseAlongRoute(const std::vector<RouteStretch>& route, double d) {
+    if (route.empty()) {
+        return {};
+    }
+    const RouteStretch* stretch = &route.front();
+    for (const auto& r : route) {
+        if (r.start <= d) {
+            stretch = &r;
+        }
+    }
+    return stretch->piece->PoseAt(static_cast<float>(d - stretch->start));
+}
+
+void TrackBuilder::AddSwitch(BuiltSection& section, const nlohmann::json& desc, engine::TrackPose& pose, double& d,
+                             int number) {
+    const float offset = desc.value("offset", 4.5f);
+    const float radius = desc.value("radius", 320.0f);
+    const float siding = desc.value("siding", 160.0f);
+    const eDIRECTION_TO_CHANGE dir = DirectionFromName(desc.value("direction", std::string("Left")));
+    const float side = dir == eDIRECTION_TO_CHANGE::Left ? -1.0f : 1.0f;
+    // An S-curve of two equal arcs moves the line sideways by `offset`.
+    const float theta = std::acos(1.0f - offset / (2.0f * radius));
+    const float arcLength = radius * theta;
+
+    engine::GameObject* sw = engine_.CreateObject("Switch-" + std::to_string(number), &section.root->transform());
+    PlaceAt(*sw, pose);
+    auto* handler = sw->AddComponent<TrackChangeHandler>();
+
+    // Child 0: the entry volume with its arrows, gone once the switch is thrown.
+    engine::GameObject* entry = AddTrigger(&sw->transform(), PoseAlong(section, std::max(0.0, d - 70.0)), 40.0f, "SwitchEntry");
+    entry->GetComponent<engine::BoxCollider>()->SetEnabled(false); // armed by its own start
+    auto* props = entry->AddComponent<TriggerPropertiesForTrain>();
+    props->mTriggerState = eTRIGGER_STATE::DirectionChangeEnable;
+    props->mDirection = dir;
+    if (desc.contains("fake")) {
+        props->mb_IsFakeDirectionAvalaiable = true;
+        props->mFakeDirection = DirectionFromName(desc["fake"].get<std::string>());
+    }
+    auto* indicator = entry->AddComponent<TrackChangerIndicator>();
+    indicator->_script = props;
+    WorldVisuals::SwitchArrows(engine_, *entry, *indicator);
+
+    engine::GameObject* through = engine_.CreateObject("CurrentTrack", &sw->transform());
+    engine::GameObject* diverging = engine_.CreateObject("NewTrack", &sw->transform());
+    handler->_CurrentTrack = through;
+    handler->_NewTrack = diverging;
+
+    engine::GameObject* sidingPiece = AddPiece(&through->transform(), pose, engine::RailKind::Straight, siding, 0.0f, "Siding");
+    // A parked wagon at the end of the siding: taking the wrong branch is a crash.
+    const engine::TrackPose wagonAt = sidingPiece->GetComponent<engine::RailPiece>()->PoseAt(siding - 12.0f);
+    engine::GameObject* wagon = engine_.CreateObject("ParkedWagon", &through->transform());
+    PlaceAt(*wagon, wagonAt);
+    wagon->tag = "Obstacle";
+    wagon->AddComponent<engine::BoxCollider>(glm::vec3(0.0f, 2.0f, 0.0f), glm::vec3(3.0f, 4.0f, 14.0f));
+    WorldVisuals::Obstacle(engine_, *wagon);
+
+    engine::GameObject* first = AddPiece(&diverging->transform(), pose, engine::RailKind::Arc, arcLength, side * radius, "Curve-1");
+    const engine::TrackPose mid = first->GetComponent<engine::RailPiece>()->PoseAt(arcLength);
+    engine::GameObject* second = AddPiece(&diverging->transform(), mid, engine::RailKind::Arc, arcLength, -side * radius, "Curve-2");
+    section.route.push_back({d, first->GetComponent<engine::RailPiece>()});
+    section.route.push_back({d + arcLength, second->GetComponent<engine::RailPiece>()});
+    pose = second->GetComponent<engine::RailPiece>()->PoseAt(arcLength);
+    d += 2.0 * arcLength;
+
+    // Exit volume past the curve, on the line the train should be on.
+    engine::GameObject* exitVolume = AddTrigger(&sw->transform(), pose, 2.0f, "SwitchExit");
+    auto* exitProps = exitVolume->AddComponent<TriggerPropertiesForTrain>();
+    exitProps->mTriggerState = eTRIGGER_STATE::DirectionChangeDisable;
+    exitProps->mDirection = dir;
+    TrackInfo info;
+    info.trackChanger = handler;
+    info.startCollider = entry;
+    section.pattern->_scrTrackChange.push_back(info);
+    WorldVisuals::Track(engine_, *sidingPiece);
+    WorldVisuals::Track(engine_, *first);
+    WorldVisuals::Track(engine_, *second);
+}
+
+void TrackBuilder::AddStation(BuiltSection& section, const nlohmann::json& desc) {
+    const double at = desc.value("at", 100.0);
+    const float length = desc.value("length", 90.0f);
+    const bool left = desc.value("side", std::string("Left")) != "Right";
+    engine::Transform* root = &section.root->transform();
+
+    engine::GameObject* side = AddTrigger(root, PoseAlong(section, std::max(0.0, at - 150.0)), 2.0f, "StationSide");
+    side->AddComponent<TriggerPropertiesForTrain>()->mTriggerState =
+        left ? eTRIGGER_STATE::LeftTrainStationTrigger : eTRIGGER_STATE::RightTrainStationTrigger;
+
+    engine::GameObject* stop = AddTrigger(root, PoseAlong(section, at + length * 0.5), length, "StationStop");
+    stop->AddComponent<TriggerPropertiesForTrain>()->mTriggerState = eTRIGGER_STATE::StationStop;
+
+    engine::GameObject* stopPoint = engine_.CreateObject("StationStopPoint", root);
+    PlaceAt(*stopPoint, PoseAlong(section, at + length * 0.5));
+    engine::GameObject* blocker = engine_.CreateObject("StationRoadBlocker", root);
+    PlaceAt(*blocker, PoseAlong(section, at + length + 2.0));
+
+    section.pattern->_StationInfo._StationTrigger = stop->GetComponent<engine::BoxCollider>();
+    section.pattern->_StationInfo._StationStopPoint = stopPoint;
+    section.pattern->_StationInfo._StationRoadBlocker = blocker;
+
+    engine::GameObject* platform = engine_.CreateObject("Platform", root);
+    PlaceAt(*platform, PoseAlong(section, at + length * 0.5));
+    WorldVisuals::Platform(engine_, *platform, length, left, desc.value("name", std::string("Station")));
+    const int passengers = desc.value("passengers", 4);
+    for (int i = 0; i < passengers; ++i) {
+        engine::GameObject* p = engine_.CreateObject("Passenger", platform->transform().parent());
+        const double along = at + 10.0 + (length - 20.0) * (i + 0.5) / std::max(1, passengers);
+        engine::TrackPose pose = PoseAlong(section, along);
+        const glm::vec3 right = pose.rotation * glm::vec3(1, 0, 0);
+        pose.position += right * (left ? -4.5f : 4.5f) + glm::vec3(0.0f, 1.0f, 0.0f);
+        PlaceAt(*p, pose);
+        WorldVisuals::Passenger(engine_, *p, i);
+        section.pattern->passengers.emplace_back(p);
+    }
+    section.stations += 1;
+}
+
+TrackBuilder::BuiltSection TrackBuilder::Build(int index, const engine::TrackPose& start, engine::Transform* parent) {
+    BuiltSection section;
+    const nlohmann::json& all = Sections();
+    if (index < 0 || index >= static_cast<int>(all.size())) {
+        engine::Log("game")->error("there is no track section {}", index);
+        return section;
+    }
+    const nlohmann::json& desc = all[static_cast<size_t>(index)];
+    section.root = engine_.CreateObject("Section-" + std::to_string(index), parent);
+    PlaceAt(*section.root, start);
+    section.pattern = section.root->AddComponent<PatternScript>();
+
+    engine::TrackPose pose = start;
+    double d = 0.0;
+    int pieceNumber = 0;
+    int switchNumber = 0;
+    for (const auto& item : desc.value("route", nlohmann::json::array())) {
+        if (item.contains("switch")) {
+            AddSwitch(section, item["switch"], pose, d, switchNumber++);
+            continue;
+        }
+        const bool arc = item.contains("arc");
+        const float length = arc ? item["arc"].get<float>() : item.value("straight", 100.0f);
+        const float radius = arc ? item.value("radius", 500.0f) : 0.0f;
+        engine::GameObject* piece = AddPiece(&section.root->transform(), pose, arc ? engine::RailKind::Arc : engine::RailKind::Straight,
+                                             length, radius, "Rail-" + std::to_string(pieceNumber++));
+        auto* rail = piece->GetComponent<engine::RailPiece>();
+        section.route.push_back({d, rail});
+        pose = rail->PoseAt(length);
+        d += length;
+        WorldVisuals::Track(engine_, *piece);
+    }
+    section.length = d;
+    section.end = pose;
+
+    int triggerNumber = 0;
+    for (const auto& t : desc.value("triggers", nlohmann::json::array())) {
+        const eTRIGGER_STATE kind = KindFromName(t.value("kind", std::string()));
+        const double at = t.value("at", 0.0);
+        engine::GameObject* volume = AddTrigger(&section.root->transform(), PoseAlong(section, at), t.value("length", 2.0f),
+                                                "Trigger-" + std::to_string(triggerNumber++));
+        auto* props = volume->AddComponent<TriggerPropertiesForTrain>();
+        props->mTriggerState = kind;
+        props->SpeedLimit = t.value("limit", 0);
+        if (kind == eTRIGGER_STATE::SpeedLimiter) {
+            auto* board = volume->AddComponent<TriggerTextureChanges>();
+            board->_scr = props;
+            WorldVisuals::SpeedBoard(engine_, *volume, *board, props->SpeedLimit);
+        }
+    }
+    for (const auto& s : desc.value("stations", nlohmann::json::array())) {
+        AddStation(section, s);
+    }
+    WorldVisuals::Scenery(engine_, section.root->transform(), section.route, section.length,
+                          desc.value("scenery", std::string("meadow")), index);
+    return section;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/physics/rail_geometry.h"
+
+class PatternScript;
+
+namespace engine {
+class Engine;
+class RailPiece;
+} // namespace engine
+
+/// Lays track sections from their content description: rail pieces, switches with their two
+/// rail groups and trigger volumes, speed boards, stations and obstacles.
+class TrackBuilder {
+public:
+    struct RouteStretch {
+        double start = 0.0; // metres along the section's route
+        engine::RailPiece* piece = nullptr;
+    };
+    struct BuiltSection {
+        engine::GameObject* root = nullptr;
+        PatternScript* pattern = nullptr;
+        std::vector<RouteStretch> route;
+        double length = 0.0;
+        engine::TrackPose end;
+        int stations = 0;
+    };
+
+    explicit TrackBuilder(engine::Engine& engine);
+
+    /// The section descriptions of content/sections.json.
+    static const nlohmann::json& Sections();
+    static int SectionCount();
+
+    /// Builds section `index` with its origin at `start` (the previous section's end).
+    BuiltSection Build(int index, const engine::TrackPose& start, engine::Transform* parent);
+    /// Pose at `d` metres along a built section's route.
+    static engine::TrackPose PoseAlong(const BuiltSection& section, double d) { return PoseAlongRoute(section.route, d); }
+    static engine::TrackPose PoseAlongRoute(const std::vector<RouteStretch>& route, double d);
+
+private:
+    engine::GameObject* AddPiece(engine::Transform* parent, const engine::TrackPose& at, engine::RailKind kind,
+                                 float length, float radius, const std::string& name);
+    engine::GameObject* AddTrigger(engine::Transform* parent, const engine::TrackPose& at, float depth,
+                                   const std::string& name);
+    void AddSwitch(BuiltSection& section, const nlohmann::json& desc, engine::TrackPose& pose, double& d, int number);
+    void AddStation(BuiltSection& section, const nlohmann::json& desc);
+
+    engine::Engine& engine_;
+};

@@ -1,0 +1,151 @@
+#include "world/train_break_script.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/instance_slot.h"
+#include "engine/ui/image.h"
+#include "engine/ui/slider.h"
+#include "frontend/sound_controller.h"
+#include "run/game_play_manager.h"
+#include "run/game_timer_handler.h"
+#include "run/level_enabler.h"
+
+engine::Ref<TrainBreakScript> TrainBreakScript::_instance;
+bool TrainBreakScript::waitForbreak = false;
+
+TrainBreakScript* TrainBreakScript::Instance() { return engine::FindInstance(_instance); }
+
+void TrainBreakScript::Awake() {
+    // The brake button (not the reverse button) is the one the controller calls on.
+    if (!isReverse && !_instance) {
+        _instance = this;
+    }
+}
+
+void TrainBreakScript::ShowFace(int index) {
+    if (_buttonFace) {
+        _buttonFace->sprite = ReverseButtons[index];
+    }
+}
+
+void TrainBreakScript::Start() {
+    waitForbreak = false;
+    LevelEnabler::TrainDirection = 1;
+    if (isReverse) {
+        ShowFace(1);
+    }
+}
+
+namespace {
+void SetThrottleSlider(GamePlayManager& gpm, float value) {
+    if (gpm._gAccelSlider) {
+        gpm._gAccelSlider->SetValue(value);
+    }
+}
+void BrakeSound(bool on) {
+    if (auto* sound = SoundController::Instance()) {
+        on ? sound->PlayBreakSound() : sound->StopBreakSound();
+    }
+}
+} // namespace
+
+void TrainBreakScript::UseBreak() {
+    GamePlayManager* gpm = GamePlayManager::Instance();
+    if (!gpm || GlobalVariables::mGameState != eGAME_STATE::GamePlay || gpm->levelCrashed) {
+        return;
+    }
+    if (!isReverse) {
+        if (GlobalVariables::iCurrentLevel == 3) {
+            gpm->IsInstructionAvlaiable = false;
+        }
+        if (gpm->IsInstructionAvlaiable && GlobalVariables::mInsState == e_INSTRUCTION_STATE::Break) {
+            gpm->ChangeInstructionState(e_INSTRUCTION_STATE::Horn);
+            gpm->f_DiffInSpeed = 0.0f;
+        } else if (!gpm->IsInstructionAvlaiable) {
+            gpm->f_DiffInSpeed = -1.0f;
+        } else {
+            return; // during the tutorial the brake waits for its own step
+        }
+        SetThrottleSlider(*gpm, 0.0f);
+        gpm->mb_IsBreak = true;
+        BrakeSound(true);
+        return;
+    }
+    GameTimerHandler* timer = GameTimerHandler::Instance();
+    if (!timer || !timer->isTimmerUpdate) {
+        return;
+    }
+    LevelEnabler::ReverseDone = false;
+    LevelEnabler::TrainDirection = -LevelEnabler::TrainDirection;
+    if (LevelEnabler::TrainDirection == -1) {
+        SetThrottleSlider(*gpm, 3.0f);
+        gpm->mb_IsBreak = true;
+        BrakeSound(true);
+        ShowFace(0);
+        if (reverseIndication) {
+            reverseIndication->SetActive(true);
+        }
+    } else {
+        if (reverseIndication) {
+            reverseIndication->SetActive(false);
+        }
+        waitForbreak = true;
+        gpm->mb_IsBreak = true;
+        SetThrottleSlider(*gpm, 0.1f);
+        ShowFace(1);
+        Invoke("pickup", [this] { pickup(); }, 0.5f);
+    }
+}
+
+void TrainBreakScript::PostBreak() {
+    GamePlayManager* gpm = GamePlayManager::Instance();
+    if (!waitForbreak && gpm) {
+        gpm->mb_IsBreak = false;
+    }
+    BrakeSound(false);
+}
+
+void TrainBreakScript::UseAIBreak() {
+    GamePlayManager* gpm = GamePlayManager::Instance();
+    if (!gpm || GlobalVariables::mGameState != eGAME_STATE::GamePlay || isReverse) {
+        return;
+    }
+    if (GlobalVariables::iCurrentLevel == 3) {
+        gpm->IsInstructionAvlaiable = false;
+    }
+    if (gpm->IsInstructionAvlaiable && GlobalVariables::mInsState == e_INSTRUCTION_STATE::Break) {
+        gpm->ChangeInstructionState(e_INSTRUCTION_STATE::Horn);
+        gpm->f_DiffInSpeed_AI = 0.0f;
+    } else if (!gpm->IsInstructionAvlaiable) {
+        gpm->f_DiffInSpeed_AI = -1.0f;
+    } else {
+        return;
+    }
+    gpm->mb_IsAIBreak = true;
+    BrakeSound(true);
+}
+
+void TrainBreakScript::PostAIBreak() {
+    GamePlayManager* gpm = GamePlayManager::Instance();
+    if (!waitForbreak && gpm) {
+        gpm->mb_IsAIBreak = false;
+    }
+    BrakeSound(false);
+}
+
+void TrainBreakScript::pickup() {
+    if (GamePlayManager* gpm = GamePlayManager::Instance()) {
+        gpm->mb_IsBreak = false;
+        SetThrottleSlider(*gpm, 3.0f);
+    }
+    waitForbreak = false;
+}
+
+void TrainDirectionChangeController::Start() {
+    if (auto* slider = gameObject().GetComponent<engine::Slider>()) {
+        slider->onPointerUp.push_back([ref = engine::Ref<engine::Slider>(slider)] {
+            if (ref) {
+                ref->SetValue(0.0f);
+            }
+        });
+    }
+}

@@ -1,0 +1,238 @@
+#include "world/train_factory.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rail_vehicle.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/meshes/trains.h"
+#include "state/content.h"
+#include "world/train_collision_handler.h"
+#include "world/train_movement_script.h"
+#include "world/train_wheels_script.h"
+
+namespace {
+
+constexpr float kCouplingGap = 1.2f;
+
+glm::vec4 ParseColour(const std::string& hex) {
+    unsigned r = 255, g = 255, b = 255;
+    if (hex.size() == 7 && hex[0] == '#') {
+        std::sscanf(hex.c_str() + 1, "%02x%02x%02x", &r, &g, &b);
+    }
+    return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f};
+}
+
+engine::meshes::TrainKind KindOf(const std::string& look) {
+    using K = engine::meshes::TrainKind;
+    if (look == "electric") return K::Electric;
+    if (look == "steam") return K::Steam;
+    if (look == "highspeed") return K::HighSpeed;
+    if (look == "freight") return K::Freight;
+    if (look == "metro") return K::Metro;
+    if (look == "classic") return K::Classic;
+    return K::Diesel;
+}
+
+engine::meshes::TrainLook LookOf(const TrainSpec& spec, float length) {
+    engine::meshes::TrainLook look;
+    look.kind = KindOf(spec.look);
+    look.body = spec.body;
+    look.stripe = spec.stripe;
+    look.roof = spec.roof;
+    look.window = spec.window;
+    look.length = length;
+    return look;
+}
+
+using MeshPtr = std::shared_ptr<const engine::MeshData>;
+MeshPtr Share(engine::MeshData mesh) { return std::make_shared<const engine::MeshData>(std::move(mesh)); }
+
+engine::GameObject* Visual(engine::Engine& e, engine::Transform& parent, const std::string& name, MeshPtr mesh,
+                           glm::vec3 local = glm::vec3(0.0f)) {
+    engine::GameObject* o = e.CreateObject(name, &parent);
+    o->transform().localPosition = local;
+    o->AddComponent<engine::MeshRenderer>(std::move(mesh), engine::Material{});
+    return o;
+}
+
+/// One vehicle body (engine or carriage) with its wheels. Returns the body object.
+engine::GameObject* AddCar(engine::Engine& e, engine::Transform& root, const std::string& name, const TrainSpec& spec,
+                           bool isEngine, float centreZ, float length, float mass, TrainMovementScript& train,
+                           TrainWheels& wheels, std::vector<engine::Ref<engine::RigidBody>>* drivenWheels) {
+    engine::GameObject* car = e.CreateObject(name, &root);
+    car->transform().localPosition = {0.0f, 0.0f, centreZ};
+    auto* body = car->AddComponent<engine::RigidBody>();
+    body->mass = mass;
+    body->drag = 0.0f;
+    body->angularDrag = 0.05f;
+    body->constraints = engine::RigidbodyConstraints::FreezePositionY;
+    body->leavesRailsWhenReleased = !isEngine;
+    car->AddComponent<engine::BoxCollider>(glm::vec3(0.0f, 2.2f, 0.0f), glm::vec3(2.9f, 3.8f, length - 0.4f));
+    auto* handler = car->AddComponent<TrainCollisionHandler>();
+    handler->IsEngine = isEngine;
+    if (isEngine) {
+        train._EngineRigidBody = body;
+        train._scrEngineColliderScript = handler;
+    }
+
+    const engine::meshes::TrainLook look = LookOf(spec, length);
+    const engine::meshes::TrainLayout layout =
+        isEngine ? engine::meshes::LocomotiveLayout(look) : engine::meshes::CarriageLayout(look);
+    engine::GameObject* shell =
+        Visual(e, car->transform(), "Body", Share(isEngine ? engine::meshes::Locomotive(look) : engine::meshes::Carriage(look)));
+    (void)shell;
+
+    const MeshPtr wheelMesh = Share(engine::meshes::Wheel(spec.wheelRadius, 0.14f));
+    int n = 0;
+    for (const auto& slot : layout.wheels) {
+        engine::GameObject* w = e.CreateObject("Wheel-" + std::to_string(n), &car->transform());
+        w->transform().localPosition = {slot.centre.x, spec.wheelRadius, slot.centre.z};
+        auto* wb = w->AddComponent<engine::RigidBody>();
+        wb->mass = spec.wheelMass;
+        wb->radius = spec.wheelRadius;
+        wb->maxAngularVelocity = 50.0f;
+        w->AddComponent<TrainWheelsScript>();
+        if (drivenWheels) {
+            drivenWheels->emplace_back(wb);
+        }
+        // The visible wheel is a sibling that copies the physics wheel's spin.
+        engine::GameObject* shown =
+            Visual(e, car->transform(), "WheelMesh-" + std::to_string(n), wheelMesh, w->transform().localPosition);
+        wheels._WheelColliders.emplace_back(w);
+        wheels._Wheels.emplace_back(shown);
+        ++n;
+    }
+
+    if (!isEngine) {
+        const MeshPtr leaf = Share(engine::meshes::DoorLeaf(0.6f, 1.9f, spec.stripe));
+        Doors doors;
+        for (const auto& door : layout.doors) {
+            const bool left = door.side < 0.0f;
+            for (int l = 0; l < std::max(1, door.leaves); ++l) {
+                const float along = door.leaves > 1 ? (l == 0 ? 0.3f : -0.3f) : 0.0f;
+                engine::GameObject* d = Visual(e, car->transform(), left ? "DoorL" : "DoorR", leaf,
+                                               door.position + glm::vec3(0.0f, 0.0f, along));
+                const bool front = l == 0;
+                if (left) {
+                    (front ? doors._DoorLF : doors._DoorLB) = d;
+                } else {
+                    (front ? doors._DoorRF : doors._DoorRB) = d;
+                }
+                if (front) {
+                    engine::GameObject* point = e.CreateObject("DoorPoint", &car->transform());
+                    point->transform().localPosition = door.position + glm::vec3(door.side * 1.6f, 0.9f, 0.0f);
+                    (left ? train._LeftSideDoorPoints : train._RightSideDoorPoints).emplace_back(point);
+                }
+            }
+            // Each record holds one doorway per side; start a new record once both sides are filled.
+            if (doors._DoorLF && doors._DoorRF) {
+                train._CompartmentDoors.push_back(doors);
+                doors = Doors{};
+            }
+        }
+        if (doors._DoorLF || doors._DoorRF) {
+            train._CompartmentDoors.push_back(doors);
+        }
+    } else {
+        for (float x : {-0.8f, 0.8f}) {
+            engine::GameObject* lamp = e.CreateObject("HeadLight", &car->transform());
+            lamp->transform().localPosition = layout.headlight + glm::vec3(x, 0.0f, 0.5f);
+            lamp->AddComponent<engine::PointLightSource>()->range = 60.0f;
+            train._TrainLights.emplace_back(lamp);
+        }
+        const glm::vec3 anchors[] = {{0.0f, 3.2f, length * 0.35f}, {0.0f, 6.0f, -length}, {8.0f, 3.0f, 4.0f}};
+        for (const auto& a : anchors) {
+            engine::GameObject* anchor = e.CreateObject("CameraAnchor", &car->transform());
+            anchor->transform().localPosition = a;
+            train.cameraPositions.emplace_back(anchor);
+        }
+    }
+    return car;
+}
+
+} // namespace
+
+const std::vector<TrainSpec>& TrainFactory::Specs() {
+    static const std::vector<TrainSpec> specs = [] {
+        std::vector<TrainSpec> out;
+        const nlohmann::json doc = content::Load("trains.json");
+        for (const auto& t : doc.value("trains", nlohmann::json::array())) {
+            TrainSpec s;
+            s.name = t.value("name", std::string("Train"));
+            s.type = t.value("type", std::string());
+            s.look = t.value("look", std::string("diesel"));
+            s.gauge = t.value("gauge", std::string());
+            s.outputKw = t.value("output_kw", 0);
+            s.price = t.value("price", 0);
+            s.videos = t.value("videos", 0);
+            s.topSpeed = t.value("top_speed", 60.0f);
+            s.torque = t.value("torque", 8000);
+            s.wheelRadius = t.value("wheel_radius", 0.5f);
+            s.engineMass = t.value("engine_mass", 20000.0f);
+            s.wheelMass = t.value("wheel_mass", 2500.0f);
+            s.carriageMass = t.value("carriage_mass", 9000.0f);
+            s.carriages = t.value("carriages", 2);
+            s.length = t.value("length", 16.0f);
+            s.carriageLength = t.value("carriage_length", 18.0f);
+            s.body = ParseColour(t.value("body_color", std::string("#cc3333")));
+            s.stripe = ParseColour(t.value("stripe_color", std::string("#eeeeee")));
+            s.roof = ParseColour(t.value("roof_color", std::string("#444444")));
+            s.window = ParseColour(t.value("window_color", std::string("#112233")));
+            out.push_back(s);
+        }
+        if (out.empty()) {
+            engine::Log("game")->error("no trains in content; using a built-in shunter");
+            out.push_back(TrainSpec{"Shunter", "Diesel", "diesel", "", 500, 0, 0, 80.0f, 12000});
+        }
+        return out;
+    }();
+    return specs;
+}
+
+float TrainFactory::TotalLength(const TrainSpec& spec) {
+    return spec.length + static_cast<float>(spec.carriages) * (spec.carriageLength + kCouplingGap);
+}
+
+engine::GameObject* TrainFactory::Build(engine::Engine& e, int index, engine::Transform* parent) {
+    const auto& specs = Specs();
+    if (index < 0 || index >= static_cast<int>(specs.size())) {
+        engine::Log("game")->warn("there is no train {}; building train 0", index);
+        index = 0;
+    }
+    const TrainSpec& spec = specs[static_cast<size_t>(index)];
+    engine::GameObject* root = e.CreateObject("Train-" + std::to_string(index), parent);
+    auto* train = root->AddComponent<TrainMovementScript>();
+    train->SetEnabled(false); // the train manager enables the created train
+    auto* wheels = root->AddComponent<TrainWheels>();
+    train->_iConstantForMoveVelocity = spec.torque;
+    train->_fMaxSpeedOfTrain = spec.topSpeed;
+    train->_fDoorOpenXVal = 0.25f;
+    train->_fDoorOpenZVal = 0.55f;
+
+    // The engine body's centre is the train's origin: its local Z is the distance driven.
+    float z = 0.0f;
+    AddCar(e, root->transform(), "Engine", spec, true, z, spec.length, spec.engineMass, *train, *wheels,
+           &train->_WheelRigidBodys);
+    z -= spec.length * 0.5f;
+    for (int c = 0; c < spec.carriages; ++c) {
+        z -= kCouplingGap + spec.carriageLength * 0.5f;
+        engine::GameObject* car = AddCar(e, root->transform(), "Carriage-" + std::to_string(c), spec, false, z,
+                                         spec.carriageLength, spec.carriageMass, *train, *wheels, nullptr);
+        train->_rigidBodiesToRemoveConsrtrain.emplace_back(car->GetComponent<engine::RigidBody>());
+        z -= spec.carriageLength * 0.5f;
+    }
+    root->AddComponent<engine::RailVehicle>();
+    return root;
+}
+
+void TrainFactory::RegisterPrefabs(engine::Engine& e) {
+    for (int i = 0; i < static_cast<int>(Specs().size()); ++i) {
+        e.RegisterPrefab("Train-" + std::to_string(i),
+                         [i](engine::Engine& eng, engine::Transform* parent) { return Build(eng, i, parent); });
+    }
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+class Engine;
+class GameObject;
+class Transform;
+} // namespace engine
+
+/// One train on offer, as content/trains.json describes it.
+struct TrainSpec {
+    std::string name;
+    std::string type;
+    std::string look;
+    std::string gauge;
+    int outputKw = 0;
+    int price = 0;
+    int videos = 0;
+    float topSpeed = 60.0f;  // speed units
+    int torque = 0;          // per driven wheel at full throttle
+    float wheelRadius = 0.5f;
+    float engineMass = 20000.0f;
+    float wheelMass = 2500.0f;
+    float carriageMass = 9000.0f;
+    int carriages = 2;
+    float length = 16.0f;
+    float carriageLength = 18.0f;
+    glm::vec4 body{1.0f}, stripe{1.0f}, roof{1.0f}, window{1.0f};
+};
+
+/// Builds trains from their content: the engine body with its driven wheels, the carriages
+/// with wheels and doors, head lights and camera anchors, all set up for the rails.
+class TrainFactory {
+public:
+    static const std::vector<TrainSpec>& Specs();
+    /// Registers one prefab per train, "Train-0" to "Train-6".
+    static void RegisterPrefabs(engine::Engine& engine);
+    /// Builds train `index` under `parent` (its front at the parent's origin, heading +Z).
+    static engine::GameObject* Build(engine::Engine& engine, int index, engine::Transform* parent);
+    /// Overall length from the front of the engine to the back of the last carriage.
+    static float TotalLength(const TrainSpec& spec);
+};

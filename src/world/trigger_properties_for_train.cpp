@@ -1,0 +1,14 @@
+#include "world/trigger_properties_for_train.h"
+
+#include "engine/core/game_object.h"
+#include "engine/physics/collider.h"
+#include "state/global_variables.h"
+
+void TriggerPropertiesForTrain::Start() {
+    if (GlobalVariables::isMultiPlayerMode || mTriggerState != eTRIGGER_STATE::DirectionChangeEnable) {
+        return;
+    }
+    if (auto* box = gameObject().GetComponent<engine::BoxCollider>()) {
+        box->SetEnabled(true);
+    }
+}

@@ -1,0 +1,187 @@
+#include "world/world_visuals.h"
+
+#include <map>
+#include <memory>
+
+#include "engine/core/engine.h"
+#include "engine/physics/rail_piece.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/meshes/digits.h"
+#include "engine/render/meshes/lineside.h"
+#include "engine/render/meshes/people_and_vehicles.h"
+#include "engine/render/meshes/primitives.h"
+#include "engine/render/meshes/scenery.h"
+#include "engine/render/meshes/structures.h"
+#include "engine/render/meshes/track.h"
+#include "engine/render/meshes/trains.h"
+#include "world/track_changer_indicator.h"
+
+namespace WorldVisuals {
+
+namespace {
+
+using MeshPtr = std::shared_ptr<const engine::MeshData>;
+
+MeshPtr Share(engine::MeshData mesh) { return std::make_shared<const engine::MeshData>(std::move(mesh)); }
+
+/// Meshes that many objects share are built once per process.
+template <typename Build>
+MeshPtr Cached(const std::string& key, Build&& build) {
+    static std::map<std::string, MeshPtr> cache;
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        it = cache.emplace(key, Share(build())).first;
+    }
+    return it->second;
+}
+
+engine::MeshRenderer* Attach(engine::GameObject& o, MeshPtr mesh, glm::vec4 tint = glm::vec4(1.0f), float cull = 900.0f) {
+    engine::Material material;
+    material.color = tint;
+    auto* r = o.AddComponent<engine::MeshRenderer>(std::move(mesh), material);
+    r->cullDistance = cull;
+    return r;
+}
+
+engine::GameObject* Child(engine::Engine& engine, engine::GameObject& parent, const std::string& name, glm::vec3 local,
+                          glm::vec3 euler = glm::vec3(0.0f)) {
+    engine::GameObject* o = engine.CreateObject(name, &parent.transform());
+    o->transform().localPosition = local;
+    o->transform().SetLocalEulerAngles(euler);
+    return o;
+}
+
+} // namespace
+
+void Track(engine::Engine& /*engine*/, engine::GameObject& piece) {
+    auto* rail = piece.GetComponent<engine::RailPiece>();
+    if (!rail) {
+        return;
+    }
+    // Sample the centreline in the piece's own space so the mesh follows its object.
+    const glm::mat4 toLocal = piece.transform().worldToLocalMatrix();
+    const int samples = std::max(2, static_cast<int>(rail->length / 4.0f) + 1);
+    std::vector<glm::vec3> line;
+    line.reserve(static_cast<size_t>(samples));
+    for (int i = 0; i < samples; ++i) {
+        const float s = rail->length * static_cast<float>(i) / static_cast<float>(samples - 1);
+        line.push_back(glm::vec3(toLocal * glm::vec4(rail->PoseAt(s).position, 1.0f)));
+    }
+    Attach(piece, Share(engine::meshes::Track(line)), glm::vec4(1.0f), 1200.0f);
+}
+
+void SwitchArrows(engine::Engine& engine, engine::GameObject& entry, TrackChangerIndicator& indicator) {
+    static const glm::vec3 kEuler[3] = {{0, 0, 0}, {0, -35, 0}, {0, 35, 0}};
+    const MeshPtr arrow = Cached("arrow", [] {
+        return engine::meshes::Prism({{-0.5f, -1.0f}, {0.5f, -1.0f}, {0.5f, 0.3f}, {1.0f, 0.3f}, {0.0f, 1.3f}, {-1.0f, 0.3f}, {-0.5f, 0.3f}},
+                                     0.15f, glm::vec4(1.0f));
+    });
+    for (int i = 0; i < 3; ++i) {
+        engine::GameObject* a = Child(engine, entry, "Arrow-" + std::to_string(i), {0.0f, 4.2f + 0.0f * i, 0.0f}, kEuler[i]);
+        engine::MeshRenderer* r = Attach(*a, arrow);
+        indicator._PathIndicator[static_cast<size_t>(i)] = a;
+        indicator._RedMaterial[static_cast<size_t>(i)].color = {0.85f, 0.1f, 0.1f, 1.0f};
+        indicator._GreenMaterial[static_cast<size_t>(i)].color = {0.2f, 1.0f, 0.3f, 1.0f};
+        indicator._GreenMaterial[static_cast<size_t>(i)].emissive = {0.2f, 1.0f, 0.3f};
+        indicator._GreenMaterial[static_cast<size_t>(i)].emissiveStrength = 0.8f;
+        r->SetEnabled(i == 0); // the straight arrow always shows; the branch lights on start
+    }
+}
+
+void SpeedBoard(engine::Engine& engine, engine::GameObject& volume, TriggerTextureChanges& board, int limit) {
+    engine::GameObject* post = Child(engine, volume, "SpeedBoard", {3.2f, 0.0f, 0.0f});
+    Attach(*post, Cached("board" + std::to_string(limit), [limit] { return engine::meshes::SpeedBoardWithLimit(limit); }));
+    // Known limits have their own face; the rest show the plain board.
+    for (size_t i = 0; i < board._textueres.size(); ++i) {
+        board._textueres[i].color = glm::vec4(1.0f);
+    }
+    board._tex.color = glm::vec4(0.95f, 0.9f, 0.75f, 1.0f);
+}
+
+void Obstacle(engine::Engine& engine, engine::GameObject& obstacle) {
+    engine::meshes::TrainLook look;
+    look.kind = engine::meshes::TrainKind::Freight;
+    look.body = {0.45f, 0.32f, 0.22f, 1.0f};
+    look.length = 14.0f;
+    engine::GameObject* body = Child(engine, obstacle, "WagonBody", {0.0f, 0.0f, 0.0f});
+    Attach(*body, Cached("parkedWagon", [look] { return engine::meshes::Carriage(look); }));
+    BufferStop(engine, obstacle.transform(), {obstacle.transform().position() + obstacle.transform().forward() * 9.0f,
+                                              obstacle.transform().forward(), glm::vec3(0, 1, 0), obstacle.transform().rotation()});
+}
+
+void Platform(engine::Engine& engine, engine::GameObject& platform, float length, bool left, const std::string& /*name*/) {
+    const float side = left ? -1.0f : 1.0f;
+    engine::GameObject* slab = Child(engine, platform, "PlatformSlab", {side * 4.6f, 0.0f, 0.0f});
+    Attach(*slab, Share(engine::meshes::Platform(length, 5.0f, 0.9f)));
+    engine::GameObject* shelter = Child(engine, platform, "Shelter", {side * 6.0f, 0.9f, length * 0.15f}, {0, left ? 0.0f : 180.0f, 0});
+    Attach(*shelter, Cached("shelter", [] { return engine::meshes::Shelter(); }));
+    engine::GameObject* house = Child(engine, platform, "StationBuilding", {side * 14.0f, 0.0f, -length * 0.1f},
+                                      {0, left ? 90.0f : -90.0f, 0});
+    Attach(*house, Cached("stationBuilding", [] { return engine::meshes::StationBuilding(); }));
+}
+
+void Passenger(engine::Engine& /*engine*/, engine::GameObject& passenger, int variant) {
+    static const glm::vec4 kShirts[] = {{0.8f, 0.2f, 0.2f, 1}, {0.2f, 0.4f, 0.8f, 1}, {0.9f, 0.8f, 0.2f, 1}, {0.3f, 0.7f, 0.4f, 1}};
+    static const glm::vec4 kTrousers[] = {{0.2f, 0.2f, 0.3f, 1}, {0.35f, 0.3f, 0.25f, 1}};
+    const int s = variant % 4;
+    const int t = variant % 2;
+    Attach(passenger, Cached("passenger" + std::to_string(s) + std::to_string(t),
+                             [s, t] { return engine::meshes::Passenger(kShirts[s], kTrousers[t]); }),
+           glm::vec4(1.0f), 400.0f);
+}
+
+void Scenery(engine::Engine& engine, engine::Transform& sectionRoot, const std::vector<TrackBuilder::RouteStretch>& route,
+             double length, const std::string& style, int seed) {
+    if (route.empty()) {
+        return;
+    }
+    std::vector<glm::vec3> line;
+    for (double d = 0.0; d <= length; d += 10.0) {
+        line.push_back(TrackBuilder::PoseAlongRoute(route, d).position);
+    }
+    const float density = style == "river" ? 5.0f : 7.0f;
+    engine::meshes::ScatterOptions options;
+    options.clearance = 12.0f; // platforms and stations stand within the first few metres
+    const auto items = engine::meshes::ScatterScenery(line, static_cast<std::uint32_t>(seed * 7919 + 17), density, options);
+    engine::GameObject* group = engine.CreateObject("Scenery", &sectionRoot);
+    group->transform().SetPosition(glm::vec3(0.0f));
+    group->transform().SetRotation(glm::quat(1, 0, 0, 0));
+    int n = 0;
+    for (const auto& item : items) {
+        engine::GameObject* o = engine.CreateObject("Scenery-" + std::to_string(n++), &group->transform());
+        glm::vec3 scale;
+        glm::quat rotation;
+        glm::vec3 translation = glm::vec3(item.transform[3]);
+        rotation = glm::quat_cast(glm::mat3(item.transform));
+        scale = glm::vec3(glm::length(glm::vec3(item.transform[0])), glm::length(glm::vec3(item.transform[1])),
+                          glm::length(glm::vec3(item.transform[2])));
+        o->transform().SetPosition(translation);
+        o->transform().SetRotation(glm::normalize(glm::quat_cast(glm::mat3(item.transform) * glm::mat3(glm::scale(glm::mat4(1.0f), 1.0f / scale)))));
+        o->transform().localScale = scale;
+        const std::uint32_t variant = item.seed % 6; // a handful of shapes per kind keeps the mesh count low
+        switch (item.kind) {
+        case engine::meshes::SceneryKind::Tree:
+            Attach(*o, Cached("tree" + std::to_string(variant), [variant] { return engine::meshes::Tree(variant); }),
+                   glm::vec4(1.0f), 600.0f);
+            break;
+        case engine::meshes::SceneryKind::Building:
+            Attach(*o, Cached("building" + std::to_string(variant), [variant] { return engine::meshes::Building(variant); }),
+                   glm::vec4(1.0f), 800.0f);
+            break;
+        case engine::meshes::SceneryKind::Hill:
+            Attach(*o, Cached("hill" + std::to_string(variant), [variant] { return engine::meshes::Hill(variant); }),
+                   glm::vec4(1.0f), 1500.0f);
+            break;
+        }
+        (void)rotation;
+    }
+}
+
+void BufferStop(engine::Engine& engine, engine::Transform& parent, const engine::TrackPose& at) {
+    engine::GameObject* o = engine.CreateObject("BufferStop", &parent);
+    o->transform().SetPosition(at.position);
+    o->transform().SetRotation(at.rotation);
+    Attach(*o, Cached("bufferStop", [] { return engine::meshes::BufferStop(); }));
+}
+
+} // namespace WorldVisuals

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "world/track_builder.h"
+
+namespace engine {
+class Engine;
+class GameObject;
+class Transform;
+} // namespace engine
+
+class TrackChangerIndicator;
+class TriggerTextureChanges;
+
+/// What the line looks like: the meshes the track builder hangs on the objects it lays.
+/// Everything here only draws; none of it takes part in the simulation.
+namespace WorldVisuals {
+
+/// Rails, sleepers and ballast along a rail piece.
+void Track(engine::Engine& engine, engine::GameObject& piece);
+/// The three arrows of a switch entry, red, with the branch to take ready to light.
+void SwitchArrows(engine::Engine& engine, engine::GameObject& entry, TrackChangerIndicator& indicator);
+/// A speed board beside the line with its number on it.
+void SpeedBoard(engine::Engine& engine, engine::GameObject& volume, TriggerTextureChanges& board, int limit);
+/// A parked wagon standing in the way.
+void Obstacle(engine::Engine& engine, engine::GameObject& obstacle);
+/// A platform of `length` on the given side, with a shelter and a station building.
+void Platform(engine::Engine& engine, engine::GameObject& platform, float length, bool left, const std::string& name);
+/// A waiting passenger in one of a few outfits.
+void Passenger(engine::Engine& engine, engine::GameObject& passenger, int variant);
+/// Trees, buildings and hills beside a section, the same every time for the same section.
+void Scenery(engine::Engine& engine, engine::Transform& sectionRoot, const std::vector<TrackBuilder::RouteStretch>& route,
+             double length, const std::string& style, int seed);
+/// Buffer stops at the end of the line.
+void BufferStop(engine::Engine& engine, engine::Transform& parent, const engine::TrackPose& at);
+
+} // namespace WorldVisuals
