@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <unordered_map>
 
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
@@ -99,9 +100,19 @@ struct ColliderProxy {
     RigidBody* body = nullptr;
     GameObject* bodyObject = nullptr;
     RailVehicle* vehicle = nullptr;
-    glm::mat4 lastMatrix{0.0f};
+    // What a static collider was last synced from: its own local pose, its parent and the
+    // parent's world matrix, and its box.
+    glm::vec3 lastPosition{0.0f};
+    glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 lastScale{0.0f};
+    const Transform* lastParent = nullptr;
+    glm::mat4 lastParentWorld{0.0f};
     glm::vec3 lastCenter{0.0f};
     glm::vec3 lastSize{0.0f};
+    // The world box as last synced (swept for movers).
+    glm::vec3 boxCenter{0.0f};
+    glm::quat boxRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 boxHalf{0.0f};
     glm::vec3 lastWorldCenter{0.0f};
     bool hasLastWorldCenter = false;
     glm::vec3 velocity{0.0f};
@@ -155,6 +166,78 @@ struct ContactCollector : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* self;
     std::vector<ContactPoint> points;
 };
+
+} // namespace
+
+namespace {
+
+const glm::mat4 kIdentity(1.0f);
+
+/// World matrices of parent transforms, each computed at most once per step.
+class ParentWorlds {
+public:
+    const glm::mat4& Get(const Transform& parent) {
+        if (&parent == lastKey_) {
+            return *lastValue_;
+        }
+        auto [it, added] = cache_.try_emplace(&parent);
+        if (added) {
+            it->second = parent.localToWorldMatrix();
+        }
+        lastKey_ = &parent;
+        lastValue_ = &it->second;
+        return it->second;
+    }
+
+private:
+    std::unordered_map<const Transform*, glm::mat4> cache_;
+    const Transform* lastKey_ = nullptr;
+    const glm::mat4* lastValue_ = nullptr;
+};
+
+/// Separating-axis test of two oriented boxes (the 15 axes of two boxes).
+bool BoxesOverlap(const ColliderProxy& a, const ColliderProxy& b) {
+    constexpr float kEpsilon = 1e-6f; // keeps near-parallel edge axes from false separations
+    const glm::mat3 ra = glm::mat3_cast(a.boxRotation);
+    const glm::mat3 rb = glm::mat3_cast(b.boxRotation);
+    const glm::vec3 d = b.boxCenter - a.boxCenter;
+    const glm::vec3 t(glm::dot(d, ra[0]), glm::dot(d, ra[1]), glm::dot(d, ra[2]));
+    float r[3][3];
+    float ar[3][3];
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            r[i][j] = glm::dot(ra[i], rb[j]);
+            ar[i][j] = std::abs(r[i][j]) + kEpsilon;
+        }
+    }
+    const glm::vec3& ha = a.boxHalf;
+    const glm::vec3& hb = b.boxHalf;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(t[i]) > ha[i] + hb[0] * ar[i][0] + hb[1] * ar[i][1] + hb[2] * ar[i][2]) {
+            return false;
+        }
+    }
+    for (int j = 0; j < 3; ++j) {
+        const float dist = std::abs(t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j]);
+        if (dist > ha[0] * ar[0][j] + ha[1] * ar[1][j] + ha[2] * ar[2][j] + hb[j]) {
+            return false;
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3;
+        const int i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            const int j1 = (j + 1) % 3;
+            const int j2 = (j + 2) % 3;
+            const float extentA = ha[i1] * ar[i2][j] + ha[i2] * ar[i1][j];
+            const float extentB = hb[j1] * ar[i][j2] + hb[j2] * ar[i][j1];
+            if (std::abs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) > extentA + extentB) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
 
 } // namespace
 
@@ -581,6 +664,7 @@ void PhysicsModule::FixedStep(Engine&, float dt) {
     }
 
     // 3. Colliders.
+    ParentWorlds parentWorlds;
     for (auto& up : w.colliders) {
         ColliderProxy& p = *up;
         Collider& c = *p.collider;
@@ -588,14 +672,29 @@ void PhysicsModule::FixedStep(Engine&, float dt) {
             Rebuild(w.world, p);
         }
         p.trigger = c.isTrigger;
-        const glm::mat4 m = c.transform().localToWorldMatrix();
-        if (!p.mover) {
-            if (!p.dirty && m == p.lastMatrix && c.localCenter() == p.lastCenter && c.localSize() == p.lastSize) {
+        const Transform& t = c.transform();
+        glm::mat4 m;
+        if (p.mover) {
+            m = t.localToWorldMatrix();
+        } else {
+            // Most static colliders share a few parents (their track sections): each parent's
+            // world matrix is worked out once a step, and a collider is re-synced only when its
+            // own pose or its parent's changed.
+            const Transform* parent = t.parent();
+            const glm::mat4& parentWorld = parent ? parentWorlds.Get(*parent) : kIdentity;
+            if (!p.dirty && t.localPosition == p.lastPosition && t.localRotation == p.lastRotation &&
+                t.localScale == p.lastScale && parent == p.lastParent && parentWorld == p.lastParentWorld &&
+                c.localCenter() == p.lastCenter && c.localSize() == p.lastSize) {
                 continue;
             }
+            p.lastPosition = t.localPosition;
+            p.lastRotation = t.localRotation;
+            p.lastScale = t.localScale;
+            p.lastParent = parent;
+            p.lastParentWorld = parentWorld;
+            m = parentWorld * t.localMatrix();
         }
         p.dirty = false;
-        p.lastMatrix = m;
         p.lastCenter = c.localCenter();
         p.lastSize = c.localSize();
         const Placement at = Decompose(m);
@@ -614,6 +713,9 @@ void PhysicsModule::FixedStep(Engine&, float dt) {
             p.lastWorldCenter = center;
             p.hasLastWorldCenter = true;
         }
+        p.boxCenter = mid;
+        p.boxRotation = at.rotation;
+        p.boxHalf = half;
         p.shape->setLocalScaling(ToBt(half));
         p.object->setWorldTransform(btTransform(ToBt(at.rotation), ToBt(mid)));
         w.world.updateSingleAabb(p.object.get());
@@ -649,16 +751,24 @@ void PhysicsModule::FixedStep(Engine&, float dt) {
             if (!TestAabbAgainstAabb2(pa->m_aabbMin, pa->m_aabbMax, pb->m_aabbMin, pb->m_aabbMax)) {
                 continue; // the broadphase drops separated pairs lazily
             }
+            const bool trigger = p.trigger || q->trigger;
             ContactCollector collector(p.object.get());
-            w.world.contactPairTest(p.object.get(), other, collector);
-            if (collector.points.empty()) {
-                continue;
+            if (trigger) {
+                // A trigger needs no contact points: an exact box test is far cheaper than GJK.
+                if (!BoxesOverlap(p, *q)) {
+                    continue;
+                }
+            } else {
+                w.world.contactPairTest(p.object.get(), other, collector);
+                if (collector.points.empty()) {
+                    continue;
+                }
             }
             const bool pIsA = p.id < q->id;
             PairState state;
             state.a = Ref<Collider>(pIsA ? p.collider : q->collider);
             state.b = Ref<Collider>(pIsA ? q->collider : p.collider);
-            state.trigger = p.trigger || q->trigger;
+            state.trigger = trigger;
             state.velocityA = pIsA ? p.velocity : q->velocity;
             state.velocityB = pIsA ? q->velocity : p.velocity;
             state.contacts = std::move(collector.points);
