@@ -10,12 +10,72 @@
 #include "engine/tween/tween_module.h"
 #include "engine/ui/ui_helpers.h"
 #include "engine/ui/ui_module.h"
+#include "app/autopilot/autopilot.h"
+#include "app/player_controls.h"
+#include "run/game_play_manager.h"
 #include "state/game_manager.h"
+#include "world/train_movement_script.h"
+#include <cmath>
 #include "state/global_variables.h"
 #include "state/prefs.h"
 #include "state/scene_registry.h"
 
 namespace app {
+
+namespace {
+
+constexpr int kScriptFinger = 70;
+
+/// Plays one scripted input through the same path a player's touches and keys take.
+bool RunInputAction(engine::Engine& e, const ScriptAction& a) {
+    auto* input = e.GetModule<engine::Input>();
+    if (!input) {
+        return false;
+    }
+    if (a.verb == "click") {
+        return engine::ClickByName(e, a.args[0], kScriptFinger);
+    }
+    if (a.verb == "down") {
+        return engine::PressByName(e, a.args[0], kScriptFinger);
+    }
+    if (a.verb == "up") {
+        return engine::ReleaseByName(e, a.args[0]);
+    }
+    if (a.verb == "slider") {
+        return engine::SetSliderByName(e, a.args[0], std::stof(a.args[1]), kScriptFinger + 1);
+    }
+    if (a.verb == "key") {
+        const std::string key = a.args[0];
+        if (a.args[1] == "down" || a.args[1] == "tap") {
+            input->QueueKey(key, true);
+        }
+        if (a.args[1] == "up" || a.args[1] == "tap") {
+            input->QueueKey(key, false);
+        }
+        return true;
+    }
+    if (a.verb == "touch") {
+        static const std::pair<const char*, engine::TouchPhase> kPhases[] = {
+            {"began", engine::TouchPhase::Began}, {"moved", engine::TouchPhase::Moved},
+            {"stationary", engine::TouchPhase::Stationary}, {"ended", engine::TouchPhase::Ended},
+            {"cancelled", engine::TouchPhase::Canceled}};
+        const int finger = a.args.size() == 4 ? std::stoi(a.args[3]) : 1;
+        for (const auto& [name, phase] : kPhases) {
+            if (a.args[2] == name) {
+                input->QueueTouch(finger, phase, {std::stof(a.args[0]), std::stof(a.args[1])});
+                return true;
+            }
+        }
+        return false;
+    }
+    if (a.verb == "back") {
+        input->QueueBack();
+        return true;
+    }
+    return false;
+}
+
+} // namespace
 
 Game::Game(Options options, ScriptParseResult script) : options_(std::move(options)), script_(std::move(script)) {
     store_ = engine::SettingsStore::Open(options_.dataDir);
@@ -49,6 +109,20 @@ void Game::Start() {
     if (!engine_->HasScene(scene)) {
         engine::Log("game")->error("there is no scene named '{}'; starting '{}'", scene, kDefaultScene);
         scene = kDefaultScene;
+    }
+    // The player's keyboard and, when asked for, the autopilot live across scene loads.
+    engine::GameObject* controls = engine_->CreateObject("PlayerControls");
+    controls->AddComponent<PlayerControls>();
+    engine_->DontDestroyOnLoad(controls);
+    if (options_.autopilot) {
+        engine::GameObject* bot = engine_->CreateObject("Autopilot");
+        auto* autopilot = bot->AddComponent<Autopilot>();
+        engine_->DontDestroyOnLoad(bot);
+        AddReportSource([ref = engine::Ref<Autopilot>(autopilot)](nlohmann::json& j) {
+            if (ref) {
+                ref->Report(j);
+            }
+        });
     }
     engine_->LoadScene(scene);
 }
@@ -98,6 +172,17 @@ nlohmann::json Game::StateJson() const {
     j["wall_seconds"] = wall;
     j["game_state"] = kStateNames[static_cast<int>(GlobalVariables::mGameState)];
     j["total_coins"] = prefs::GetInt(keys::totalCoins);
+    if (GamePlayManager* gpm = GamePlayManager::Instance()) {
+        j["in_game_coins"] = gpm->InGameCoins;
+        j["xp"] = gpm->mi_XPPoint;
+        j["throttle"] = gpm->f_DiffInSpeed;
+        j["brake"] = gpm->mb_IsBreak;
+        if (TrainMovementScript* train = gpm->_trainMovementScript.get()) {
+            j["speed"] = static_cast<int>(train->m_fTrainSpeed);
+            j["speed_limit"] = train->m_iSpeedLimiterValue;
+            j["km"] = std::round(gpm->InGameDistance * 1000.0) / 1000.0;
+        }
+    }
     for (const auto& source : reportSources_) {
         source(j);
     }
@@ -117,8 +202,9 @@ void Game::RunScriptAction(const ScriptAction& action) {
         std::cout << StateJson().dump() << std::endl;
     } else if (action.verb == "quit") {
         quit_ = true;
-    } else {
-        engine::Log("game")->warn("script line {}: '{}' needs the input module", action.line, action.verb);
+    } else if (!RunInputAction(*engine_, action)) {
+        engine::Log("game")->warn("script line {}: '{} {}' found nothing to act on", action.line, action.verb,
+                                  action.args.empty() ? std::string() : action.args[0]);
     }
 }
 

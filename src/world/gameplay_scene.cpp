@@ -20,6 +20,7 @@
 #include "world/camera_smooth_follow.h"
 #include "world/level_manager.h"
 #include "world/pattern_manager.h"
+#include "world/route_marker.h"
 #include "world/track_builder.h"
 #include "world/train_break_script.h"
 #include "world/train_collision_handler.h"
@@ -219,8 +220,9 @@ void BuildGameplay(engine::Engine& e, bool campaign) {
     engine::TrackPose pose;
     int stations = 0;
     TrackBuilder::BuiltSection first;
+    double routeLength = 0.0;
     for (size_t i = 0; i < order.size(); ++i) {
-        TrackBuilder::BuiltSection section = builder.Build(order[i], pose, &track->transform());
+        TrackBuilder::BuiltSection section = builder.Build(order[i], pose, &track->transform(), routeLength);
         if (!section.root) {
             continue;
         }
@@ -230,6 +232,7 @@ void BuildGameplay(engine::Engine& e, bool campaign) {
         patterns->Patterns.emplace_back(section.pattern);
         stations += section.stations;
         pose = section.end;
+        routeLength += section.length;
     }
     WorldVisuals::BufferStop(e, track->transform(), pose);
     levelManager::ResetRun(stations);
@@ -241,7 +244,9 @@ void BuildGameplay(engine::Engine& e, bool campaign) {
     engine::GameObject* trainPos = e.CreateObject("TrainPosition");
     const TrainSpec& spec = TrainFactory::Specs()[static_cast<size_t>(
         std::clamp(GlobalVariables::i_CurrentTrainSelected, 0, static_cast<int>(TrainFactory::Specs().size()) - 1))];
-    const engine::TrackPose startPose = TrackBuilder::PoseAlong(first, TrainFactory::TotalLength(spec) + 12.0);
+    const double startDistance = TrainFactory::TotalLength(spec) + 12.0;
+    const engine::TrackPose startPose = TrackBuilder::PoseAlong(first, startDistance);
+    trainPos->AddComponent<RouteMarker>()->routeDistance = startDistance;
     trainPos->transform().SetPosition(startPose.position);
     trainPos->transform().SetRotation(startPose.rotation);
 

@@ -8,6 +8,7 @@
 #include "engine/physics/rail_piece.h"
 #include "state/content.h"
 #include "world/pattern_manager.h"
+#include "world/route_marker.h"
 #include "world/track_change_handler.h"
 #include "world/track_changer_indicator.h"
 #include "world/trigger_properties_for_train.h"
@@ -79,8 +80,11 @@ engine::GameObject* TrackBuilder::AddPiece(engine::Transform* parent, const engi
 }
 
 engine::GameObject* TrackBuilder::AddTrigger(engine::Transform* parent, const engine::TrackPose& at, float depth,
-                                             const std::string& name) {
+                                             const std::string& name, double routeDistance) {
     engine::GameObject* o = engine_.CreateObject(name, parent);
+    auto* marker = o->AddComponent<RouteMarker>();
+    marker->routeDistance = routeOffset_ + routeDistance;
+    marker->length = depth;
     PlaceAt(*o, at);
     auto* box = o->AddComponent<engine::BoxCollider>(glm::vec3(0.0f, kTriggerHeight * 0.5f, 0.0f),
                                                      glm::vec3(kTriggerWidth, kTriggerHeight, std::max(depth, 0.5f)));
@@ -117,7 +121,7 @@ void TrackBuilder::AddSwitch(BuiltSection& section, const nlohmann::json& desc, 
     auto* handler = sw->AddComponent<TrackChangeHandler>();
 
     // Child 0: the entry volume with its arrows, gone once the switch is thrown.
-    engine::GameObject* entry = AddTrigger(&sw->transform(), PoseAlong(section, std::max(0.0, d - 70.0)), 40.0f, "SwitchEntry");
+    engine::GameObject* entry = AddTrigger(&sw->transform(), PoseAlong(section, std::max(0.0, d - 70.0)), 40.0f, "SwitchEntry", std::max(0.0, d - 70.0));
     entry->GetComponent<engine::BoxCollider>()->SetEnabled(false); // armed by its own start
     auto* props = entry->AddComponent<TriggerPropertiesForTrain>();
     props->mTriggerState = eTRIGGER_STATE::DirectionChangeEnable;
@@ -153,7 +157,7 @@ void TrackBuilder::AddSwitch(BuiltSection& section, const nlohmann::json& desc, 
     d += 2.0 * arcLength;
 
     // Exit volume past the curve, on the line the train should be on.
-    engine::GameObject* exitVolume = AddTrigger(&sw->transform(), pose, 2.0f, "SwitchExit");
+    engine::GameObject* exitVolume = AddTrigger(&sw->transform(), pose, 2.0f, "SwitchExit", d);
     auto* exitProps = exitVolume->AddComponent<TriggerPropertiesForTrain>();
     exitProps->mTriggerState = eTRIGGER_STATE::DirectionChangeDisable;
     exitProps->mDirection = dir;
@@ -172,11 +176,11 @@ void TrackBuilder::AddStation(BuiltSection& section, const nlohmann::json& desc)
     const bool left = desc.value("side", std::string("Left")) != "Right";
     engine::Transform* root = &section.root->transform();
 
-    engine::GameObject* side = AddTrigger(root, PoseAlong(section, std::max(0.0, at - 150.0)), 2.0f, "StationSide");
+    engine::GameObject* side = AddTrigger(root, PoseAlong(section, std::max(0.0, at - 150.0)), 2.0f, "StationSide", std::max(0.0, at - 150.0));
     side->AddComponent<TriggerPropertiesForTrain>()->mTriggerState =
         left ? eTRIGGER_STATE::LeftTrainStationTrigger : eTRIGGER_STATE::RightTrainStationTrigger;
 
-    engine::GameObject* stop = AddTrigger(root, PoseAlong(section, at + length * 0.5), length, "StationStop");
+    engine::GameObject* stop = AddTrigger(root, PoseAlong(section, at + length * 0.5), length, "StationStop", at + length * 0.5);
     stop->AddComponent<TriggerPropertiesForTrain>()->mTriggerState = eTRIGGER_STATE::StationStop;
 
     engine::GameObject* stopPoint = engine_.CreateObject("StationStopPoint", root);
@@ -205,8 +209,10 @@ void TrackBuilder::AddStation(BuiltSection& section, const nlohmann::json& desc)
     section.stations += 1;
 }
 
-TrackBuilder::BuiltSection TrackBuilder::Build(int index, const engine::TrackPose& start, engine::Transform* parent) {
+TrackBuilder::BuiltSection TrackBuilder::Build(int index, const engine::TrackPose& start, engine::Transform* parent,
+                                               double routeOffset) {
     BuiltSection section;
+    routeOffset_ = routeOffset;
     const nlohmann::json& all = Sections();
     if (index < 0 || index >= static_cast<int>(all.size())) {
         engine::Log("game")->error("there is no track section {}", index);
@@ -245,7 +251,7 @@ TrackBuilder::BuiltSection TrackBuilder::Build(int index, const engine::TrackPos
         const eTRIGGER_STATE kind = KindFromName(t.value("kind", std::string()));
         const double at = t.value("at", 0.0);
         engine::GameObject* volume = AddTrigger(&section.root->transform(), PoseAlong(section, at), t.value("length", 2.0f),
-                                                "Trigger-" + std::to_string(triggerNumber++));
+                                                "Trigger-" + std::to_string(triggerNumber++), at);
         auto* props = volume->AddComponent<TriggerPropertiesForTrain>();
         props->mTriggerState = kind;
         props->SpeedLimit = t.value("limit", 0);

@@ -39,7 +39,8 @@ public:
     static int SectionCount();
 
     /// Builds section `index` with its origin at `start` (the previous section's end).
-    BuiltSection Build(int index, const engine::TrackPose& start, engine::Transform* parent);
+    /// `routeOffset` is how far along the level's track the section begins.
+    BuiltSection Build(int index, const engine::TrackPose& start, engine::Transform* parent, double routeOffset = 0.0);
     /// Pose at `d` metres along a built section's route.
     static engine::TrackPose PoseAlong(const BuiltSection& section, double d) { return PoseAlongRoute(section.route, d); }
     static engine::TrackPose PoseAlongRoute(const std::vector<RouteStretch>& route, double d);
@@ -48,9 +49,10 @@ private:
     engine::GameObject* AddPiece(engine::Transform* parent, const engine::TrackPose& at, engine::RailKind kind,
                                  float length, float radius, const std::string& name);
     engine::GameObject* AddTrigger(engine::Transform* parent, const engine::TrackPose& at, float depth,
-                                   const std::string& name);
+                                   const std::string& name, double routeDistance);
     void AddSwitch(BuiltSection& section, const nlohmann::json& desc, engine::TrackPose& pose, double& d, int number);
     void AddStation(BuiltSection& section, const nlohmann::json& desc);
 
     engine::Engine& engine_;
+    double routeOffset_ = 0.0;
 };

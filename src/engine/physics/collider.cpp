@@ -35,7 +35,9 @@ void Collider::OnActiveChanged(bool activeInHierarchy) {
     }
 }
 
-RigidBody* Collider::attachedRigidbody() const { return gameObject().GetComponentInParent<RigidBody>(); }
+RigidBody* Collider::attachedRigidbody() const {
+    return gameObject().GetComponentInParent<RigidBody>();
+}
 
 GameObject* Collider::attachedBodyObject() const {
     for (Transform* t = &gameObject().transform(); t; t = t->parent()) {

@@ -6,8 +6,8 @@
 #include <map>
 #include <unordered_map>
 
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <btBulletDynamicsCommon.h>
 
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
@@ -37,10 +37,18 @@ constexpr int kMaxContactsPerPair = 4;
 
 std::uint64_t g_writeStamp = 0;
 
-btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
-glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btQuaternion ToBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
-glm::quat ToGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
+btVector3 ToBt(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+glm::vec3 ToGlm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion ToBt(const glm::quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+glm::quat ToGlm(const btQuaternion& q) {
+    return glm::quat(q.w(), q.x(), q.y(), q.z());
+}
 
 /// A world matrix split into what Bullet takes: position, rotation, per-axis scale.
 struct Placement {
@@ -315,9 +323,13 @@ PhysicsModule* PhysicsModule::Of(const Component& component) {
     return component.gameObject().engine().GetModule<PhysicsModule>();
 }
 
-std::uint64_t PhysicsModule::NextWriteStamp() { return ++g_writeStamp; }
+std::uint64_t PhysicsModule::NextWriteStamp() {
+    return ++g_writeStamp;
+}
 
-std::size_t PhysicsModule::pairCount() const { return world_->pairs.size(); }
+std::size_t PhysicsModule::pairCount() const {
+    return world_->pairs.size();
+}
 
 void PhysicsModule::SetGroundHeight(float y) {
     world_->groundY = y;
@@ -328,7 +340,9 @@ void PhysicsModule::SetGroundHeight(float y) {
     world_->world.updateSingleAabb(world_->ground.get());
 }
 
-float PhysicsModule::groundHeight() const { return world_->groundY; }
+float PhysicsModule::groundHeight() const {
+    return world_->groundY;
+}
 
 namespace {
 
@@ -355,7 +369,8 @@ static void Rebuild(btDiscreteDynamicsWorld& world, ColliderProxy& p) {
     }
     const Placement at = Decompose(p.collider->transform().localToWorldMatrix());
     p.shape->setLocalScaling(ToBt(HalfExtents(*p.collider, at.scale)));
-    btTransform t(ToBt(at.rotation), ToBt(at.position + at.rotation * (p.collider->localCenter() * at.scale)));
+    btTransform t(ToBt(at.rotation),
+                  ToBt(at.position + at.rotation * (p.collider->localCenter() * at.scale)));
 
     int group = 0;
     int mask = 0;
@@ -406,7 +421,8 @@ void PhysicsModule::Remove(Collider& collider) {
         return;
     }
     // Contacts end silently: a disabled or vanished collider gets no exit callback.
-    std::erase_if(w.pairs, [&](const auto& entry) { return entry.first.a == p->id || entry.first.b == p->id; });
+    std::erase_if(w.pairs,
+                  [&](const auto& entry) { return entry.first.a == p->id || entry.first.b == p->id; });
     if (p->object) {
         w.world.removeCollisionObject(p->object.get());
     }
@@ -419,8 +435,8 @@ void PhysicsModule::Add(RigidBody& body) {
     world_->reclassify = true;
 }
 
-static void DestroyDynamic(btDiscreteDynamicsWorld& world, std::vector<std::unique_ptr<DynamicProxy>>& dynamics,
-                           const RigidBody* body) {
+static void DestroyDynamic(btDiscreteDynamicsWorld& world,
+                           std::vector<std::unique_ptr<DynamicProxy>>& dynamics, const RigidBody* body) {
     std::erase_if(dynamics, [&](const std::unique_ptr<DynamicProxy>& d) {
         if (d->body != body) {
             return false;
@@ -462,8 +478,9 @@ void PhysicsModule::Remove(RailVehicle& vehicle) {
 
 void PhysicsModule::Add(RailPiece& piece) {
     piece.module_ = this;
-    auto at = std::upper_bound(pieces_.begin(), pieces_.end(), &piece,
-                               [](const RailPiece* a, const RailPiece* b) { return a->order() < b->order(); });
+    auto at =
+        std::upper_bound(pieces_.begin(), pieces_.end(), &piece,
+                         [](const RailPiece* a, const RailPiece* b) { return a->order() < b->order(); });
     pieces_.insert(at, &piece);
 }
 
@@ -807,8 +824,7 @@ namespace {
 
 /// Calls `fn` on every behaviour that hears `collider`: those on its object and on its body's
 /// object. Behaviours get the call even while disabled, never on an inactive or destroyed object.
-template <typename Fn>
-void Notify(Collider& collider, Fn&& fn) {
+template <typename Fn> void Notify(Collider& collider, Fn&& fn) {
     GameObject* own = &collider.gameObject();
     GameObject* body = collider.attachedBodyObject();
     for (GameObject* object : {own, body != own ? body : nullptr}) {

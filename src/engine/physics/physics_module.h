@@ -95,7 +95,8 @@ public:
 
 private:
     void Dispatch(bool enter, bool trigger, const Ref<Collider>& a, const Ref<Collider>& b,
-                  const std::vector<ContactPoint>& contacts, const glm::vec3& velocityA, const glm::vec3& velocityB);
+                  const std::vector<ContactPoint>& contacts, const glm::vec3& velocityA,
+                  const glm::vec3& velocityB);
 
     struct World;
     std::unique_ptr<World> world_;

@@ -11,7 +11,9 @@ namespace {
 // An arc flatter than this is laid as a straight: the maths below divides by the radius.
 constexpr float kMinArcRadius = 0.01f;
 
-bool IsArc(const RailGeometry& g) { return g.kind == RailKind::Arc && std::abs(g.radius) >= kMinArcRadius; }
+bool IsArc(const RailGeometry& g) {
+    return g.kind == RailKind::Arc && std::abs(g.radius) >= kMinArcRadius;
+}
 
 } // namespace
 

@@ -49,9 +49,13 @@ RailGeometry RailPiece::geometry() const {
     return g;
 }
 
-glm::vec3 RailPiece::worldStart() const { return transform().position(); }
+glm::vec3 RailPiece::worldStart() const {
+    return transform().position();
+}
 
-glm::vec3 RailPiece::worldEnd() const { return geometry().EndPose().position; }
+glm::vec3 RailPiece::worldEnd() const {
+    return geometry().EndPose().position;
+}
 
 void RailPiece::OnActiveChanged(bool activeInHierarchy) {
     if (activeInHierarchy && !isDestroyed()) {

@@ -59,7 +59,9 @@ RailPiece* RailVehicle::frontPiece() const {
     return path_.StretchAt(front_).piece.get();
 }
 
-TrackPose RailVehicle::frontPose() const { return path_.empty() ? TrackPose{} : path_.PoseAt(front_); }
+TrackPose RailVehicle::frontPose() const {
+    return path_.empty() ? TrackPose{} : path_.PoseAt(front_);
+}
 
 std::vector<RigidBody*> RailVehicle::bodies() const {
     std::vector<RigidBody*> out;
@@ -170,7 +172,8 @@ bool RailVehicle::Place(PhysicsModule& module) {
         maxOffset_ = std::max(maxOffset_, slot.offset);
         b->vehicle_ = this;
     }
-    std::stable_sort(slots_.begin(), slots_.end(), [](const Slot& a, const Slot& b) { return a.depth < b.depth; });
+    std::stable_sort(slots_.begin(), slots_.end(),
+                     [](const Slot& a, const Slot& b) { return a.depth < b.depth; });
     front_ = front;
     path_.DropAhead(front_);
     path_.DropBehind(front_ - maxOffset_ - kHistoryBehind);
@@ -275,7 +278,8 @@ void RailVehicle::Advance(PhysicsModule& module, double delta) {
     double target = front_ + delta;
     if (delta > 0.0) {
         for (int i = 0; target > path_.end(); ++i) {
-            RailPiece* next = i < kMaxJoinsPerStep ? module.NextPiece(path_.last().geometry.EndPose()) : nullptr;
+            RailPiece* next =
+                i < kMaxJoinsPerStep ? module.NextPiece(path_.last().geometry.EndPose()) : nullptr;
             if (!next) {
                 // Buffer stops: the train stands at the end and can still be driven back.
                 target = path_.end();

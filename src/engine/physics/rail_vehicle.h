@@ -69,11 +69,11 @@ private:
     friend class PhysicsModule;
     struct Slot {
         Ref<RigidBody> body;
-        double offset = 0.0;      // metres behind the front
-        glm::vec3 localPosition;  // relative to the track frame at its place
+        double offset = 0.0;     // metres behind the front
+        glm::vec3 localPosition; // relative to the track frame at its place
         glm::quat localRotation;
-        float spin = 0.0f;        // accumulated wheel angle about its X axis
-        int depth = 0;            // hierarchy depth, so parents are posed before children
+        float spin = 0.0f; // accumulated wheel angle about its X axis
+        int depth = 0;     // hierarchy depth, so parents are posed before children
     };
 
     bool Place(PhysicsModule& module);

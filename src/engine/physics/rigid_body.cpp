@@ -21,7 +21,9 @@ void RigidBody::SetAngularVelocity(const glm::vec3& w) {
     angularWrite_ = PhysicsModule::NextWriteStamp();
 }
 
-void RigidBody::AddRelativeForce(const glm::vec3& localForce) { force_ += transform().rotation() * localForce; }
+void RigidBody::AddRelativeForce(const glm::vec3& localForce) {
+    force_ += transform().rotation() * localForce;
+}
 
 void RigidBody::AddRelativeTorque(const glm::vec3& localTorque) {
     torque_ += transform().rotation() * localTorque;

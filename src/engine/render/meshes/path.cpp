@@ -45,6 +45,37 @@ PathPoint PointAtDistance(const std::vector<glm::vec3>& points, float distance) 
     return result;
 }
 
+PathPoint PathCursor::At(float distance) {
+    if (distance < last_) {
+        segment_ = 1;
+        walked_ = 0.0f;
+        side_ = glm::vec3(1.0f, 0.0f, 0.0f);
+    }
+    last_ = distance;
+    PathPoint result;
+    if (points_.empty()) {
+        return result;
+    }
+    result.position = points_.front();
+    for (; segment_ < points_.size(); ++segment_) {
+        const glm::vec3 d = points_[segment_] - points_[segment_ - 1];
+        const float length = glm::length(d);
+        if (length <= 1e-6f) {
+            continue;
+        }
+        result.tangent = d / length;
+        result.side = side_ = LevelSide(result.tangent, side_);
+        if (walked_ + length >= distance || segment_ + 1 == points_.size()) {
+            const float t = std::clamp((distance - walked_) / length, 0.0f, 1.0f);
+            result.position = points_[segment_ - 1] + d * t;
+            return result;
+        }
+        walked_ += length;
+    }
+    result.position = points_.back();
+    return result;
+}
+
 glm::mat4 FrameTransform(const PathPoint& point) {
     // Level frame: the model's up stays world up, its forward is the tangent projected flat.
     const glm::vec3 up(0.0f, 1.0f, 0.0f);

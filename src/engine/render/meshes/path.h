@@ -21,6 +21,22 @@ float PathLength(const std::vector<glm::vec3>& points);
 /// segment it lies on.
 PathPoint PointAtDistance(const std::vector<glm::vec3>& points, float distance);
 
+/// Walks a polyline by increasing distance without searching it from the start each time, so laying
+/// thousands of sleepers along a long line stays linear. Asking for a shorter distance than last
+/// time starts the walk over.
+class PathCursor {
+public:
+    explicit PathCursor(const std::vector<glm::vec3>& points) : points_(points) {}
+    PathPoint At(float distance);
+
+private:
+    const std::vector<glm::vec3>& points_;
+    std::size_t segment_ = 1;
+    float walked_ = 0.0f; // distance at the start of `segment_`
+    float last_ = 0.0f;
+    glm::vec3 side_{1.0f, 0.0f, 0.0f};
+};
+
 /// The horizontal side vector for a direction of travel; falls back to `fallback` when travel is
 /// vertical and has no side of its own.
 glm::vec3 LevelSide(glm::vec3 tangent, glm::vec3 fallback = glm::vec3(1.0f, 0.0f, 0.0f));

@@ -135,9 +135,10 @@ MeshData BridgeDeck(const std::vector<glm::vec3>& centreline, float pierSpacing,
     AddBox(pier, {-1.6f, kBridgeDeckUnderside - pierHeight, -0.7f}, {1.6f, kBridgeDeckUnderside, 0.7f},
            Shade(colour, 0.9f));
     AddBox(pier, {-2.4f, kBridgeDeckUnderside - 0.5f, -0.9f}, {2.4f, kBridgeDeckUnderside, 0.9f}, colour);
+    PathCursor cursor(centreline);
     for (int i = 0; i < piers; ++i) {
         const float s = (static_cast<float>(i) + 0.5f) * pierSpacing;
-        mesh.Append(pier, FrameTransform(PointAtDistance(centreline, s)));
+        mesh.Append(pier, FrameTransform(cursor.At(s)));
     }
     return mesh;
 }

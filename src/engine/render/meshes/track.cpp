@@ -48,9 +48,10 @@ MeshData Sleepers(const std::vector<glm::vec3>& centreline, float spacing, float
     const MeshData sleeper =
         BoxBetween(glm::vec3(-0.5f * length, -T::kRailHeight - T::kSleeperHeight, -0.5f * T::kSleeperWidth),
                    glm::vec3(0.5f * length, -T::kRailHeight, 0.5f * T::kSleeperWidth), colour);
+    PathCursor cursor(centreline);
     for (int i = 0; i < count; ++i) {
         const float s = (static_cast<float>(i) + 0.5f) * spacing;
-        mesh.Append(sleeper, FrameTransform(PointAtDistance(centreline, s)));
+        mesh.Append(sleeper, FrameTransform(cursor.At(s)));
     }
     return mesh;
 }

@@ -145,7 +145,8 @@ std::vector<DoorSlot> CarriageDoors(const TrainLook& look, float hl) {
     case TrainKind::Electric: {
         // Doors open onto the low floor between the bogies; a short car only has room for one.
         const float z = DoubleDeckLowFloorEnd(hl) - 0.9f;
-        return DoorPairs(z > 0.9f ? std::vector<float>{-z, z} : std::vector<float>{0.0f}, 1.4f, 2.1f, 0.75f, 2);
+        return DoorPairs(z > 0.9f ? std::vector<float>{-z, z} : std::vector<float>{0.0f}, 1.4f, 2.1f, 0.75f,
+                         2);
     }
     case TrainKind::HighSpeed:
         return DoorPairs({hl - 1.5f}, 1.0f, 2.0f, 1.05f, 1);
@@ -407,6 +408,7 @@ void DoubleDeckCoach(Body& b) {
         const float a = end * bz;
         const float c = end * (hl - 0.3f);
         AddRoundedBox(b.mesh, {-kHw, 1.1f, std::min(a, c)}, {kHw, 4.1f, std::max(a, c)}, 0.3f, look.body);
+        b.WindowRow(std::min(a, c) + 0.4f, std::max(a, c) - 0.4f, 2, 2.5f, 3.3f, kHw);
         AddBox(b.mesh, {-0.55f, 1.15f, end * (hl - 0.3f)}, {0.55f, 3.2f, end * (hl - 0.05f)}, kUnderframe);
     }
     AddRoundedBox(b.mesh, {-1.1f, 4.3f, -bz + 0.3f}, {1.1f, 4.48f, bz - 0.3f}, 0.05f, look.roof);

@@ -1,0 +1,198 @@
+#include "app/autopilot/autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rail_vehicle.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_helpers.h"
+#include "run/game_play_manager.h"
+#include "state/global_variables.h"
+#include "world/route_marker.h"
+#include "world/train_collision_handler.h"
+#include "world/train_movement_script.h"
+#include "world/trigger_properties_for_train.h"
+
+namespace {
+
+// The autopilot's own fingers, apart from the mouse and the keyboard's.
+constexpr int kThrottleFinger = 61;
+constexpr int kBrakeFinger = 62;
+constexpr int kBranchFinger = 63;
+
+/// Comfortable deceleration the plan assumes for the brake (m/s^2); the real brake does better.
+constexpr double kPlanDeceleration = 0.9;
+constexpr double kSpeedMargin = 4.0; // speed units kept under a limit
+
+double SpeedUnitsToMetres(double units) { return std::sqrt(std::max(0.0, units) * 5.0); }
+double MetresToSpeedUnits(double v) { return v * v / 5.0; }
+
+int ReadNumber(const char* objectName) {
+    engine::GameObject* o = engine::Engine::current().Find(objectName);
+    auto* text = o ? o->GetComponent<engine::Text>() : nullptr;
+    if (!text) {
+        return 0;
+    }
+    std::string digits;
+    for (char c : text->text) {
+        if (c >= '0' && c <= '9') {
+            digits += c;
+        }
+    }
+    return digits.empty() ? 0 : std::atoi(digits.c_str());
+}
+
+} // namespace
+
+void Autopilot::SetThrottle(float value) {
+    const double now = engine::Time::unscaledTime();
+    if (std::abs(value - throttle_) < 0.02f || now - lastThrottleChange_ < 0.25) {
+        return;
+    }
+    if (engine::SetSliderByName(gameObject().engine(), "Accelerometer", value, kThrottleFinger)) {
+        throttle_ = value;
+        lastThrottleChange_ = now;
+    }
+}
+
+void Autopilot::HoldBrake(bool hold) {
+    if (hold == braking_) {
+        return;
+    }
+    engine::Engine& e = gameObject().engine();
+    const bool done = hold ? engine::PressByName(e, "BrakeButton", kBrakeFinger) : engine::ReleaseByName(e, "BrakeButton");
+    if (done) {
+        braking_ = hold;
+        if (hold) {
+            throttle_ = 0.0f; // the brake moves the slider to 0 itself
+        }
+    }
+}
+
+void Autopilot::ChooseBranch() {
+    GamePlayManager* gpm = GamePlayManager::Instance();
+    if (!gpm || gpm->mDirectionToChange == eDIRECTION_TO_CHANGE::None || !gpm->PathChanger_obj) {
+        return;
+    }
+    const double now = engine::Time::unscaledTime();
+    if (now - lastBranchTry_ < 0.5) {
+        return;
+    }
+    // The lit entry of the switch the train is in tells which branch it wants.
+    engine::Transform* entry = gpm->PathChanger_obj->transform().GetChild(0);
+    if (!entry || !entry->gameObject().activeSelf()) {
+        return; // already thrown
+    }
+    auto* props = entry->gameObject().GetComponent<TriggerPropertiesForTrain>();
+    if (!props) {
+        return;
+    }
+    const float value = props->ArmedDirection() == eDIRECTION_TO_CHANGE::Left ? -1.0f : 1.0f;
+    engine::SetSliderByName(gameObject().engine(), "DirectionChangeSlider", value, kBranchFinger);
+    lastBranchTry_ = now;
+}
+
+Autopilot::Plan Autopilot::MakePlan(double routeNow, float speed, int limit) {
+    Plan plan;
+    plan.targetSpeed = std::max(0.0, limit - kSpeedMargin);
+    const double v = SpeedUnitsToMetres(speed);
+    const double lookAhead = v * v / (2.0 * kPlanDeceleration) + 80.0;
+    engine::Engine& e = gameObject().engine();
+    for (RouteMarker* marker : e.FindObjectsOfType<RouteMarker>()) {
+        const double ahead = marker->routeDistance - routeNow;
+        if (ahead < -marker->length * 0.5 || ahead > lookAhead + 200.0) {
+            continue;
+        }
+        auto* props = marker->gameObject().GetComponent<TriggerPropertiesForTrain>();
+        if (!props) {
+            continue;
+        }
+        if (props->mTriggerState == eTRIGGER_STATE::SpeedLimiter && ahead > 0.0) {
+            // Be at the lower limit by the time the board is reached.
+            const double allowed = std::max(0.0, props->SpeedLimit - kSpeedMargin);
+            const double vAllowed = SpeedUnitsToMetres(allowed);
+            const double vHere = std::sqrt(vAllowed * vAllowed + 2.0 * kPlanDeceleration * std::max(0.0, ahead - 10.0));
+            plan.targetSpeed = std::min(plan.targetSpeed, MetresToSpeedUnits(vHere));
+        } else if (props->mTriggerState == eTRIGGER_STATE::StationStop) {
+            auto* zone = marker->gameObject().GetComponent<engine::BoxCollider>();
+            if (!zone || !zone->enabled()) {
+                continue; // served already
+            }
+            // Creep to the middle of the zone and stop there.
+            const double toStop = ahead;
+            const double vStop = std::sqrt(2.0 * kPlanDeceleration * std::max(0.0, toStop - 4.0));
+            plan.targetSpeed = std::min(plan.targetSpeed, std::max(0.0, MetresToSpeedUnits(vStop) - 2.0));
+            if (toStop < 6.0) {
+                plan.mustStop = true;
+            }
+        }
+    }
+    return plan;
+}
+
+void Autopilot::Update() {
+    GamePlayManager* gpm = GamePlayManager::Instance();
+    TrainMovementScript* train = TrainMovementScript::Instance();
+    if (!gpm || !train) {
+        return;
+    }
+    auto* vehicle = train->gameObject().GetComponent<engine::RailVehicle>();
+    if (!vehicle) {
+        return;
+    }
+    if (!started_) {
+        started_ = true;
+        startVehicleDistance_ = vehicle->distance();
+        if (engine::GameObject* pos = gameObject().engine().Find("TrainPosition")) {
+            if (auto* marker = pos->GetComponent<RouteMarker>()) {
+                startRoute_ = marker->routeDistance;
+            }
+        }
+    }
+    const int speed = ReadNumber("SpeedText");
+    const int limit = ReadNumber("MaxSpeedText");
+    topSpeed = std::max(topSpeed, speed);
+    distanceKm = gpm->InGameDistance;
+    if (GlobalVariables::mGameState != eGAME_STATE::GamePlay) {
+        if (braking_) {
+            HoldBrake(false);
+        }
+        return;
+    }
+    if (speed > limit && limit > 0) {
+        limitsExceededSeconds += engine::Time::deltaTime();
+    }
+    ChooseBranch();
+
+    const double routeNow = startRoute_ + (vehicle->distance() - startVehicleDistance_);
+    const Plan plan = MakePlan(routeNow, static_cast<float>(speed), limit);
+    const double target = plan.mustStop ? 0.0 : plan.targetSpeed;
+    const double v = SpeedUnitsToMetres(speed);
+    const double vTarget = SpeedUnitsToMetres(target);
+    if (plan.mustStop || v > vTarget + 0.6) {
+        HoldBrake(true);
+    } else if (braking_ && v < vTarget + 0.2) {
+        HoldBrake(false);
+    }
+    if (!braking_) {
+        // Full power well below the target, a trickle near it, nothing at or above it.
+        const double gap = vTarget - v;
+        SetThrottle(gap > 1.5 ? 1.0f : gap > 0.3 ? 0.5f : 0.0f);
+    }
+}
+
+void Autopilot::Report(nlohmann::json& j) const {
+    GamePlayManager* gpm = GamePlayManager::Instance();
+    int crashes = 0;
+    for (auto* handler : gameObject().engine().FindObjectsOfType<TrainCollisionHandler>(true)) {
+        crashes += handler->crashes;
+    }
+    j["distance_km"] = std::round(distanceKm * 1000.0) / 1000.0;
+    j["top_speed"] = topSpeed;
+    j["stations"] = gpm ? gpm->stationsServed : 0;
+    j["limits_exceeded_seconds"] = std::round(limitsExceededSeconds * 100.0) / 100.0;
+    j["crashes"] = crashes;
+}

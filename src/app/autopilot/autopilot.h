@@ -1,0 +1,39 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/behaviour.h"
+
+/// A player bot. It looks at what a driver sees (the speedometer, the limit board, the line
+/// ahead, the lit switch arrow) and drives only with the player's controls: it moves the throttle
+/// slider, holds the brake button and swings the branch slider, all through the same touches a
+/// finger would make. It keeps to the limit, takes the armed branch and stops in every station.
+class Autopilot : public engine::Behaviour {
+public:
+    void Update() override;
+
+    /// Adds the autopilot's figures to the end-of-run report.
+    void Report(nlohmann::json& j) const;
+
+    double distanceKm = 0.0;
+    int topSpeed = 0;
+    double limitsExceededSeconds = 0.0;
+
+private:
+    struct Plan {
+        double targetSpeed = 0.0; // speed units
+        bool mustStop = false;
+    };
+    Plan MakePlan(double routeNow, float speed, int limit);
+    void SetThrottle(float value);
+    void HoldBrake(bool hold);
+    void ChooseBranch();
+
+    bool braking_ = false;
+    float throttle_ = -1.0f;
+    double lastThrottleChange_ = -1.0;
+    double startVehicleDistance_ = 0.0;
+    double startRoute_ = 0.0;
+    bool started_ = false;
+    double lastBranchTry_ = -10.0;
+};
