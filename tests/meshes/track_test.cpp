@@ -68,6 +68,23 @@ TEST(ExtrudeAlong, SurvivesRepeatedPointsSlopesAndShortPaths) {
     EXPECT_TRUE(ExtrudeAlong({{1, 1, 1}, {1, 1, 1}}, square, kGrey).empty());
 }
 
+TEST(PathCursor, AgreesWithASearchFromTheStart) {
+    std::vector<glm::vec3> path = QuarterCircle(25.0f, 20);
+    path.insert(path.begin() + 5, path[5]); // a repeated point must not upset the walk
+    const float length = PathLength(path);
+    EXPECT_NEAR(length, 25.0f * glm::half_pi<float>(), 0.05f);
+    PathCursor cursor(path);
+    for (float d : {0.0f, 1.0f, 7.5f, 7.5f, 20.0f, 3.0f, 39.0f, length, length + 5.0f, -1.0f}) {
+        const PathPoint a = cursor.At(d);
+        const PathPoint b = PointAtDistance(path, d);
+        EXPECT_NEAR(glm::distance(a.position, b.position), 0.0f, 1e-4f) << d;
+        EXPECT_NEAR(glm::distance(a.tangent, b.tangent), 0.0f, 1e-4f) << d;
+        EXPECT_NEAR(glm::distance(a.side, b.side), 0.0f, 1e-4f) << d;
+    }
+    EXPECT_NEAR(glm::distance(PointAtDistance(path, length + 5.0f).position, path.back()), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::distance(PointAtDistance(path, 10.0f).position, glm::vec3(0)), 25.0f, 0.05f);
+}
+
 TEST(Rails, LieAtHalfGaugeEitherSideOnStraightsAndCurves) {
     for (float gauge : {1.0f, 1.5f}) {
         const MeshData straight = Rails(StraightPath({0, 0, 0}, {0, 0, 30}, 3), gauge);

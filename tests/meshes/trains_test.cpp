@@ -112,6 +112,16 @@ TEST_P(TrainBody, IsSoundFitsItsLengthAndGaugeAndShowsTheLook) {
         EXPECT_GE(d.position.y + d.height, 2.5f);
         EXPECT_TRUE(d.leaves == 1 || d.leaves == 2);
     }
+    for (std::size_t i = 0; i < layout.doors.size(); ++i) {
+        for (std::size_t j = i + 1; j < layout.doors.size(); ++j) {
+            const DoorSlot& a = layout.doors[i];
+            const DoorSlot& d = layout.doors[j];
+            if (a.side == d.side) {
+                EXPECT_GT(std::abs(a.position.z - d.position.z), 0.5f * (a.width + d.width))
+                    << "doors overlap";
+            }
+        }
+    }
     EXPECT_LE(layout.headlight.z, 0.5f * expected);
 }
 
