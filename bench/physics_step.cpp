@@ -44,8 +44,9 @@ struct Scene {
         for (int i = 0; i < triggers; ++i) {
             const float s = loop * static_cast<float>(i) / static_cast<float>(triggers);
             const int piece = static_cast<int>(s / kQuarter) % 4;
-            const TrackPose p = section->transform().GetChild(piece)->gameObject().GetComponent<RailPiece>()->PoseAt(
-                s - static_cast<float>(piece) * kQuarter);
+            const TrackPose p =
+                section->transform().GetChild(piece)->gameObject().GetComponent<RailPiece>()->PoseAt(
+                    s - static_cast<float>(piece) * kQuarter);
             GameObject* t = sim.CreateObject("Trigger", &section->transform());
             t->transform().localPosition = p.position + p.up * 2.0f;
             t->transform().localRotation = p.rotation;

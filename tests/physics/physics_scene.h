@@ -56,8 +56,8 @@ protected:
         }
     }
 
-    engine::RailPiece* Straight(const glm::vec3& at, float length, float yawDegrees = 0.0f, float gradient = 0.0f,
-                                engine::Transform* parent = nullptr) {
+    engine::RailPiece* Straight(const glm::vec3& at, float length, float yawDegrees = 0.0f,
+                                float gradient = 0.0f, engine::Transform* parent = nullptr) {
         engine::GameObject* o = sim.CreateObject("Straight", parent);
         o->transform().localPosition = at;
         o->transform().SetLocalEulerAngles({0.0f, yawDegrees, 0.0f});
@@ -72,7 +72,8 @@ protected:
         return o->AddComponent<engine::RailPiece>(engine::RailKind::Arc, length, radius);
     }
 
-    engine::RigidBody* Body(engine::GameObject* root, const std::string& name, const glm::vec3& at, float mass) {
+    engine::RigidBody* Body(engine::GameObject* root, const std::string& name, const glm::vec3& at,
+                            float mass) {
         engine::GameObject* o = sim.CreateObject(name, &root->transform());
         o->transform().localPosition = at;
         auto* b = o->AddComponent<engine::RigidBody>();
@@ -110,7 +111,8 @@ protected:
         return t;
     }
 
-    engine::BoxCollider* Box(const std::string& name, const glm::vec3& at, const glm::vec3& size, bool trigger) {
+    engine::BoxCollider* Box(const std::string& name, const glm::vec3& at, const glm::vec3& size,
+                             bool trigger) {
         engine::GameObject* o = sim.CreateObject(name);
         o->transform().localPosition = at;
         auto* c = o->AddComponent<engine::BoxCollider>(glm::vec3(0.0f), size);

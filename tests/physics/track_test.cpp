@@ -65,7 +65,8 @@ TEST_F(SwitchTest, TrailingBodiesFollowTheFrontsBranchAfterTheSwitchIsThrownBack
     Throw(false);
     Drive(10.0f, 20.0f);
     EXPECT_GT(carriage->transform().position().x, 0.3f) << "the carriage followed onto the curve";
-    const float gap = glm::length(train.engineBody->transform().position() - carriage->transform().position());
+    const float gap =
+        glm::length(train.engineBody->transform().position() - carriage->transform().position());
     EXPECT_NEAR(gap, 10.0f, 0.1f) << "chord of 10 m along a gentle curve";
 
     // Reversing brings both back through the switch onto the approach.
