@@ -1,6 +1,7 @@
 #include "world/train_collision_handler.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/tween/tween.h"
 #include "frontend/sound_controller.h"
@@ -53,6 +54,7 @@ void TrainCollisionHandler::OnTriggerEnter(engine::Collider& other) {
         return;
     }
     engine::GameObject& volume = other.gameObject();
+    engine::Log("game")->debug("the engine enters {}", volume.name);
     _TriggerScript = volume.GetComponent<TriggerPropertiesForTrain>();
     GamePlayManager* gpm = GamePlayManager::Instance();
     if (!_TriggerScript) {

@@ -140,8 +140,8 @@ void Autopilot::Update() {
         return;
     }
     auto* vehicle = train->gameObject().GetComponent<engine::RailVehicle>();
-    if (!vehicle) {
-        return;
+    if (!vehicle || !vehicle->onTrack()) {
+        return; // placed on the rails by the first physics step
     }
     if (!started_) {
         started_ = true;
