@@ -151,6 +151,49 @@ TEST_F(CollisionTest, ReleasedCarriageLeavesTheRailsAndFallsButTheEngineStays) {
     EXPECT_NEAR(t.engineBody->velocity().z, 5.0f, 1e-4f);
 }
 
+TEST_F(CollisionTest, MovedStaticTriggerIsMetAtItsNewPlace) {
+    Train t = MakeTrain(10.0f, 1000.0f, 0.0f, 0.0f, {2.0f, 2.0f, 4.0f});
+    auto* onEngine = t.engineBody->gameObject().AddComponent<Recorder>();
+    GameObject* section = sim.CreateObject("Section");
+    BoxCollider* gate = Box("Gate", {0.0f, 1.5f, 30.0f}, {4.0f, 4.0f, 1.0f}, true);
+    gate->transform().SetParent(&section->transform());
+    Step();
+    section->transform().localPosition = {0.0f, 0.0f, 50.0f}; // laid further ahead, gate at z = 80
+
+    Drive(t, 10.0f, 300); // engine from z = 10 to 70
+    EXPECT_EQ(onEngine->triggerEnters, 0) << "nothing left at the old place";
+    Drive(t, 10.0f, 100);
+    EXPECT_EQ(onEngine->triggerEnters, 1);
+    EXPECT_EQ(onEngine->triggerExits, 1);
+}
+
+TEST_F(CollisionTest, KinematicBodyMovedByItsTransformMeetsTriggersAndTrains) {
+    Train t = MakeTrain(10.0f, 1000.0f, 0.0f, 0.0f, {2.0f, 2.0f, 4.0f});
+    auto* onEngine = t.engineBody->gameObject().AddComponent<Recorder>();
+    // A scripted vehicle coming the other way, moved only through its transform.
+    GameObject* other = sim.CreateObject("Traffic");
+    other->transform().localPosition = {0.0f, 1.5f, 60.0f};
+    other->AddComponent<RigidBody>()->isKinematic = true;
+    other->AddComponent<BoxCollider>(glm::vec3(0.0f), glm::vec3(2.0f, 2.0f, 4.0f));
+    auto* onOther = other->AddComponent<Recorder>();
+    BoxCollider* clear = Box("Clear", {0.0f, 1.5f, 40.0f}, {4.0f, 4.0f, 0.5f}, true);
+    auto* onClear = clear->gameObject().AddComponent<Recorder>();
+
+    for (int i = 0; i < 600 && onEngine->collisionEnters == 0; ++i) {
+        other->transform().localPosition.z -= 0.1f; // 5 m/s
+        Step();
+    }
+    EXPECT_EQ(onClear->triggerEnters, 1) << "a transform-driven body sets off triggers";
+    EXPECT_EQ(onOther->triggerExits, 1);
+    ASSERT_EQ(onEngine->collisionEnters, 1);
+    EXPECT_EQ(onEngine->lastCollision.gameObject, other);
+    EXPECT_NEAR(onEngine->lastCollision.relativeVelocity.z, -5.0f, 0.01f);
+    EXPECT_FALSE(onEngine->lastCollision.contacts.empty());
+    EXPECT_EQ(onOther->collisionEnters, 1);
+    EXPECT_FALSE(other->GetComponent<RigidBody>()->derailed());
+    EXPECT_NEAR(other->transform().position().y, 1.5f, 1e-5f) << "a kinematic body never falls";
+}
+
 TEST_F(CollisionTest, RaycastHitsSolidCollidersAndSkipsTriggers) {
     Box("Trigger", {0.0f, 5.0f, 0.0f}, {2.0f, 2.0f, 2.0f}, true);
     BoxCollider* floor = Box("Floor", {0.0f, 0.0f, 0.0f}, {10.0f, 1.0f, 10.0f}, false);

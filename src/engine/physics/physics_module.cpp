@@ -668,6 +668,16 @@ void PhysicsModule::FixedStep(Engine&, float dt) {
         } else if (!wantsFree && d) {
             DestroyDynamic(w.world, w.dynamics, b);
         }
+        if (b->isKinematic && !b->vehicle_) {
+            const glm::vec3 at = b->transform().position();
+            const glm::vec3 moved =
+                b->hasLastKinematicPosition_ ? at - b->lastKinematicPosition_ : glm::vec3(0.0f);
+            b->velocity_ = glm::length(moved) > kTeleport ? glm::vec3(0.0f) : moved / dt;
+            b->lastKinematicPosition_ = at;
+            b->hasLastKinematicPosition_ = true;
+        } else {
+            b->hasLastKinematicPosition_ = false;
+        }
     }
     if (!w.dynamics.empty()) {
         w.world.setGravity(ToBt(gravity));

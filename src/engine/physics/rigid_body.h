@@ -50,7 +50,8 @@ public:
     float angularDrag = 0.05f;
     float maxAngularVelocity = 7.0f;
     RigidbodyConstraints constraints = RigidbodyConstraints::None;
-    /// A kinematic free body is moved by its transform only. A rail body ignores this flag.
+    /// A kinematic free body is moved by its transform only (its velocity is measured from that
+    /// motion). A rail body ignores this flag.
     bool isKinematic = false;
     bool useGravity = true;
     /// For carriages: once every constraint is released (None), the body leaves the rails and
@@ -113,6 +114,9 @@ private:
     RailVehicle* vehicle_ = nullptr;
     bool derailed_ = false;
     bool underVehicle_ = false;
+    // A kinematic free body's velocity is measured from how its transform moved.
+    glm::vec3 lastKinematicPosition_{0.0f};
+    bool hasLastKinematicPosition_ = false;
     PhysicsModule* module_ = nullptr;
 };
 
