@@ -42,7 +42,8 @@ struct TrackPoint {
 ///  4. overlaps of moving colliders are gathered (one entry per pair, checked by Bullet's
 ///     narrow phase so no stale contact survives), diffed against the last step and dispatched:
 ///     exits first, then enters, in a fixed order.
-/// Components find the module through their engine and register while active.
+/// Components find the module through their engine and register while active, so the module
+/// must be added before the objects that use it are created.
 class PhysicsModule : public EngineModule {
 public:
     PhysicsModule();
