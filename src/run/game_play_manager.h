@@ -7,6 +7,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
+#include "engine/core/routine.h"
 #include "state/global_variables.h"
 #include "world/trigger_properties_for_train.h"
 
@@ -151,6 +152,11 @@ public:
     void OnStaticCameraExit();
     void OnTunnelEnterTrain(bool isOnTunnel);
     void OnStationStop();
+    /// The boarding: the current section's passengers walk to the nearest door on the platform
+    /// side and vanish 4 s later.
+    void OnStationReacheStartAniamtion();
+    /// Timed removal of the boarded passengers.
+    engine::Routine deletechars(std::vector<struct CharacterInfo> aa);
     void CheckForLevelComplete();
     void StopTrainImediatly();
     void TakeReverseDirection();

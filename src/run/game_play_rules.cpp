@@ -225,9 +225,7 @@ void GamePlayManager::OnStationStop() {
         _trainMovementScript->OpenDoor();
     }
     if (!GlobalVariables::isMultiPlayerMode) {
-        if (auto* patterns = PatternManager::Instance()) {
-            patterns->OnStationReacheStartAniamtion();
-        }
+        OnStationReacheStartAniamtion();
         if (auto* gm = GameManager::Instance()) {
             gm->stationCount += 1;
             prefs::SetInt(keys::stationCount, gm->stationCount);

@@ -28,21 +28,6 @@ void PatternManager::ApplySky(int id) {
 
 void PatternManager::RequestToEnableEffect(int /*id*/, bool enable) { tunnelEffect = enable; }
 
-void PatternManager::OnStationReacheStartAniamtion() {
-    if (auto* gm = GameManager::Instance()) {
-        gm->isCharaterAnimationEnable = false;
-    }
-    PatternScript* pattern = Pattern(currentPatternId);
-    if (!pattern) {
-        return;
-    }
-    for (auto& passenger : pattern->passengers) {
-        if (passenger) {
-            gameObject().engine().Destroy(passenger.get(), 4.0f);
-        }
-    }
-}
-
 void PatternScript::RetireStation() {
     if (_StationInfo._StationTrigger) {
         _StationInfo._StationTrigger->SetEnabled(false);

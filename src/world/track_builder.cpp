@@ -12,6 +12,7 @@
 #include "world/track_change_handler.h"
 #include "world/track_changer_indicator.h"
 #include "world/trigger_properties_for_train.h"
+#include "world/line_features.h"
 #include "world/world_visuals.h"
 
 namespace {
@@ -204,7 +205,8 @@ void TrackBuilder::AddStation(BuiltSection& section, const nlohmann::json& desc)
         pose.position += right * (left ? -4.5f : 4.5f) + glm::vec3(0.0f, 1.0f, 0.0f);
         PlaceAt(*p, pose);
         WorldVisuals::Passenger(engine_, *p, i);
-        section.pattern->passengers.emplace_back(p);
+        LineFeatures::DecoratePassenger(*p, i);
+        section.pattern->_characterInfo.push_back({engine::Ref<engine::GameObject>(p), p->transform().localPosition});
     }
     section.stations += 1;
 }
@@ -263,6 +265,9 @@ TrackBuilder::BuiltSection TrackBuilder::Build(int index, const engine::TrackPos
     }
     for (const auto& s : desc.value("stations", nlohmann::json::array())) {
         AddStation(section, s);
+    }
+    for (const auto& f : desc.value("features", nlohmann::json::array())) {
+        LineFeatures::Build(*this, section, f);
     }
     WorldVisuals::Scenery(engine_, section.root->transform(), section.route, section.length,
                           desc.value("scenery", std::string("meadow")), index);

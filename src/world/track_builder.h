@@ -45,11 +45,14 @@ public:
     static engine::TrackPose PoseAlong(const BuiltSection& section, double d) { return PoseAlongRoute(section.route, d); }
     static engine::TrackPose PoseAlongRoute(const std::vector<RouteStretch>& route, double d);
 
+    /// A trigger volume across the line at `at`, `depth` long, marked with its route distance.
+    engine::GameObject* AddTrigger(engine::Transform* parent, const engine::TrackPose& at, float depth,
+                                   const std::string& name, double routeDistance);
+    engine::Engine& engine() { return engine_; }
+
 private:
     engine::GameObject* AddPiece(engine::Transform* parent, const engine::TrackPose& at, engine::RailKind kind,
                                  float length, float radius, const std::string& name);
-    engine::GameObject* AddTrigger(engine::Transform* parent, const engine::TrackPose& at, float depth,
-                                   const std::string& name, double routeDistance);
     void AddSwitch(BuiltSection& section, const nlohmann::json& desc, engine::TrackPose& pose, double& d, int number);
     void AddStation(BuiltSection& section, const nlohmann::json& desc);
 
