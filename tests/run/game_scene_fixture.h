@@ -1,0 +1,100 @@
+#pragma once
+
+// The real campaign scene, run headless through app::Game and driven with the player's controls.
+// Shared by the run suite and the end-to-end suite.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "ads/ad_manager.h"
+#include "app/game.h"
+#include "engine/ads/simulated_ad_network.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_helpers.h"
+#include "run/game_play_manager.h"
+#include "run/game_timer_handler.h"
+#include "run/level_enabler.h"
+#include "state/game_manager.h"
+#include "state/global_variables.h"
+#include "support/fixture.h"
+#include "world/train_break_script.h"
+#include "world/train_collision_handler.h"
+#include "world/train_movement_script.h"
+
+namespace testing_support {
+
+class GameSceneFixture : public ::testing::Test {
+protected:
+    /// Loads "Game_levels" and runs it until the opening camera views have handed over to the run.
+    void StartScene(bool autopilot = false, int level = 1) {
+        GlobalVariables::ResetForNewProcess();
+        GameManager::ResetStatics();
+        AdManager::ClearToasts();
+        TrainCollisionHandler::ResetStatics();
+        GamePlayManager::normalDirectionDuration = 13;
+        TrainBreakScript::waitForbreak = false;
+        app::Options options;
+        options.headless = true;
+        options.dataDir = dataDir.path().string();
+        options.scene = "Game_levels";
+        options.autopilot = autopilot;
+        options.level = level;
+        game = std::make_unique<app::Game>(options);
+        game->Start();
+        ASSERT_TRUE(RunUntil([] { return GlobalVariables::mGameState == eGAME_STATE::GamePlay; }, 10.0))
+            << "the run never left its opening views";
+    }
+
+    void TearDown() override { game.reset(); }
+
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            game->Step();
+        }
+    }
+    void RunFor(double seconds) {
+        const double end = game->simSeconds() + seconds - 1e-6;
+        while (game->simSeconds() < end) {
+            game->Step();
+        }
+    }
+    /// Steps until `done` holds or `seconds` of simulated time pass; true when it held.
+    bool RunUntil(const std::function<bool()>& done, double seconds) {
+        const double end = game->simSeconds() + seconds;
+        while (game->simSeconds() < end) {
+            if (done()) {
+                return true;
+            }
+            game->Step();
+        }
+        return done();
+    }
+
+    engine::Engine& eng() { return game->engine(); }
+    GamePlayManager& gpm() { return *GamePlayManager::Instance(); }
+    TrainMovementScript& train() { return *gpm()._trainMovementScript; }
+    engine::SimulatedAdNetwork& ads() { return *eng().GetModule<engine::SimulatedAdNetwork>(); }
+    std::string TextOf(const std::string& name) {
+        engine::GameObject* o = eng().Find(name);
+        auto* t = o ? o->GetComponent<engine::Text>() : nullptr;
+        return t ? t->text : std::string("<missing " + name + ">");
+    }
+    float SliderValue(const std::string& name) {
+        engine::GameObject* o = eng().Find(name);
+        auto* s = o ? o->GetComponent<engine::Slider>() : nullptr;
+        return s ? s->value() : -999.0f;
+    }
+    bool SetSlider(const std::string& name, float value) { return engine::SetSliderByName(eng(), name, value); }
+    bool Press(const std::string& name) { return engine::PressByName(eng(), name); }
+    bool Release(const std::string& name) { return engine::ReleaseByName(eng(), name); }
+    bool Click(const std::string& name) { return engine::ClickByName(eng(), name); }
+
+    TempDir dataDir;
+    std::unique_ptr<app::Game> game;
+};
+
+} // namespace testing_support
