@@ -1,0 +1,116 @@
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/script.h"
+#include "support/fixture.h"
+
+namespace {
+
+struct ScriptCase {
+    const char* text;
+    size_t actions;
+    const char* firstError; // substring of the first error, or "" when there is none
+};
+
+class ScriptParseTest : public ::testing::TestWithParam<ScriptCase> {};
+
+TEST_P(ScriptParseTest, AcceptsGoodLinesAndNamesTheBadOnes) {
+    const ScriptCase c = GetParam();
+    const app::ScriptParseResult r = app::ParseScript(c.text);
+    EXPECT_EQ(r.actions.size(), c.actions);
+    if (*c.firstError) {
+        ASSERT_FALSE(r.errors.empty());
+        EXPECT_NE(r.errors.front().find(c.firstError), std::string::npos) << r.errors.front();
+    } else {
+        EXPECT_TRUE(r.errors.empty()) << r.errors.front();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ScriptParseTest,
+    ::testing::Values(ScriptCase{"0 click Horn\n1.5 slider Accelerometer 0.7\n2 key space tap\n", 3, ""},
+                      ScriptCase{"# comment\n\n3 touch 100 200 began 2\n4 back\n5 state\n6 quit\n", 4, ""},
+                      ScriptCase{"1 fly away\n", 0, "line 1: unknown verb 'fly'"},
+                      ScriptCase{"0 click\n", 0, "line 1: 'click' takes 1 argument"},
+                      ScriptCase{"0 ok\nsoon quit\n", 0, "line 1"},
+                      ScriptCase{"2 quit\nx quit\n", 1, "line 2: 'x' is not a time"},
+                      ScriptCase{"0 slider A fast\n", 0, "not a number"},
+                      ScriptCase{"0 key w sideways\n", 0, "down, up or tap"},
+                      ScriptCase{"0 touch 1 2 wiggle\n", 0, "touch phase"},
+                      ScriptCase{"-1 quit\n", 0, "not a time"}));
+
+TEST(ScriptParseTest, ActionsComeInTimeOrderKeepingFileOrderForTies) {
+    const app::ScriptParseResult r = app::ParseScript("5 quit\n1 click A\n1 click B\n");
+    ASSERT_EQ(r.actions.size(), 3u);
+    EXPECT_EQ(r.actions[0].args[0], "A");
+    EXPECT_EQ(r.actions[1].args[0], "B");
+    EXPECT_EQ(r.actions[2].verb, "quit");
+    EXPECT_EQ(r.actions[2].line, 1);
+}
+
+/// Runs the game binary and returns its standard output and exit status.
+struct RunResult {
+    std::string out;
+    int status;
+};
+
+RunResult RunBinary(const std::string& args) {
+    const std::string command = std::string(STEELRAIL_BINARY) + " " + args + " 2>/dev/null";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    RunResult r{"", -1};
+    if (!pipe) {
+        return r;
+    }
+    std::array<char, 4096> buffer{};
+    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe.get())) {
+        r.out.append(buffer.data(), n);
+    }
+    r.status = pclose(pipe.release());
+    return r;
+}
+
+TEST(GameBinaryTest, AHeadlessRunLeavesTheFreshInstallKeysForSettingsToPrint) {
+    testing_support::TempDir dir;
+    const std::string dataDir = dir.path().string();
+    const RunResult run = RunBinary("--headless --frames 30 --report json --data-dir " + dataDir);
+    ASSERT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("\"frames\":30"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"game_state\""), std::string::npos);
+
+    const RunResult settings = RunBinary("--settings --data-dir " + dataDir);
+    ASSERT_EQ(settings.status, 0);
+    EXPECT_EQ(settings.out, "PlayerPref\tint\t-1\n"
+                            "TRAINS\tstring\t1#0#0#0#0#0#0#0#0#0#0#0#0#0#0\n"
+                            "distance\tint\t0\n"
+                            "iShareRateCounter\tint\t0\n"
+                            "stationCount\tint\t0\n"
+                            "unlockTrain\tint\t0\n");
+}
+
+TEST(GameBinaryTest, ABadScriptStopsTheRunBeforeItStarts) {
+    testing_support::TempDir dir;
+    const std::string script = (dir.path() / "bad.txt").string();
+    std::ofstream(script) << "0 click Horn\n1 jump\n";
+    const RunResult run = RunBinary("--headless --frames 5 --report json --data-dir " + dir.path().string() +
+                                    " --script " + script);
+    EXPECT_NE(run.status, 0);
+    EXPECT_EQ(run.out.find("frames"), std::string::npos) << "no report: the run never started";
+}
+
+TEST(GameBinaryTest, StateLinesComeAtTheirScriptedTimes) {
+    testing_support::TempDir dir;
+    const std::string script = (dir.path() / "states.txt").string();
+    std::ofstream(script) << "0.5 state\n1 state\n1.5 quit\n";
+    const RunResult run = RunBinary("--headless --seconds 10 --data-dir " + dir.path().string() + " --script " + script);
+    ASSERT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("\"frames\":30,"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"frames\":60,"), std::string::npos) << run.out;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 2) << "quit ends the run: no more lines";
+}
+
+} // namespace
