@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/game.h"
+#include "app/window_loop.h"
 #include "engine/core/log.h"
 
 namespace app {
@@ -45,11 +46,17 @@ int RunGame(int argc, char** argv) {
     }
     Game game(options, std::move(script));
     game.Start();
-    game.RunHeadless();
+    int status = 0;
+    // Headless runs draw nothing unless a screenshot is asked for.
+    if (!options.headless || !options.screenshot.empty()) {
+        status = RunWindowed(game);
+    } else {
+        game.RunHeadless();
+    }
     if (options.report == "json") {
         std::cout << game.StateJson().dump() << std::endl;
     }
-    return 0;
+    return status;
 }
 
 } // namespace app

@@ -1,5 +1,6 @@
 #include "world/world_visuals.h"
 
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -130,6 +131,57 @@ void Passenger(engine::Engine& /*engine*/, engine::GameObject& passenger, int va
            glm::vec4(1.0f), 400.0f);
 }
 
+namespace {
+
+/// Fields and meadows under a section: a grid aligned to the world, its colours picked by each
+/// corner's world position, so where two sections' grounds overlap they are the same surface and
+/// show no seams or flicker.
+engine::MeshData Ground(const std::vector<glm::vec3>& line) {
+    constexpr float kTile = 90.0f;
+    constexpr float kMargin = 1300.0f; // past the fog's end, so the edge is never seen
+    glm::vec3 lo(1e9f);
+    glm::vec3 hi(-1e9f);
+    for (const glm::vec3& p : line) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    const float y = lo.y + engine::meshes::TrackSize::kGround - 0.04f;
+    const int x0 = static_cast<int>(std::floor((lo.x - kMargin) / kTile));
+    const int x1 = static_cast<int>(std::ceil((hi.x + kMargin) / kTile));
+    const int z0 = static_cast<int>(std::floor((lo.z - kMargin) / kTile));
+    const int z1 = static_cast<int>(std::ceil((hi.z + kMargin) / kTile));
+    static const glm::vec4 kGreens[] = {{0.36f, 0.55f, 0.24f, 1.0f}, {0.42f, 0.6f, 0.27f, 1.0f},
+                                        {0.32f, 0.5f, 0.22f, 1.0f},  {0.5f, 0.6f, 0.3f, 1.0f},
+                                        {0.39f, 0.57f, 0.25f, 1.0f}, {0.58f, 0.6f, 0.34f, 1.0f}};
+    engine::MeshData mesh;
+    const int columns = x1 - x0 + 1;
+    for (int z = z0; z <= z1; ++z) {
+        for (int x = x0; x <= x1; ++x) {
+            const auto h = static_cast<std::uint32_t>(x * 73856093) ^ static_cast<std::uint32_t>(z * 19349663);
+            engine::Vertex v;
+            v.position = {static_cast<float>(x) * kTile, y, static_cast<float>(z) * kTile};
+            v.normal = {0.0f, 1.0f, 0.0f};
+            v.color = kGreens[(h ^ (h >> 13)) % 6];
+            mesh.vertices.push_back(v);
+        }
+    }
+    for (int z = 0; z < z1 - z0; ++z) {
+        for (int x = 0; x < x1 - x0; ++x) {
+            const auto a = static_cast<std::uint32_t>(z * columns + x);
+            const auto b = a + 1;
+            const auto c = a + static_cast<std::uint32_t>(columns);
+            const auto d = c + 1;
+            // Counter-clockwise seen from above.
+            for (std::uint32_t i : {a, c, b, b, c, d}) {
+                mesh.indices.push_back(i);
+            }
+        }
+    }
+    return mesh;
+}
+
+} // namespace
+
 void Scenery(engine::Engine& engine, engine::Transform& sectionRoot, const std::vector<TrackBuilder::RouteStretch>& route,
              double length, const std::string& style, int seed) {
     if (route.empty()) {
@@ -146,6 +198,8 @@ void Scenery(engine::Engine& engine, engine::Transform& sectionRoot, const std::
     engine::GameObject* group = engine.CreateObject("Scenery", &sectionRoot);
     group->transform().SetPosition(glm::vec3(0.0f));
     group->transform().SetRotation(glm::quat(1, 0, 0, 0));
+    engine::GameObject* ground = engine.CreateObject("Ground", &group->transform());
+    Attach(*ground, Share(Ground(line)), glm::vec4(1.0f), engine::kNoCullDistance);
     int n = 0;
     for (const auto& item : items) {
         engine::GameObject* o = engine.CreateObject("Scenery-" + std::to_string(n++), &group->transform());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include "engine/core/behaviour.h"
@@ -34,6 +35,8 @@ public:
     float fieldOfView = 60.0f;
     float nearClip = 0.3f;
     float farClip = 1500.0f;
+    /// Per object layer: how far objects of that layer are drawn; 0 leaves it to the far clip.
+    std::array<float, 32> layerCullDistances{};
 };
 
 } // namespace engine

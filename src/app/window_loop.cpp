@@ -1,0 +1,236 @@
+#include "app/window_loop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <numeric>
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "app/game.h"
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/render/render_module.h"
+#include "engine/render/renderer.h"
+#include "engine/render/window.h"
+#include "world/pattern_manager.h"
+
+namespace app {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MillisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+/// A real frame longer than this (a dragged window, a debugger stop) is simulated as this long,
+/// so the train does not jump.
+constexpr double kLongestFrame = 0.1;
+
+} // namespace
+
+WindowLoop::WindowLoop(Game& game, const WindowLoopOptions& options)
+    : game_(game), options_(options), figures_(std::make_shared<DrawFigures>()) {}
+
+std::unique_ptr<WindowLoop> WindowLoop::Create(Game& game, const WindowLoopOptions& options) {
+    std::unique_ptr<WindowLoop> loop(new WindowLoop(game, options));
+    engine::WindowOptions w;
+    w.width = options.width;
+    w.height = options.height;
+    w.hidden = options.hidden;
+    // Our own cap paces the frames; vsync would only add a second, coarser one.
+    w.vsync = !options.fixedFrameTime && game.options().maxFps > 0.0;
+    loop->window_ = engine::Window::Create(w);
+    if (!loop->window_) {
+        return nullptr;
+    }
+    loop->renderer_ = engine::Renderer::Create(*loop->window_);
+    if (!loop->renderer_) {
+        engine::Log("render")->error("the renderer did not start");
+        return nullptr;
+    }
+    engine::Engine& e = game.engine();
+    loop->module_ = &e.AddModule<engine::RenderModule>(*loop->renderer_);
+    loop->module_->SetEnabled(options.drawEveryFrame);
+    engine::Input* input = e.GetModule<engine::Input>();
+    if (!input) {
+        engine::Log("input")->error("the game has no input module");
+        return nullptr;
+    }
+    loop->input_ = std::make_unique<SdlInput>(*loop->window_, *input);
+    game.AddReportSource([figures = loop->figures_](nlohmann::json& j) {
+        if (figures->framesDrawn == 0) {
+            return;
+        }
+        j["frames_drawn"] = figures->framesDrawn;
+        j["render_fps"] = figures->renderFps;
+        j["frame_ms_p50"] = figures->frameMsP50;
+        j["frame_ms_p99"] = figures->frameMsP99;
+        j["sim_ms_mean"] = figures->simMsMean;
+        j["draw_ms_mean"] = figures->drawMsMean;
+    });
+    return loop;
+}
+
+WindowLoop::~WindowLoop() {
+    *figures_ = Figures();
+    if (module_) {
+        // The engine keeps the module; its meshes must go while the GL context still exists.
+        module_->DropRenderer();
+    }
+    input_.reset();
+    renderer_.reset();
+    window_.reset();
+}
+
+DrawFigures WindowLoop::Figures() const {
+    DrawFigures f;
+    f.framesDrawn = static_cast<long long>(frameMs_.size());
+    if (frameMs_.empty()) {
+        return f;
+    }
+    std::vector<double> sorted = frameMs_;
+    std::sort(sorted.begin(), sorted.end());
+    auto percentile = [&](double p) {
+        const size_t index = std::min(sorted.size() - 1, static_cast<size_t>(p * static_cast<double>(sorted.size())));
+        return sorted[index];
+    };
+    const double n = static_cast<double>(frameMs_.size());
+    f.frameMsP50 = percentile(0.5);
+    f.frameMsP99 = percentile(0.99);
+    f.simMsMean = simMsTotal_ / n;
+    f.drawMsMean = drawMsTotal_ / n;
+    f.renderFps = drawnWallSeconds_ > 0.0 ? n / drawnWallSeconds_ : 0.0;
+    return f;
+}
+
+std::string WindowLoop::F12Path() const {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::filesystem::path dir = std::filesystem::path(game_.options().dataDir) / "screenshots";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    std::filesystem::path path = dir / fmt::format("steelrail-{}.png", stamp);
+    for (int i = 2; std::filesystem::exists(path); ++i) {
+        path = dir / fmt::format("steelrail-{}-{}.png", stamp, i);
+    }
+    return path.string();
+}
+
+void WindowLoop::Frame(double dt) {
+    const auto start = Clock::now();
+    const WindowRequests requests = input_->Pump();
+    if (requests.quit) {
+        quit_ = true;
+    }
+    if (requests.screenshot) {
+        RequestScreenshot(F12Path());
+    }
+
+    // The sky of the section the train is on; the game keeps the name, the engine the looks.
+    if (PatternManager* patterns = PatternManager::Instance()) {
+        module_->SetSky(engine::RenderModule::SkyNamed(patterns->currentSky));
+    }
+
+    const Options& o = game_.options();
+    const double now = game_.simSeconds();
+    const bool shotDue = !o.screenshot.empty() && !shotTaken_ && now + dt >= o.atSeconds - 1e-9;
+    if (shotDue) {
+        pendingShot_ = o.screenshot;
+    }
+    const bool draw = options_.drawEveryFrame || !pendingShot_.empty();
+    module_->SetEnabled(draw);
+
+    const long long drawnBefore = module_->FramesDrawn();
+    game_.Step(dt);
+    const bool drew = module_->FramesDrawn() > drawnBefore;
+    const double renderMs = drew ? module_->LastRenderMilliseconds() : 0.0;
+    const double stepMs = MillisecondsSince(start);
+
+    if (drew && !pendingShot_.empty()) {
+        const bool ok = renderer_->Screenshot(pendingShot_);
+        if (shotDue) {
+            shotTaken_ = true;
+            shotFailed_ = !ok;
+        }
+        pendingShot_.clear();
+    }
+    const auto swapStart = Clock::now();
+    if (drew) {
+        window_->Swap();
+    }
+    const double swapMs = MillisecondsSince(swapStart);
+    if (drew) {
+        frameMs_.push_back(MillisecondsSince(start));
+        simMsTotal_ += stepMs - renderMs;
+        drawMsTotal_ += renderMs + swapMs;
+    }
+}
+
+bool WindowLoop::Run() {
+    const Options& o = game_.options();
+    const double fixedDt = 1.0 / o.fps;
+    const double minFrame = !options_.fixedFrameTime && o.maxFps > 0.0 ? 1.0 / o.maxFps : 0.0;
+    const bool stopAfterShot = !o.screenshot.empty() && !o.seconds && !o.frames;
+    auto last = Clock::now();
+    double dt = fixedDt;
+    while (!quit_ && !game_.quitRequested()) {
+        if (o.frames && game_.frames() >= *o.frames) {
+            break;
+        }
+        if (o.seconds && game_.simSeconds() + dt * 0.5 > *o.seconds) {
+            break;
+        }
+        const auto frameStart = Clock::now();
+        const long long drawnBefore = static_cast<long long>(frameMs_.size());
+        Frame(dt);
+        if (minFrame > 0.0 && !(stopAfterShot && shotTaken_)) {
+            const auto due = frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(minFrame));
+            std::this_thread::sleep_until(due);
+        }
+        const auto end = Clock::now();
+        if (static_cast<long long>(frameMs_.size()) > drawnBefore) {
+            drawnWallSeconds_ += std::chrono::duration<double>(end - frameStart).count();
+        }
+        if (stopAfterShot && shotTaken_) {
+            break;
+        }
+        dt = options_.fixedFrameTime ? fixedDt : std::min(kLongestFrame, std::chrono::duration<double>(end - last).count());
+        last = end;
+    }
+    *figures_ = Figures();
+    if (!o.screenshot.empty() && !shotTaken_) {
+        engine::Log("game")->error("the run ended at {:.2f} s, before the screenshot at {:.2f} s", game_.simSeconds(),
+                                   o.atSeconds);
+        return false;
+    }
+    return !shotFailed_;
+}
+
+int RunWindowed(Game& game) {
+    const Options& o = game.options();
+    WindowLoopOptions w;
+    w.hidden = o.headless;
+    w.fixedFrameTime = o.headless;
+    w.drawEveryFrame = !o.headless;
+    std::unique_ptr<WindowLoop> loop = WindowLoop::Create(game, w);
+    if (!loop) {
+        if (o.headless) {
+            engine::Log("game")->error("no OpenGL context for the screenshot {}", o.screenshot);
+            return 1;
+        }
+        engine::Log("game")->warn("no window could be opened: running headless instead");
+        game.RunHeadless();
+        return 0;
+    }
+    return loop->Run() ? 0 : 1;
+}
+
+} // namespace app

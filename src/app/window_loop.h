@@ -1,0 +1,98 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/sdl_input.h"
+
+namespace engine {
+class Renderer;
+class RenderModule;
+class Window;
+} // namespace engine
+
+namespace app {
+
+class Game;
+
+struct WindowLoopOptions {
+    bool hidden = false;
+    int width = 1280;
+    int height = 720;
+    /// Every frame advances by the game's fixed frame time (1/--fps) with no frame cap, as a
+    /// headless run does, so what a screenshot shows does not depend on the machine.
+    bool fixedFrameTime = false;
+    /// False: only the frame a screenshot is taken of is drawn; the rest only simulate.
+    bool drawEveryFrame = true;
+};
+
+/// Figures of a run that drew. Frame times are the work of a frame (events, simulation,
+/// drawing, the swap), without the frame cap's wait; render_fps is frames drawn per second of
+/// the whole run of drawn frames, wait included.
+struct DrawFigures {
+    long long framesDrawn = 0;
+    double renderFps = 0.0;
+    double frameMsP50 = 0.0;
+    double frameMsP99 = 0.0;
+    double simMsMean = 0.0;
+    double drawMsMean = 0.0;
+};
+
+/// The game in a window: SDL events into the engine's input, real frame time with a cap, the
+/// engine's frame drawn by the render module, then screenshots and the swap.
+class WindowLoop {
+public:
+    /// Null, with a log line, when no window or GL renderer can be made.
+    static std::unique_ptr<WindowLoop> Create(Game& game, const WindowLoopOptions& options = {});
+    ~WindowLoop();
+    WindowLoop(const WindowLoop&) = delete;
+    WindowLoop& operator=(const WindowLoop&) = delete;
+
+    /// Runs until the window closes, a script quits, --frames/--seconds are used up, or the
+    /// screenshot of --screenshot was taken (when no limit was given). False when a screenshot
+    /// was asked for and could not be written.
+    bool Run();
+    /// One frame of `dt` seconds: events, the engine frame (drawn when drawing), the screenshot
+    /// if due, the swap.
+    void Frame(double dt);
+
+    /// Writes the next drawn frame to `path` (F12 uses it with a file in the data dir).
+    void RequestScreenshot(std::string path) { pendingShot_ = std::move(path); }
+    bool screenshotTaken() const { return shotTaken_; }
+    bool quitRequested() const { return quit_; }
+
+    DrawFigures Figures() const;
+    engine::Window& window() { return *window_; }
+    engine::RenderModule& renderModule() { return *module_; }
+    SdlInput& input() { return *input_; }
+
+private:
+    WindowLoop(Game& game, const WindowLoopOptions& options);
+    std::string F12Path() const;
+
+    Game& game_;
+    WindowLoopOptions options_;
+    std::unique_ptr<engine::Window> window_;
+    std::unique_ptr<engine::Renderer> renderer_;
+    engine::RenderModule* module_ = nullptr;
+    std::unique_ptr<SdlInput> input_;
+    std::shared_ptr<DrawFigures> figures_;
+
+    std::string pendingShot_;
+    bool shotTaken_ = false;
+    bool shotFailed_ = false;
+    bool quit_ = false;
+
+    std::vector<double> frameMs_;
+    double simMsTotal_ = 0.0;
+    double drawMsTotal_ = 0.0;
+    double drawnWallSeconds_ = 0.0;
+};
+
+/// Runs the game with drawing: in a window, or (for --headless --screenshot) in a hidden
+/// offscreen one. Falls back to the headless run when a windowed start finds no GL.
+/// Returns the process exit status.
+int RunWindowed(Game& game);
+
+} // namespace app

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/render/renderer_interface.h"
+
+namespace engine {
+
+class CameraLens;
+struct UiDrawItem;
+
+/// How the sky, the air and the light look: one per sky material ("day", "evening").
+struct SkyStyle {
+    SkyGradient gradient;
+    Fog fog;
+    Sun sun;
+};
+
+/// Draws the scene through the renderer at the end of every frame: the camera's view of every
+/// active mesh renderer, lit by the sun and the nearest point lights, then the UI draw list.
+/// Owns nothing of the scene; meshes are uploaded the first time they are seen and released once
+/// no renderer uses them any more.
+class RenderModule : public EngineModule {
+public:
+    /// The renderer must outlive the module, or be let go first with DropRenderer.
+    explicit RenderModule(IRenderer& renderer);
+    ~RenderModule() override;
+    RenderModule(const RenderModule&) = delete;
+    RenderModule& operator=(const RenderModule&) = delete;
+
+    void Render(Engine& engine) override;
+    /// Releases every uploaded mesh and stops drawing: for when the window closes before the
+    /// engine (which owns this module) goes away.
+    void DropRenderer();
+
+    /// The built-in look of a sky material; unknown names give the day sky.
+    static SkyStyle SkyNamed(std::string_view name);
+    void SetSky(const SkyStyle& sky) { sky_ = sky; }
+    const SkyStyle& Sky() const { return sky_; }
+
+    /// Skips drawing entirely (a headless run draws only the frames it photographs).
+    void SetEnabled(bool enabled) { enabled_ = enabled; }
+    bool Enabled() const { return enabled_; }
+
+    /// What the last drawn frame was set up with, for tests and the report.
+    const FrameSetup& LastSetup() const { return setup_; }
+    /// Milliseconds the last Render took on the CPU (scene walk, UI and the renderer's EndFrame).
+    double LastRenderMilliseconds() const { return lastMilliseconds_; }
+    /// Meshes uploaded and still held.
+    int CachedMeshes() const { return static_cast<int>(meshes_.size()); }
+    /// Frames drawn so far.
+    long long FramesDrawn() const { return framesDrawn_; }
+
+private:
+    struct CachedMesh {
+        std::shared_ptr<const MeshData> data; // keeps the key's address from being reused
+        MeshHandle handle;
+    };
+
+    /// Points the frame's camera through the scene's camera lens; null when the scene has none.
+    const CameraLens* SetUpCamera(Engine& engine);
+    void CollectLights(Engine& engine);
+    void DrawMeshes(Engine& engine, const CameraLens& lens);
+    void DrawUi(Engine& engine);
+    void DrawUiItem(const UiDrawItem& item);
+    MeshHandle HandleFor(const std::shared_ptr<const MeshData>& mesh);
+    void ReleaseUnused();
+
+    IRenderer* renderer_;
+    SkyStyle sky_;
+    FrameSetup setup_;
+    bool enabled_ = true;
+    std::unordered_map<const MeshData*, CachedMesh> meshes_;
+    long long framesDrawn_ = 0;
+    double lastMilliseconds_ = 0.0;
+    bool warnedNoCamera_ = false;
+};
+
+} // namespace engine
