@@ -26,7 +26,9 @@ protected:
         TrainCollisionHandler::ResetStatics();
         GamePlayManager::normalDirectionDuration = 13;
         levelManager::LevelMode = true;
-        levelManager::ResetRun(2);
+        levelManager::stationsreached = 0;
+        levelManager::NumofStations = 2;
+        levelManager::preId = 0;
         LevelEnabler::TrainDirection = 1;
         LevelEnabler::ReverseDone = false;
 
