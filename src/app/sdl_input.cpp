@@ -13,7 +13,8 @@ namespace app {
 namespace {
 
 std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
@@ -100,8 +101,9 @@ void SdlInput::Handle(const SDL_Event& event, WindowRequests& requests) {
         break;
     case SDL_MOUSEMOTION:
         if (event.motion.which != SDL_TOUCH_MOUSEID) {
-            input_.QueuePointer(ToReference(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)),
-                                mouseDown_);
+            input_.QueuePointer(
+                ToReference(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)),
+                mouseDown_);
         }
         break;
     case SDL_MOUSEBUTTONDOWN:
@@ -109,8 +111,9 @@ void SdlInput::Handle(const SDL_Event& event, WindowRequests& requests) {
         // Touch screens also send mouse events; their fingers arrive on their own below.
         if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
             mouseDown_ = event.type == SDL_MOUSEBUTTONDOWN;
-            input_.QueuePointer(ToReference(static_cast<float>(event.button.x), static_cast<float>(event.button.y)),
-                                mouseDown_);
+            input_.QueuePointer(
+                ToReference(static_cast<float>(event.button.x), static_cast<float>(event.button.y)),
+                mouseDown_);
         }
         break;
     case SDL_FINGERDOWN:
@@ -121,7 +124,8 @@ void SdlInput::Handle(const SDL_Event& event, WindowRequests& requests) {
         if (event.type == SDL_FINGERDOWN) {
             // The lowest free number, so a second hand's finger is 2 while the first is still down.
             int id = 1;
-            while (std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == id; })) {
+            while (std::any_of(fingers_.begin(), fingers_.end(),
+                               [&](const auto& f) { return f.second == id; })) {
                 ++id;
             }
             fingers_[event.tfinger.fingerId] = id;
@@ -151,9 +155,8 @@ void SdlInput::Handle(const SDL_Event& event, WindowRequests& requests) {
             window_.ToggleFullscreen();
         } else if (down && code == SDLK_F12) {
             requests.screenshot = true;
-        } else if (down && code == SDLK_ESCAPE) {
-            input_.QueueBack();
         }
+        // Escape needs nothing of its own: the input treats the "escape" key as the back key.
         const std::string name = Lower(SDL_GetKeyName(code));
         if (!name.empty()) {
             Key(name, down);

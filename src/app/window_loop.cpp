@@ -96,7 +96,8 @@ DrawFigures WindowLoop::Figures() const {
     std::vector<double> sorted = frameMs_;
     std::sort(sorted.begin(), sorted.end());
     auto percentile = [&](double p) {
-        const size_t index = std::min(sorted.size() - 1, static_cast<size_t>(p * static_cast<double>(sorted.size())));
+        const size_t index =
+            std::min(sorted.size() - 1, static_cast<size_t>(p * static_cast<double>(sorted.size())));
         return sorted[index];
     };
     const double n = static_cast<double>(frameMs_.size());
@@ -154,8 +155,11 @@ void WindowLoop::Frame(double dt) {
     const double renderMs = drew ? module_->LastRenderMilliseconds() : 0.0;
     const double stepMs = MillisecondsSince(start);
 
+    double shotMs = 0.0;
     if (drew && !pendingShot_.empty()) {
+        const auto shotStart = Clock::now();
         const bool ok = renderer_->Screenshot(pendingShot_);
+        shotMs = MillisecondsSince(shotStart);
         if (shotDue) {
             shotTaken_ = true;
             shotFailed_ = !ok;
@@ -168,7 +172,8 @@ void WindowLoop::Frame(double dt) {
     }
     const double swapMs = MillisecondsSince(swapStart);
     if (drew) {
-        frameMs_.push_back(MillisecondsSince(start));
+        // Writing a PNG is not part of what a frame costs.
+        frameMs_.push_back(MillisecondsSince(start) - shotMs);
         simMsTotal_ += stepMs - renderMs;
         drawMsTotal_ += renderMs + swapMs;
     }
@@ -192,7 +197,8 @@ bool WindowLoop::Run() {
         const long long drawnBefore = static_cast<long long>(frameMs_.size());
         Frame(dt);
         if (minFrame > 0.0 && !(stopAfterShot && shotTaken_)) {
-            const auto due = frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(minFrame));
+            const auto due = frameStart + std::chrono::duration_cast<Clock::duration>(
+                                              std::chrono::duration<double>(minFrame));
             std::this_thread::sleep_until(due);
         }
         const auto end = Clock::now();
@@ -202,13 +208,15 @@ bool WindowLoop::Run() {
         if (stopAfterShot && shotTaken_) {
             break;
         }
-        dt = options_.fixedFrameTime ? fixedDt : std::min(kLongestFrame, std::chrono::duration<double>(end - last).count());
+        dt = options_.fixedFrameTime
+                 ? fixedDt
+                 : std::min(kLongestFrame, std::chrono::duration<double>(end - last).count());
         last = end;
     }
     *figures_ = Figures();
     if (!o.screenshot.empty() && !shotTaken_) {
-        engine::Log("game")->error("the run ended at {:.2f} s, before the screenshot at {:.2f} s", game_.simSeconds(),
-                                   o.atSeconds);
+        engine::Log("game")->error("the run ended at {:.2f} s, before the screenshot at {:.2f} s",
+                                   game_.simSeconds(), o.atSeconds);
         return false;
     }
     return !shotFailed_;

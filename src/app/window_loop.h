@@ -59,6 +59,8 @@ public:
 
     /// Writes the next drawn frame to `path` (F12 uses it with a file in the data dir).
     void RequestScreenshot(std::string path) { pendingShot_ = std::move(path); }
+    /// Draws every frame from now on, or only photographed ones.
+    void SetDrawEveryFrame(bool draw) { options_.drawEveryFrame = draw; }
     bool screenshotTaken() const { return shotTaken_; }
     bool quitRequested() const { return quit_; }
 

@@ -15,10 +15,16 @@
 namespace window_test {
 namespace {
 
-bool SkyBlue(Rgb c) { return c.b > c.r + 30 && c.b >= c.g; }
-bool Grass(Rgb c) { return c.g > c.r + 10 && c.g > c.b + 25; }
+bool SkyBlue(Rgb c) {
+    return c.b > c.r + 30 && c.b >= c.g;
+}
+bool Grass(Rgb c) {
+    return c.g > c.r + 10 && c.g > c.b + 25;
+}
 /// Text on the dark panels: white digits, or red ones over the limit.
-bool Ink(Rgb c) { return std::max({c.r, c.g, c.b}) > 170; }
+bool Ink(Rgb c) {
+    return std::max({c.r, c.g, c.b}) > 170;
+}
 
 struct Shot {
     std::string path;
@@ -115,7 +121,9 @@ TEST_F(GameplayRenderTest, SkyTrackGroundAndHudAreWhereAPlayerLooks) {
 
     // The speedometer panel darkens the sky it lies on; just above it the sky shows.
     const engine::Rect panel = shot.speedometer;
-    EXPECT_GT(p.Fraction({panel.x + 4, panel.y + 20, 20, panel.height - 40}, [](Rgb c) { return c.Sum() < 300; }), 0.9);
+    EXPECT_GT(
+        p.Fraction({panel.x + 4, panel.y + 20, 20, panel.height - 40}, [](Rgb c) { return c.Sum() < 300; }),
+        0.9);
     EXPECT_TRUE(SkyBlue(p.At(static_cast<int>(panel.x + 10), static_cast<int>(panel.y - 8))));
 
     // The throttle at zero: its middle shows the empty track, not the fill.
@@ -150,13 +158,15 @@ TEST_F(GameplayRenderTest, SpeedometerDrawsTheSpeedTheTrainReached) {
 
     // Full throttle fills the power slider.
     const glm::vec2 mid = driving.throttle.Center();
-    EXPECT_TRUE(Grass(b.At(static_cast<int>(mid.x), static_cast<int>(mid.y)))) << b.At(static_cast<int>(mid.x), static_cast<int>(mid.y));
+    EXPECT_TRUE(Grass(b.At(static_cast<int>(mid.x), static_cast<int>(mid.y))))
+        << b.At(static_cast<int>(mid.x), static_cast<int>(mid.y));
 }
 
 /// Runs the game binary and returns the last line it printed.
 std::string RunBinary(const std::string& args) {
-    const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=0 ") +
-                                STEELRAIL_BINARY + " " + args + " 2>/dev/null";
+    const std::string command =
+        std::string("env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=0 ") + STEELRAIL_BINARY +
+        " " + args + " 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) {
         return {};
@@ -188,16 +198,17 @@ TEST_F(GameplayRenderTest, HeadlessScreenshotFlagWritesThePictureAndReportsDrawF
     }
 
     // Without a screenshot a headless run draws nothing and reports no draw figures.
-    const auto plain = nlohmann::json::parse(RunBinary("--headless --frames 30 --report json " + data), nullptr, false);
+    const auto plain =
+        nlohmann::json::parse(RunBinary("--headless --frames 30 --report json " + data), nullptr, false);
     ASSERT_FALSE(plain.is_discarded());
     EXPECT_EQ(plain["frames"].get<long long>(), 30);
     EXPECT_FALSE(plain.contains("render_fps"));
 
     // A picture asked for after the run's end is an error, not a silent success.
     const std::string late = (dir_.path() / "late.png").string();
-    const std::string command = std::string("env -u DISPLAY ASAN_OPTIONS=detect_leaks=0 ") + STEELRAIL_BINARY +
-                                " --headless --seconds 1 --screenshot " + late + " --at-seconds 3 " + data +
-                                " >/dev/null 2>&1";
+    const std::string command = std::string("env -u DISPLAY ASAN_OPTIONS=detect_leaks=0 ") +
+                                STEELRAIL_BINARY + " --headless --seconds 1 --screenshot " + late +
+                                " --at-seconds 3 " + data + " >/dev/null 2>&1";
     EXPECT_NE(std::system(command.c_str()), 0);
     EXPECT_FALSE(std::filesystem::exists(late));
 }

@@ -1,5 +1,7 @@
 // The window build's input path: SDL events, as the desktop would deliver them, pumped into the
 // engine and acting on the real HUD of the gameplay scene.
+#include <filesystem>
+
 #include <SDL.h>
 
 #include "app/window_loop.h"
@@ -91,7 +93,9 @@ protected:
         e.caxis.value = value;
         ASSERT_EQ(SDL_PushEvent(&e), 1);
     }
-    engine::Slider& Throttle() { return *game_->engine().Find("Accelerometer")->GetComponent<engine::Slider>(); }
+    engine::Slider& Throttle() {
+        return *game_->engine().Find("Accelerometer")->GetComponent<engine::Slider>();
+    }
 
     testing_support::TempDir dir_;
     std::unique_ptr<app::Game> game_;
@@ -163,7 +167,23 @@ TEST_F(SdlInputTest, KeyboardAndControllerTriggersReachTheControls) {
     EXPECT_FALSE(GamePlayManager::Instance()->mb_IsBreak);
 }
 
-TEST_F(SdlInputTest, EscapeIsTheBackKeyAndClosingTheWindowEndsTheRun) {
+TEST_F(SdlInputTest, WindowKeysBackF12AndClose) {
+    // F12 writes the next frame into the data dir.
+    Key(SDLK_F12, true);
+    Frames(1);
+    Key(SDLK_F12, false);
+    const std::filesystem::path shots = dir_.path() / "data" / "screenshots";
+    ASSERT_TRUE(std::filesystem::is_directory(shots));
+    int pictures = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(shots)) {
+        Picture p(entry.path().string());
+        EXPECT_TRUE(p.Loaded());
+        EXPECT_EQ(p.Width(), loop_->window().DrawableSize().x);
+        ++pictures;
+    }
+    EXPECT_EQ(pictures, 1);
+
+    // Escape is the platform back key: the game asks whether to leave.
     Key(SDLK_ESCAPE, true);
     Frames(2);
     Key(SDLK_ESCAPE, false);

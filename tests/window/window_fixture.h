@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include <gtest/gtest.h>
 #include <glm/glm.hpp>
+#include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
 #include "ads/ad_manager.h"

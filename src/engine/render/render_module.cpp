@@ -22,10 +22,18 @@ constexpr float kPressedShade = 0.62f;
 
 std::optional<IconKind> IconForSprite(std::string_view sprite) {
     static const std::pair<std::string_view, IconKind> kIcons[] = {
-        {"camera", IconKind::Camera},       {"pause", IconKind::Pause},         {"light", IconKind::LightBulb},
-        {"horn", IconKind::Horn},           {"brake", IconKind::Brake},         {"reverse", IconKind::Reverse},
-        {"sound_on", IconKind::SoundOn},    {"sound_off", IconKind::SoundOff},  {"star", IconKind::Star},
-        {"coin", IconKind::Coin},           {"arrow_left", IconKind::ArrowLeft}, {"arrow_right", IconKind::ArrowRight},
+        {"camera", IconKind::Camera},
+        {"pause", IconKind::Pause},
+        {"light", IconKind::LightBulb},
+        {"horn", IconKind::Horn},
+        {"brake", IconKind::Brake},
+        {"reverse", IconKind::Reverse},
+        {"sound_on", IconKind::SoundOn},
+        {"sound_off", IconKind::SoundOff},
+        {"star", IconKind::Star},
+        {"coin", IconKind::Coin},
+        {"arrow_left", IconKind::ArrowLeft},
+        {"arrow_right", IconKind::ArrowRight},
     };
     for (const auto& [name, icon] : kIcons) {
         if (name == sprite) {
@@ -66,7 +74,8 @@ TextPlacement PlaceText(const Rect& r, TextAnchor anchor) {
     static constexpr HAlign kH[] = {HAlign::Left, HAlign::Center, HAlign::Right};
     static constexpr VAlign kV[] = {VAlign::Top, VAlign::Middle, VAlign::Bottom};
     TextPlacement p;
-    p.position = {r.x + r.width * 0.5f * static_cast<float>(column), r.y + r.height * 0.5f * static_cast<float>(row)};
+    p.position = {r.x + r.width * 0.5f * static_cast<float>(column),
+                  r.y + r.height * 0.5f * static_cast<float>(row)};
     p.align = {kH[column], kV[row]};
     return p;
 }
@@ -85,7 +94,9 @@ glm::vec4 Shade(glm::vec4 colour, const UiDrawItem& item) {
 
 RenderModule::RenderModule(IRenderer& renderer) : renderer_(&renderer), sky_(SkyNamed("day")) {}
 
-RenderModule::~RenderModule() { DropRenderer(); }
+RenderModule::~RenderModule() {
+    DropRenderer();
+}
 
 void RenderModule::DropRenderer() {
     if (!renderer_) {
@@ -144,7 +155,8 @@ void RenderModule::Render(Engine& engine) {
     if (framesDrawn_ % kReleaseEveryFrames == 0) {
         ReleaseUnused();
     }
-    lastMilliseconds_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    lastMilliseconds_ =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 const CameraLens* RenderModule::SetUpCamera(Engine& engine) {
@@ -199,7 +211,8 @@ void RenderModule::CollectLights(Engine& engine) {
         candidates.push_back(c);
     }
     const size_t count = std::min(candidates.size(), static_cast<size_t>(kMaxPointLights));
-    std::partial_sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(count), candidates.end(),
+    std::partial_sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(count),
+                      candidates.end(),
                       [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
     for (size_t i = 0; i < count; ++i) {
         setup_.pointLights[i] = candidates[i].light;
@@ -350,7 +363,7 @@ void RenderModule::DrawUiItem(const UiDrawItem& item) {
         }
         const glm::vec4 handleColour = Shade(item.sliderHandleColor, item);
         renderer_->DrawUiRect(handle, {0.0f, 0.0f, 0.0f, 0.35f * handleColour.a},
-                             std::min(handle.width, handle.height) * 0.5f);
+                              std::min(handle.width, handle.height) * 0.5f);
         const UiRect face{handle.x + 3.0f, handle.y + 3.0f, handle.width - 6.0f, handle.height - 6.0f};
         renderer_->DrawUiRect(face, handleColour, std::min(face.width, face.height) * 0.5f);
         return;

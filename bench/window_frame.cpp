@@ -1,0 +1,98 @@
+// Frames per second of the gameplay scene at 1280x720 through the whole window path (engine
+// frame, render module, GL renderer, swap) on whatever GL the machine has (Mesa's llvmpipe
+// without a GPU), with the simulation's and the drawing's share of a frame.
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include <benchmark/benchmark.h>
+
+#include "ads/ad_manager.h"
+#include "app/game.h"
+#include "app/window_loop.h"
+#include "engine/core/log.h"
+#include "engine/render/render_module.h"
+#include "state/game_manager.h"
+#include "state/global_variables.h"
+
+namespace {
+
+struct Session {
+    std::filesystem::path dataDir;
+    std::unique_ptr<app::Game> game;
+    std::unique_ptr<app::WindowLoop> loop;
+
+    ~Session() {
+        loop.reset();
+        game.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
+    }
+};
+
+/// Campaign level 1 with the autopilot driving, past the opening fly-by.
+std::unique_ptr<Session> Start() {
+    engine::SetLogLevel("error");
+    GlobalVariables::ResetForNewProcess();
+    GameManager::ResetStatics();
+    AdManager::ClearToasts();
+    auto s = std::make_unique<Session>();
+    s->dataDir = std::filesystem::temp_directory_path() / "steelrail-bench-window";
+    app::Options options;
+    options.headless = true; // null audio; the window is made below
+    options.scene = "Game_levels";
+    options.level = 1;
+    options.autopilot = true;
+    options.dataDir = s->dataDir.string();
+    s->game = std::make_unique<app::Game>(options);
+    s->game->Start();
+    app::WindowLoopOptions w;
+    w.hidden = true;
+    w.fixedFrameTime = true;
+    w.drawEveryFrame = false;
+    s->loop = app::WindowLoop::Create(*s->game, w);
+    if (!s->loop) {
+        return nullptr;
+    }
+    while (s->game->simSeconds() < 8.0) {
+        s->loop->Frame(1.0 / 60.0);
+    }
+    return s;
+}
+
+void BM_GameplayFrameDrawn(benchmark::State& state) {
+    auto session = Start();
+    if (!session) {
+        state.SkipWithError("no OpenGL context");
+        return;
+    }
+    session->loop->SetDrawEveryFrame(true);
+    for (auto _ : state) {
+        session->loop->Frame(1.0 / 60.0);
+    }
+    const app::DrawFigures f = session->loop->Figures();
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["sim_ms"] = f.simMsMean;
+    state.counters["draw_ms"] = f.drawMsMean;
+    state.counters["frame_ms_p99"] = f.frameMsP99;
+    state.counters["draw_share"] =
+        f.simMsMean + f.drawMsMean > 0.0 ? f.drawMsMean / (f.simMsMean + f.drawMsMean) : 0.0;
+}
+BENCHMARK(BM_GameplayFrameDrawn)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+void BM_GameplayFrameSimulatedOnly(benchmark::State& state) {
+    auto session = Start();
+    if (!session) {
+        state.SkipWithError("no OpenGL context");
+        return;
+    }
+    for (auto _ : state) {
+        session->loop->Frame(1.0 / 60.0);
+    }
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_GameplayFrameSimulatedOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+} // namespace
