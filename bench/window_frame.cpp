@@ -93,6 +93,7 @@ void BM_GameplayFrameSimulatedOnly(benchmark::State& state) {
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_GameplayFrameSimulatedOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+// Ten seconds of driving: long runs would time the menus after the level ends.
+BENCHMARK(BM_GameplayFrameSimulatedOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
 
 } // namespace
