@@ -272,3 +272,51 @@ TEST_F(TriggersTest, TutorialVolumesShowTheirStepButANoTriggerVolumeIsLeftAlone)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TriggersTest, SwitchEntryArmsItselfOutsideARaceAndLightsTheShownArrowEvenWithAFakeBranch) {
+    for (bool race : {false, true}) {
+        SCOPED_TRACE(race ? "race" : "campaign");
+        GlobalVariables::isMultiPlayerMode = race;
+        TriggerPropertiesForTrain* entry = Volume("Entry", eTRIGGER_STATE::DirectionChangeEnable);
+        ColliderOf(entry).SetEnabled(false);
+        Run(1);
+        EXPECT_EQ(ColliderOf(entry).enabled(), !race);
+    }
+    GlobalVariables::isMultiPlayerMode = false;
+
+    TriggerPropertiesForTrain* entry = Volume("Entry", eTRIGGER_STATE::DirectionChangeEnable);
+    entry->mDirection = eDIRECTION_TO_CHANGE::Left;
+    entry->mb_IsFakeDirectionAvalaiable = true;
+    entry->mFakeDirection = eDIRECTION_TO_CHANGE::Right;
+    auto* indicator = entry->gameObject().AddComponent<TrackChangerIndicator>();
+    indicator->_script = entry;
+    engine::MeshRenderer* arrows[3];
+    for (size_t i = 0; i < 3; ++i) {
+        engine::GameObject* arrow = engine->CreateObject("Arrow", &entry->transform());
+        arrows[i] = arrow->AddComponent<engine::MeshRenderer>();
+        arrows[i]->SetEnabled(false);
+        indicator->_PathIndicator[i] = arrow;
+        indicator->_RedMaterial[i].color = {1.0f, 0.0f, 0.0f, 1.0f};
+        indicator->_GreenMaterial[i].color = {0.0f, 1.0f, 0.0f, 1.0f};
+    }
+    Run(1);
+    EXPECT_EQ(indicator->_MaterialForEnabled, arrows[1]);
+    EXPECT_TRUE(arrows[1]->enabled());
+    EXPECT_FALSE(arrows[2]->enabled());
+    EXPECT_EQ(arrows[2]->material.color, glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_FLOAT_EQ(indicator->_PathIndicator[1]->transform().localPosition.x, -0.2f);
+
+    // It blinks between the two colours every half second and settles on the first when off.
+    RunFor(0.55);
+    EXPECT_EQ(arrows[1]->material.color, indicator->_color2);
+    RunFor(0.5);
+    EXPECT_EQ(arrows[1]->material.color, indicator->_color1);
+    RunFor(0.5);
+    EXPECT_EQ(arrows[1]->material.color, indicator->_color2);
+    indicator->SetEnabled(false);
+    EXPECT_EQ(arrows[1]->material.color, indicator->_color1);
+}
+
+} // namespace
