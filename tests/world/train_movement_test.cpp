@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "world/train_wheels_script.h"
 #include "world/train_world_fixture.h"
 
 using testing_support::TrainWorldFixture;
@@ -267,6 +268,46 @@ TEST_F(TrainMovementTest, StartShowsTheDefaultLimitAndZonesChangeIt) {
     // Leaving a zone changes nothing: the limit holds until the next board.
     handler->OnTriggerExit(ColliderOf(board));
     EXPECT_EQ(movement->m_iSpeedLimiterValue, 40);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TrainMovementTest, WheelDragHoldsTheTrainInHeldStatesAndBuildsUpUnderTheBrake) {
+    auto* wheelScript = wheels[0]->gameObject().AddComponent<TrainWheelsScript>();
+    Run(1);
+    EXPECT_EQ(wheels[0]->maxAngularVelocity, 50.0f);
+
+    struct Case {
+        eGAME_STATE state;
+        float drag;
+    };
+    const Case cases[] = {{eGAME_STATE::InitialDelay, 50.0f}, {eGAME_STATE::Station, 50.0f},
+                          {eGAME_STATE::LevelComplete, 50.0f}, {eGAME_STATE::LevelFailed, 50.0f},
+                          {eGAME_STATE::GamePlay, 0.0f},       {eGAME_STATE::Pause, 0.0f}};
+    for (const Case& c : cases) {
+        GlobalVariables::mGameState = c.state;
+        Frame();
+        EXPECT_EQ(wheels[0]->drag, c.drag) << static_cast<int>(c.state);
+    }
+
+    GlobalVariables::mGameState = eGAME_STATE::GamePlay;
+    gpm->mb_IsBreak = true;
+    Frame();
+    EXPECT_NEAR(wheels[0]->drag, 3.0f * wheelScript->f_DragSpeed / 60.0f, 1e-5f);
+    RunFor(10.0);
+    EXPECT_GT(wheels[0]->drag, 2.9f);
+    EXPECT_LE(wheels[0]->drag, 3.0f);
+    gpm->mb_IsBreak = false;
+    Frame();
+    EXPECT_EQ(wheels[0]->drag, 0.0f);
+
+    // Without a level-run controller (a menu scene) the wheels roll with a little drag.
+    engine->Destroy(&gpm->gameObject());
+    Run(1);
+    Frame();
+    EXPECT_FLOAT_EQ(wheels[0]->drag, 0.1f);
 }
 
 } // namespace
