@@ -194,3 +194,31 @@ TEST_F(StationCrashTest, UnwatchedVideoFailsTheLevel) {
 }
 
 } // namespace
+
+namespace {
+
+// Disabled until a playing reward video stops game time (the ad layer does not do it yet): the
+// countdown runs on under the video and fails the level, and the watched callback then reverses
+// the failed run with its failed popup still up.
+TEST_F(StationCrashTest, DISABLED_AFullLengthRewardVideoFreezesTheCrashCountdown) {
+    // A video as long as the countdown itself: the run must wait for it, not fail meanwhile.
+    ads().rewardOutcome = engine::SimulatedAdNetwork::Outcome::Watched;
+    ads().videoSeconds = 6.0;
+    engine::Collider* rock = Obstacle();
+    Step();
+    HitObstacle(rock);
+    RunFor(1.0);
+    ASSERT_TRUE(Click("CrashReverse"));
+    bool failedMeanwhile = false;
+    RunUntil([&] {
+        failedMeanwhile = failedMeanwhile || GlobalVariables::mGameState == eGAME_STATE::LevelFailed;
+        return !ads().playing() && ads().videosShown() == 1;
+    }, 8.0);
+    Step(2);
+    EXPECT_FALSE(failedMeanwhile);
+    EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::GamePlay);
+    EXPECT_TRUE(gpm().isReverse);
+    EXPECT_FALSE(CanvasShown("LevelFailed"));
+}
+
+} // namespace
