@@ -14,6 +14,7 @@
 #include "app/player_controls.h"
 #include "run/game_play_manager.h"
 #include "state/game_manager.h"
+#include "state/game_random.h"
 #include "world/train_movement_script.h"
 #include <cmath>
 #include "state/global_variables.h"
@@ -104,6 +105,9 @@ void Game::Start() {
     }
     if (options_.train) {
         GlobalVariables::i_CurrentTrainSelected = *options_.train;
+    }
+    if (options_.seed) {
+        GameRandom::sceneSeed = *options_.seed;
     }
     std::string scene = options_.scene.empty() ? std::string(kDefaultScene) : options_.scene;
     if (!engine_->HasScene(scene)) {

@@ -14,6 +14,7 @@
 #include "run/game_play_manager.h"
 #include "run/instruction_trigger_script.h"
 #include "run/level_data.h"
+#include "state/game_random.h"
 #include "state/global_variables.h"
 #include "state/scene_registry.h"
 #include "ui_kit/ui_builder.h"
@@ -26,6 +27,7 @@
 #include "world/train_collision_handler.h"
 #include "world/train_factory.h"
 #include "world/train_manager.h"
+#include "world/weather_effect.h"
 #include "world/world_visuals.h"
 
 namespace {
@@ -185,6 +187,7 @@ void BuildGameplay(engine::Engine& e, bool campaign) {
     e.CreateObject("SoundController")->AddComponent<SoundController>();
 
     levelManager::LevelMode = campaign;
+    GameRandom::Seed(GameRandom::sceneSeed);
     GlobalVariables::isMultiPlayerMode = false;
     levelselectionNew& page = levelselectionNew::mee();
     page.ChooseLevel(GlobalVariables::iCurrentLevel - 1);
@@ -193,52 +196,50 @@ void BuildGameplay(engine::Engine& e, bool campaign) {
     auto* data = levelData->AddComponent<LevelData>();
     data->mi_Level = campaign ? std::max(2, GlobalVariables::iCurrentLevel) : 2;
     data->_iMaximumRewards = campaign ? 500 + 250 * page.OpenLevelNUm : 0;
-    for (int i = 0; i < TrackBuilder::SectionCount(); ++i) {
-        data->mf_TimeInSec.push_back(150);
-    }
+    data->mf_TimeInSec.assign(static_cast<size_t>(TrackBuilder::SectionCount()), 150);
     e.CreateObject("LevelEnabler")->AddComponent<LevelEnabler>();
 
-    // The track: the chosen level's sections in order.
+    // The track: every section lives in the scene once, all laid from the origin; the campaign's
+    // level manager or the endless pattern manager chains them.
     engine::GameObject* track = e.CreateObject("Track");
     auto* patterns = track->AddComponent<PatternManager>();
-    patterns->skyboxes = {"day", "evening"};
+    patterns->isEndlessScene = !campaign;
+    patterns->PatternsGeneration = ePATTERN_GENERATION::Random;
+    PatternManager::ResetStatics();
     TrackBuilder builder(e);
-    std::vector<int> order;
-    const CampaignLevel* level = page.Chosen();
-    const std::string levelString = campaign && level ? level->levelString : "0,1";
-    for (size_t start = 0; start <= levelString.size();) {
-        const size_t comma = levelString.find(',', start);
-        const std::string token = levelString.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        if (!token.empty()) {
-            order.push_back(std::atoi(token.c_str()));
-        }
-        if (comma == std::string::npos) {
-            break;
-        }
-        start = comma + 1;
-    }
-    engine::TrackPose pose;
-    int stations = 0;
-    TrackBuilder::BuiltSection first;
-    double routeLength = 0.0;
-    for (size_t i = 0; i < order.size(); ++i) {
-        TrackBuilder::BuiltSection section = builder.Build(order[i], pose, &track->transform(), routeLength);
+    std::vector<TrackBuilder::BuiltSection> sections;
+    for (int i = 0; i < TrackBuilder::SectionCount(); ++i) {
+        TrackBuilder::BuiltSection section = builder.Build(i, engine::TrackPose{}, &track->transform());
         if (!section.root) {
             continue;
         }
-        if (i == 0) {
-            first = section;
-        }
         patterns->Patterns.emplace_back(section.pattern);
-        stations += section.stations;
-        pose = section.end;
-        routeLength += section.length;
+        patterns->skyboxes.push_back(TrackBuilder::Sections()[static_cast<size_t>(i)].value("sky", std::string("day")));
+        sections.push_back(section);
     }
-    WorldVisuals::BufferStop(e, track->transform(), pose);
-    levelManager::ResetRun(stations);
-    data->mi_NoOfStops = stations;
-    PatternManager::currentPatternId = 0;
-    PatternManager::nextPatternId = 0;
+    for (int i = 0; i < 2; ++i) {
+        engine::GameObject* weather = e.CreateObject(i == 0 ? "Snow" : "Rain", &track->transform());
+        WeatherEffect::Build(*weather, i == 0);
+        weather->SetActive(false);
+        patterns->particles.emplace_back(weather);
+    }
+    if (campaign) {
+        auto* levels = track->AddComponent<levelManager>();
+        for (const auto& section : sections) {
+            levels->LevelsData.emplace_back(section.pattern);
+            levels->skyboxes.push_back(patterns->skyboxes[levels->skyboxes.size()]);
+            levels->FogColors.push_back(glm::vec3(0.75f, 0.82f, 0.9f));
+        }
+        for (const auto& level : page.levels) {
+            levels->levelString.push_back(level.levelString);
+        }
+    } else {
+        for (size_t i = 0; i < sections.size() && i < data->mf_TimeInSec.size(); ++i) {
+            // Time for a section: its length at a brisk pace, plus a stop.
+            data->mf_TimeInSec[i] = static_cast<int>(sections[i].length / 12.0) + 40;
+        }
+    }
+    TrackBuilder::BuiltSection first = sections.empty() ? TrackBuilder::BuiltSection{} : sections.front();
 
     // The train starts far enough along the first section for its whole length to stand on rails.
     engine::GameObject* trainPos = e.CreateObject("TrainPosition");
@@ -286,4 +287,5 @@ void BuildGameplay(engine::Engine& e, bool campaign) {
 
 void RegisterGameplayScenes(engine::Engine& engine) {
     engine.RegisterScene({"Game_levels", 6, [](engine::Engine& e) { BuildGameplay(e, true); }});
+    engine.RegisterScene({"FreeMode-Unlimited", 7, [](engine::Engine& e) { BuildGameplay(e, false); }});
 }

@@ -9,6 +9,7 @@
 #include "state/content.h"
 #include "world/pattern_manager.h"
 #include "world/route_marker.h"
+#include "world/train_collision_handler.h"
 #include "world/track_change_handler.h"
 #include "world/track_changer_indicator.h"
 #include "world/trigger_properties_for_train.h"
@@ -19,6 +20,7 @@ namespace {
 
 constexpr float kTriggerWidth = 6.0f;
 constexpr float kTriggerHeight = 6.0f;
+constexpr double kGeneratorAt = 160.0;
 
 eTRIGGER_STATE KindFromName(const std::string& name) {
     static const std::pair<const char*, eTRIGGER_STATE> kNames[] = {
@@ -84,8 +86,9 @@ engine::GameObject* TrackBuilder::AddTrigger(engine::Transform* parent, const en
                                              const std::string& name, double routeDistance) {
     engine::GameObject* o = engine_.CreateObject(name, parent);
     auto* marker = o->AddComponent<RouteMarker>();
-    marker->routeDistance = routeOffset_ + routeDistance;
+    marker->routeDistance = routeDistance;
     marker->length = depth;
+    marker->section = building_;
     PlaceAt(*o, at);
     auto* box = o->AddComponent<engine::BoxCollider>(glm::vec3(0.0f, kTriggerHeight * 0.5f, 0.0f),
                                                      glm::vec3(kTriggerWidth, kTriggerHeight, std::max(depth, 0.5f)));
@@ -175,7 +178,10 @@ void TrackBuilder::AddStation(BuiltSection& section, const nlohmann::json& desc)
     const double at = desc.value("at", 100.0);
     const float length = desc.value("length", 90.0f);
     const bool left = desc.value("side", std::string("Left")) != "Right";
-    engine::Transform* root = &section.root->transform();
+    // Everything of the station hangs under one group, which a level can hide.
+    engine::GameObject* group = engine_.CreateObject("Station", &section.root->transform());
+    section.pattern->stationGroup = group;
+    engine::Transform* root = &group->transform();
 
     engine::GameObject* side = AddTrigger(root, PoseAlong(section, std::max(0.0, at - 150.0)), 2.0f, "StationSide", std::max(0.0, at - 150.0));
     side->AddComponent<TriggerPropertiesForTrain>()->mTriggerState =
@@ -198,7 +204,7 @@ void TrackBuilder::AddStation(BuiltSection& section, const nlohmann::json& desc)
     WorldVisuals::Platform(engine_, *platform, length, left, desc.value("name", std::string("Station")));
     const int passengers = desc.value("passengers", 4);
     for (int i = 0; i < passengers; ++i) {
-        engine::GameObject* p = engine_.CreateObject("Passenger", platform->transform().parent());
+        engine::GameObject* p = engine_.CreateObject("Passenger", root);
         const double along = at + 10.0 + (length - 20.0) * (i + 0.5) / std::max(1, passengers);
         engine::TrackPose pose = PoseAlong(section, along);
         const glm::vec3 right = pose.rotation * glm::vec3(1, 0, 0);
@@ -211,10 +217,8 @@ void TrackBuilder::AddStation(BuiltSection& section, const nlohmann::json& desc)
     section.stations += 1;
 }
 
-TrackBuilder::BuiltSection TrackBuilder::Build(int index, const engine::TrackPose& start, engine::Transform* parent,
-                                               double routeOffset) {
+TrackBuilder::BuiltSection TrackBuilder::Build(int index, const engine::TrackPose& start, engine::Transform* parent) {
     BuiltSection section;
-    routeOffset_ = routeOffset;
     const nlohmann::json& all = Sections();
     if (index < 0 || index >= static_cast<int>(all.size())) {
         engine::Log("game")->error("there is no track section {}", index);
@@ -224,6 +228,8 @@ TrackBuilder::BuiltSection TrackBuilder::Build(int index, const engine::TrackPos
     section.root = engine_.CreateObject("Section-" + std::to_string(index), parent);
     PlaceAt(*section.root, start);
     section.pattern = section.root->AddComponent<PatternScript>();
+    section.pattern->displayName = desc.value("name", std::string("Section"));
+    building_ = section.pattern;
 
     engine::TrackPose pose = start;
     double d = 0.0;
@@ -247,6 +253,27 @@ TrackBuilder::BuiltSection TrackBuilder::Build(int index, const engine::TrackPos
     }
     section.length = d;
     section.end = pose;
+    section.pattern->routeLength = d;
+
+    // Head and tail: where the next section joins and where this one starts.
+    engine::GameObject* head = engine_.CreateObject("Head", &section.root->transform());
+    PlaceAt(*head, pose);
+    section.pattern->head = head;
+    engine::GameObject* tail = engine_.CreateObject("Tail", &section.root->transform());
+    PlaceAt(*tail, start);
+    section.pattern->tail = tail;
+    // The switch count of the section restarts as the train comes onto it.
+    AddTrigger(&section.root->transform(), PoseAlong(section, 3.0), 2.0f, "PatternStart", 3.0)
+        ->AddComponent<ValueHandler>();
+    // The next section is asked for soon after the train has come onto this one, once even the
+    // longest train stands wholly on it and before its first switch: from then on this is the
+    // current section, whose switches the branch choice throws and whose station is served.
+    const double generatorAt = std::min(kGeneratorAt, d * 0.5);
+    engine::GameObject* generator = AddTrigger(&section.root->transform(), PoseAlong(section, generatorAt), 2.0f,
+                                               "NextPatternGenerate", generatorAt);
+    generator->AddComponent<PatternController>();
+    generator->GetComponent<engine::BoxCollider>()->SetEnabled(false);
+    section.pattern->nextPatternGenerate = generator;
 
     int triggerNumber = 0;
     for (const auto& t : desc.value("triggers", nlohmann::json::array())) {

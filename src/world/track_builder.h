@@ -38,9 +38,10 @@ public:
     static const nlohmann::json& Sections();
     static int SectionCount();
 
-    /// Builds section `index` with its origin at `start` (the previous section's end).
-    /// `routeOffset` is how far along the level's track the section begins.
-    BuiltSection Build(int index, const engine::TrackPose& start, engine::Transform* parent, double routeOffset = 0.0);
+    /// Builds section `index` with its tail at `start`. Its head (where the next section joins),
+    /// the volume that asks for the next section and the volume that starts its switch count are
+    /// part of it.
+    BuiltSection Build(int index, const engine::TrackPose& start, engine::Transform* parent);
     /// Pose at `d` metres along a built section's route.
     static engine::TrackPose PoseAlong(const BuiltSection& section, double d) { return PoseAlongRoute(section.route, d); }
     static engine::TrackPose PoseAlongRoute(const std::vector<RouteStretch>& route, double d);
@@ -57,5 +58,5 @@ private:
     void AddStation(BuiltSection& section, const nlohmann::json& desc);
 
     engine::Engine& engine_;
-    double routeOffset_ = 0.0;
+    PatternScript* building_ = nullptr;
 };

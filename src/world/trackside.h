@@ -2,23 +2,42 @@
 
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "world/signals.h"
 
-/// On a trigger volume that starts computer-driven traffic.
-class TrainAIEnableOnTrigger : public engine::Behaviour {
+class AIWayPointMovement;
+
+/// A road vehicle at a level crossing: it waits until asked, then drives its path once.
+class RoadVehiclePath : public engine::Behaviour {
 public:
-    std::vector<engine::Ref<engine::GameObject>> _movers; // objects whose AIWayPointMovement starts
-    int started = 0;
-    void OnTriggerToEnableAIMovement();
+    std::vector<glm::vec3> points; // first to last; relative to the parent when `local`
+    bool local = false;
+    float duration = 10.0f;        // seconds for the whole path
+    float delay = 0.0f;            // seconds between the request and setting off
+
+    /// Sets off along the path from its first point.
+    void StartMove();
+    /// Back on the first point, stopped (a reused section starts its traffic again).
+    void ResetToStart();
+    bool moving() const { return moving_; }
+
+private:
+    void Place(const glm::vec3& point);
+    bool moving_ = false;
 };
 
-/// A signal's approach volume: the signal turns red as the train comes near.
-class TrainSignalHandler : public engine::Behaviour {
+/// On a trigger volume that starts traffic as the player's train arrives: a computer-driven
+/// train if one is set, otherwise the road vehicles.
+class TrainAIEnableOnTrigger : public engine::Behaviour {
 public:
-    bool isRed = false;
-    void SetSignalToRed() { isRed = true; }
+    engine::Ref<AIWayPointMovement> _TrainAIScript;
+    std::vector<engine::Ref<RoadVehiclePath>> _CarsAIScript;
+
+    void OnTriggerToEnableAIMovement();
 };
 
 /// A trackside camera spot: where the fixed camera stands.

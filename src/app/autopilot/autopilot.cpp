@@ -11,7 +11,10 @@
 #include "engine/ui/ui_helpers.h"
 #include "run/game_play_manager.h"
 #include "state/global_variables.h"
+#include "world/level_manager.h"
+#include "world/pattern_manager.h"
 #include "world/route_marker.h"
+#include "world/trackside.h"
 #include "world/train_collision_handler.h"
 #include "world/train_movement_script.h"
 #include "world/trigger_properties_for_train.h"
@@ -22,6 +25,7 @@ namespace {
 constexpr int kThrottleFinger = 61;
 constexpr int kBrakeFinger = 62;
 constexpr int kBranchFinger = 63;
+constexpr int kHornFinger = 64;
 
 /// Comfortable deceleration the plan assumes for the brake (m/s^2); the real brake does better.
 constexpr double kPlanDeceleration = 0.9;
@@ -101,8 +105,9 @@ Autopilot::Plan Autopilot::MakePlan(double routeNow, float speed, int limit) {
     const double v = SpeedUnitsToMetres(speed);
     const double lookAhead = v * v / (2.0 * kPlanDeceleration) + 80.0;
     engine::Engine& e = gameObject().engine();
+    hornWanted_ = false;
     for (RouteMarker* marker : e.FindObjectsOfType<RouteMarker>()) {
-        const double ahead = marker->routeDistance - routeNow;
+        const double ahead = marker->RouteDistance() - routeNow;
         if (ahead < -marker->length * 0.5 || ahead > lookAhead + 200.0) {
             continue;
         }
@@ -116,6 +121,23 @@ Autopilot::Plan Autopilot::MakePlan(double routeNow, float speed, int limit) {
             const double vAllowed = SpeedUnitsToMetres(allowed);
             const double vHere = std::sqrt(vAllowed * vAllowed + 2.0 * kPlanDeceleration * std::max(0.0, ahead - 10.0));
             plan.targetSpeed = std::min(plan.targetSpeed, MetresToSpeedUnits(vHere));
+        } else if (props->mTriggerState == eTRIGGER_STATE::Horn) {
+            // Inside a horn zone (the boards before a crossing say where it starts and ends).
+            auto* zone = marker->gameObject().GetComponent<engine::BoxCollider>();
+            if (zone && zone->enabled() && std::abs(ahead) < marker->length * 0.5 - 2.0) {
+                hornWanted_ = true;
+            }
+        } else if (props->mTriggerState == eTRIGGER_STATE::TrainSignalAlertExit) {
+            // A signal still showing red: stop short of it and wait for green.
+            auto* exitVolume = marker->gameObject().GetComponent<engine::BoxCollider>();
+            if (exitVolume && exitVolume->enabled() && SignalShowsRed(marker->gameObject()) && ahead > 0.0) {
+                const double toStop = ahead - 25.0;
+                const double vStop = std::sqrt(2.0 * kPlanDeceleration * std::max(0.0, toStop));
+                plan.targetSpeed = std::min(plan.targetSpeed, std::max(0.0, MetresToSpeedUnits(vStop) - 2.0));
+                if (toStop < 4.0) {
+                    plan.mustStop = true;
+                }
+            }
         } else if (props->mTriggerState == eTRIGGER_STATE::StationStop) {
             auto* zone = marker->gameObject().GetComponent<engine::BoxCollider>();
             if (!zone || !zone->enabled()) {
@@ -148,7 +170,7 @@ void Autopilot::Update() {
         startVehicleDistance_ = vehicle->distance();
         if (engine::GameObject* pos = gameObject().engine().Find("TrainPosition")) {
             if (auto* marker = pos->GetComponent<RouteMarker>()) {
-                startRoute_ = marker->routeDistance;
+                startRoute_ = marker->RouteDistance();
             }
         }
     }
@@ -166,6 +188,7 @@ void Autopilot::Update() {
         limitsExceededSeconds += engine::Time::deltaTime();
     }
     ChooseBranch();
+    SoundHorn(hornWanted_);
 
     const double routeNow = startRoute_ + (vehicle->distance() - startVehicleDistance_);
     const Plan plan = MakePlan(routeNow, static_cast<float>(speed), limit);
@@ -184,6 +207,31 @@ void Autopilot::Update() {
     }
 }
 
+void Autopilot::SoundHorn(bool sound) {
+    if (sound == horning_) {
+        return;
+    }
+    engine::Engine& e = gameObject().engine();
+    if (sound ? engine::PressByName(e, "HornButton", kHornFinger) : engine::ReleaseByName(e, "HornButton")) {
+        horning_ = sound;
+    }
+}
+
+bool Autopilot::SignalShowsRed(engine::GameObject& exitVolume) const {
+    // The signal whose exit this is: a driver sees its lamp.
+    for (TrainSignalHandler* signal : gameObject().engine().FindObjectsOfType<TrainSignalHandler>()) {
+        if (signal->_trainAlertExitCollider && &signal->_trainAlertExitCollider->gameObject() == &exitVolume) {
+            return signal->mCurrentSignal == e_TRAIN_SIGNAL::Red;
+        }
+    }
+    for (TrainSignalController* signal : gameObject().engine().FindObjectsOfType<TrainSignalController>()) {
+        if (signal->_trainAlertExitCollider && &signal->_trainAlertExitCollider->gameObject() == &exitVolume) {
+            return signal->mCurrentSignal == e_TRAIN_SIGNAL::Red;
+        }
+    }
+    return true; // an exit volume still armed belongs to a red signal
+}
+
 void Autopilot::Report(nlohmann::json& j) const {
     GamePlayManager* gpm = GamePlayManager::Instance();
     int crashes = 0;
@@ -195,4 +243,19 @@ void Autopilot::Report(nlohmann::json& j) const {
     j["stations"] = gpm ? gpm->stationsServed : 0;
     j["limits_exceeded_seconds"] = std::round(limitsExceededSeconds * 100.0) / 100.0;
     j["crashes"] = crashes;
+    if (gpm) {
+        j["horns_sounded"] = gpm->hornsSounded;
+        j["horns_missed"] = gpm->hornsMissed;
+        j["signals_run"] = gpm->signalsRun;
+    }
+    int sections = 0;
+    if (levelManager::LevelMode) {
+        if (auto* levels = levelManager::mee()) {
+            sections = levels->tracknum;
+        }
+        j["stations_in_level"] = levelManager::NumofStations;
+    } else if (auto* patterns = PatternManager::Instance()) {
+        sections = patterns->sectionsLaid + 1;
+    }
+    j["sections"] = sections;
 }

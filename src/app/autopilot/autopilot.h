@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/game_object.h"
 
 /// A player bot. It looks at what a driver sees (the speedometer, the limit board, the line
 /// ahead, the lit switch arrow) and drives only with the player's controls: it moves the throttle
@@ -28,8 +29,12 @@ private:
     void SetThrottle(float value);
     void HoldBrake(bool hold);
     void ChooseBranch();
+    void SoundHorn(bool sound);
+    bool SignalShowsRed(engine::GameObject& exitVolume) const;
 
     bool braking_ = false;
+    bool horning_ = false;
+    bool hornWanted_ = false;
     float throttle_ = -1.0f;
     double lastThrottleChange_ = -1.0;
     double startVehicleDistance_ = 0.0;
