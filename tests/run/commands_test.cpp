@@ -266,3 +266,24 @@ TEST_F(CommandsTest, ReverseFlipsDirectionOnlyWhileTheTimerRunsAndBrakesHalfASec
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CommandsTest, HornButtonHeldThroughAZoneEarnsOneRewardAndNothingOutsideOne) {
+    const int xp = gpm().mi_XPPoint;
+    ASSERT_TRUE(Press("HornButton"));
+    Step(5);
+    EXPECT_EQ(gpm().hornsSounded, 0) << "no zone, no reward";
+    gpm().OnResetHornBool(true); // the engine enters a horn zone with the horn held down
+    Step(30);
+    EXPECT_EQ(gpm().hornsSounded, 1);
+    EXPECT_EQ(gpm().mi_XPPoint, xp + 250);
+    EXPECT_FALSE(gpm().mb_HornEnabled);
+    ASSERT_TRUE(Release("HornButton"));
+    Step(2);
+    gpm().OnResetHornBool(false); // leaving the zone after sounding costs nothing
+    EXPECT_EQ(gpm().hornsMissed, 0);
+    EXPECT_EQ(gpm().mi_XPPoint, xp + 250);
+}
+
+} // namespace
