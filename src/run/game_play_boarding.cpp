@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/tween/tween.h"
 #include "state/game_manager.h"
+#include "world/characters.h"
 #include "world/pattern_manager.h"
 #include "world/train_movement_script.h"
 
@@ -40,6 +41,12 @@ void GamePlayManager::OnStationReacheStartAniamtion() {
             }
         }
         if (nearest) {
+            if (auto* anim = passenger.GetComponent<CharacterAnimSelector>()) {
+                anim->SetAllStateFalse();
+                anim->walk = true;
+                anim->NormalWalk = true;
+                anim->_changeState = true;
+            }
             engine::Tween::move(&passenger, nearest->transform().position(), 4.0f)
                 .setDelay(0.1f)
                 .setEase(engine::EaseType::Linear)
