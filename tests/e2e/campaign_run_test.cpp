@@ -10,7 +10,8 @@ class CampaignRunTest : public GameSceneFixture {};
 
 TEST_F(CampaignRunTest, AutopilotDrivesLevelOneToRestAtItsStationAndCompletesIt) {
     StartScene(/*autopilot=*/true);
-    const bool complete = RunUntil([] { return GlobalVariables::mGameState == eGAME_STATE::LevelComplete; }, 300.0);
+    const bool complete =
+        RunUntil([] { return GlobalVariables::mGameState == eGAME_STATE::LevelComplete; }, 300.0);
     const nlohmann::json report = game->StateJson();
     ASSERT_TRUE(complete) << report.dump();
     EXPECT_EQ(report["game_state"], "LevelComplete");

@@ -50,93 +50,166 @@ TEST_F(CommandsTest, EachStateHandlesOnlyItsCommandsOnEitherEntryPoint) {
             GlobalVariables::mInsState = step;
         };
     };
-    auto state = [] { return GlobalVariables::mGameState; };
+    auto state = [] {
+        return GlobalVariables::mGameState;
+    };
     const std::vector<Row> rows = {
         {"lights on the controller", [] {}, Entry::Controller, "Light", 0.1,
          [&] {
              EXPECT_TRUE(gpm().isLightsOn);
              EXPECT_TRUE(train().lightsOn());
          }},
-        {"lights are not the enabler's", [] {}, Entry::Enabler, "Light", 0.1, [&] { EXPECT_FALSE(gpm().isLightsOn); }},
+        {"lights are not the enabler's", [] {}, Entry::Enabler, "Light", 0.1,
+         [&] {
+             EXPECT_FALSE(gpm().isLightsOn);
+         }},
         {"pause from the controller", [] {}, Entry::Controller, "PauseButton", 1.0,
          [&] {
              EXPECT_EQ(state(), eGAME_STATE::Pause);
              EXPECT_EQ(engine::Time::timeScale(), 0.0f);
          }},
         {"pause from the enabler", [] {}, Entry::Enabler, "PauseButton", 1.0,
-         [&] { EXPECT_EQ(state(), eGAME_STATE::Pause); }},
-        {"no pause in the tutorial", tutorialAt(e_INSTRUCTION_STATE::CameraButton), Entry::Controller, "PauseButton",
-         1.0, [&] { EXPECT_EQ(state(), eGAME_STATE::GamePlay); }},
-        {"resume from the pause popup", [] {
+         [&] {
+             EXPECT_EQ(state(), eGAME_STATE::Pause);
+         }},
+        {"no pause in the tutorial", tutorialAt(e_INSTRUCTION_STATE::CameraButton), Entry::Controller,
+         "PauseButton", 1.0,
+         [&] {
+             EXPECT_EQ(state(), eGAME_STATE::GamePlay);
+         }},
+        {"resume from the pause popup",
+         [] {
              GlobalVariables::mGameState = eGAME_STATE::Pause;
              engine::Time::setTimeScale(0.0f);
-         }, Entry::Enabler, "Resume", 0.1,
+         },
+         Entry::Enabler, "Resume", 0.1,
          [&] {
              EXPECT_EQ(state(), eGAME_STATE::GamePlay);
              EXPECT_EQ(engine::Time::timeScale(), 1.0f);
          }},
         {"back key from the controller", [] {}, Entry::Controller, back, 0.1,
-         [&] { EXPECT_EQ(state(), eGAME_STATE::ExitPopUp); }},
+         [&] {
+             EXPECT_EQ(state(), eGAME_STATE::ExitPopUp);
+         }},
         {"back key ignored by the controller in the tutorial", tutorialAt(e_INSTRUCTION_STATE::CameraButton),
-         Entry::Controller, back, 0.1, [&] { EXPECT_EQ(state(), eGAME_STATE::GamePlay); }},
+         Entry::Controller, back, 0.1,
+         [&] {
+             EXPECT_EQ(state(), eGAME_STATE::GamePlay);
+         }},
         {"back key taken by the enabler in the tutorial", tutorialAt(e_INSTRUCTION_STATE::CameraButton),
-         Entry::Enabler, back, 0.1, [&] { EXPECT_EQ(state(), eGAME_STATE::ExitPopUp); }},
+         Entry::Enabler, back, 0.1,
+         [&] {
+             EXPECT_EQ(state(), eGAME_STATE::ExitPopUp);
+         }},
         {"free coins on the enabler", [] {}, Entry::Enabler, "FreeCoins", 0.1,
-         [&] { EXPECT_FALSE(LevelEnabler::mee()->dollerbutonactive); }},
+         [&] {
+             EXPECT_FALSE(LevelEnabler::mee()->dollerbutonactive);
+         }},
         {"free coins come back after 30 s", [] {}, Entry::Enabler, "FreeCoins", 30.5,
-         [&] { EXPECT_TRUE(LevelEnabler::mee()->dollerbutonactive); }},
+         [&] {
+             EXPECT_TRUE(LevelEnabler::mee()->dollerbutonactive);
+         }},
         {"free coins are not the controller's", [] {}, Entry::Controller, "FreeCoins", 0.1,
-         [&] { EXPECT_TRUE(LevelEnabler::mee()->dollerbutonactive); }},
-        {"halt closes an instruction", [] {
+         [&] {
+             EXPECT_TRUE(LevelEnabler::mee()->dollerbutonactive);
+         }},
+        {"halt closes an instruction",
+         [] {
              GlobalVariables::mGameState = eGAME_STATE::Instruction;
              GlobalVariables::mInsState = e_INSTRUCTION_STATE::SpeedLimit;
              engine::Time::setTimeScale(0.0f);
-         }, Entry::Controller, "Halt", 0.1,
+         },
+         Entry::Controller, "Halt", 0.1,
          [&] {
              EXPECT_EQ(state(), eGAME_STATE::GamePlay);
              EXPECT_EQ(engine::Time::timeScale(), 1.0f);
              EXPECT_EQ(GlobalVariables::mInsState, e_INSTRUCTION_STATE::NoInstruction);
          }},
-        {"ok closes an instruction on the enabler", [] {
+        {"ok closes an instruction on the enabler",
+         [] {
              GlobalVariables::mGameState = eGAME_STATE::Instruction;
              engine::Time::setTimeScale(0.0f);
-         }, Entry::Enabler, "InsOkButton", 0.1, [&] { EXPECT_EQ(state(), eGAME_STATE::GamePlay); }},
-        {"ok advances speed to points", tutorialAt(e_INSTRUCTION_STATE::Speed), Entry::Enabler, "InsOkButton", 0.1,
-         [&] { EXPECT_EQ(GlobalVariables::mInsState, e_INSTRUCTION_STATE::XpPoints); }},
+         },
+         Entry::Enabler, "InsOkButton", 0.1,
+         [&] {
+             EXPECT_EQ(state(), eGAME_STATE::GamePlay);
+         }},
+        {"ok advances speed to points", tutorialAt(e_INSTRUCTION_STATE::Speed), Entry::Enabler, "InsOkButton",
+         0.1,
+         [&] {
+             EXPECT_EQ(GlobalVariables::mInsState, e_INSTRUCTION_STATE::XpPoints);
+         }},
         {"ok advances time to the limit", tutorialAt(e_INSTRUCTION_STATE::TimeForLevels), Entry::Controller,
-         "InsOkButton", 0.1, [&] { EXPECT_EQ(GlobalVariables::mInsState, e_INSTRUCTION_STATE::SpeedLimit); }},
-        {"ok at the horn step completes the tutorial", tutorialAt(e_INSTRUCTION_STATE::Horn), Entry::Controller,
-         "InsOkButton", 0.1, [&] { EXPECT_TRUE(gpm().isTutorialCompletePopUpShow); }},
-        {"the enabler's ok does nothing at the horn step", tutorialAt(e_INSTRUCTION_STATE::Horn), Entry::Enabler,
          "InsOkButton", 0.1,
+         [&] {
+             EXPECT_EQ(GlobalVariables::mInsState, e_INSTRUCTION_STATE::SpeedLimit);
+         }},
+        {"ok at the horn step completes the tutorial", tutorialAt(e_INSTRUCTION_STATE::Horn),
+         Entry::Controller, "InsOkButton", 0.1,
+         [&] {
+             EXPECT_TRUE(gpm().isTutorialCompletePopUpShow);
+         }},
+        {"the enabler's ok does nothing at the horn step", tutorialAt(e_INSTRUCTION_STATE::Horn),
+         Entry::Enabler, "InsOkButton", 0.1,
          [&] {
              EXPECT_FALSE(gpm().isTutorialCompletePopUpShow);
              EXPECT_EQ(GlobalVariables::mInsState, e_INSTRUCTION_STATE::Horn);
          }},
-        {"tutorial-complete popup blocks the controller", [&] {
+        {"tutorial-complete popup blocks the controller",
+         [&] {
              gpm().isTutorialCompletePopUpShow = true;
              gpm().mb_HornEnabled = true;
-         }, Entry::Controller, "Horn", 0.1, [&] { EXPECT_EQ(gpm().hornsSounded, 0); }},
-        {"tutorial-complete popup blocks the enabler but for continue", [&] {
+         },
+         Entry::Controller, "Horn", 0.1,
+         [&] {
+             EXPECT_EQ(gpm().hornsSounded, 0);
+         }},
+        {"tutorial-complete popup blocks the enabler but for continue",
+         [&] {
              gpm().isTutorialCompletePopUpShow = true;
              gpm().mb_HornEnabled = true;
-         }, Entry::Enabler, "Horn", 0.1, [&] { EXPECT_EQ(gpm().hornsSounded, 0); }},
-        {"continue after the tutorial goes home", [&] { gpm().isTutorialCompletePopUpShow = true; }, Entry::Enabler,
-         "tutorialContinue", 0.1, [&] { EXPECT_EQ(GlobalVariables::iMenuEnableIndex, 0); }},
+         },
+         Entry::Enabler, "Horn", 0.1,
+         [&] {
+             EXPECT_EQ(gpm().hornsSounded, 0);
+         }},
+        {"continue after the tutorial goes home", [&] { gpm().isTutorialCompletePopUpShow = true; },
+         Entry::Enabler, "tutorialContinue", 0.1,
+         [&] {
+             EXPECT_EQ(GlobalVariables::iMenuEnableIndex, 0);
+         }},
         {"horn outside the tutorial", [&] { gpm().mb_HornEnabled = true; }, Entry::Enabler, "Horn", 0.1,
-         [&] { EXPECT_EQ(gpm().hornsSounded, 1); }},
-        {"horn waits for its tutorial step", [&] {
+         [&] {
+             EXPECT_EQ(gpm().hornsSounded, 1);
+         }},
+        {"horn waits for its tutorial step",
+         [&] {
              tutorialAt(e_INSTRUCTION_STATE::Speed)();
              gpm().mb_HornEnabled = true;
-         }, Entry::Controller, "Horn", 0.1, [&] { EXPECT_EQ(gpm().hornsSounded, 0); }},
+         },
+         Entry::Controller, "Horn", 0.1,
+         [&] {
+             EXPECT_EQ(gpm().hornsSounded, 0);
+         }},
         {"crash video is not the enabler's", [] {}, Entry::Enabler, "ReverseBtn", 0.1,
-         [&] { EXPECT_EQ(ads().videosShown(), 0); }},
-        {"home from the opening views is the enabler's", [] { GlobalVariables::mGameState = eGAME_STATE::InitialDelay; },
-         Entry::Controller, "homegg", 0.0, [&] { EXPECT_EQ(GlobalVariables::iMenuEnableIndex, 9); }},
+         [&] {
+             EXPECT_EQ(ads().videosShown(), 0);
+         }},
+        {"home from the opening views is the enabler's",
+         [] { GlobalVariables::mGameState = eGAME_STATE::InitialDelay; }, Entry::Controller, "homegg", 0.0,
+         [&] {
+             EXPECT_EQ(GlobalVariables::iMenuEnableIndex, 9);
+         }},
         {"home from the opening views", [] { GlobalVariables::mGameState = eGAME_STATE::InitialDelay; },
-         Entry::Enabler, "homegg", 0.0, [&] { EXPECT_EQ(GlobalVariables::iMenuEnableIndex, 4); }},
+         Entry::Enabler, "homegg", 0.0,
+         [&] {
+             EXPECT_EQ(GlobalVariables::iMenuEnableIndex, 4);
+         }},
         {"camera command outside its state", [] { GlobalVariables::mGameState = eGAME_STATE::Station; },
-         Entry::Controller, "CameraButton", 0.0, [&] { EXPECT_EQ(gpm().iCameraCurrentView, 0); }},
+         Entry::Controller, "CameraButton", 0.0,
+         [&] {
+             EXPECT_EQ(gpm().iCameraCurrentView, 0);
+         }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -177,9 +250,16 @@ TEST_F(CommandsTest, BrakeHoldsWhilePressedAndIsIgnoredOutsideDrivingAfterACrash
         std::function<void()> setUp;
     };
     const Case ignored[] = {
-        {"in a station", [] { GlobalVariables::mGameState = eGAME_STATE::Station; }},
-        {"after a crash", [&] { gpm().levelCrashed = true; }},
-        {"at the tutorial's camera step", [&] {
+        {"in a station",
+         [] {
+             GlobalVariables::mGameState = eGAME_STATE::Station;
+         }},
+        {"after a crash",
+         [&] {
+             gpm().levelCrashed = true;
+         }},
+        {"at the tutorial's camera step",
+         [&] {
              gpm().IsInstructionAvlaiable = true;
              GlobalVariables::mInsState = e_INSTRUCTION_STATE::CameraButton;
          }},
@@ -217,7 +297,8 @@ TEST_F(CommandsTest, ReverseFlipsDirectionOnlyWhileTheTimerRunsAndBrakesHalfASec
     auto* face = eng().Find("ReverseButton")->GetComponentInChildren<engine::Image>();
     ASSERT_NE(face, nullptr);
     // The indicator is inactive, so it is reached through the button rather than by name.
-    engine::GameObject* indicator = eng().Find("ReverseButton")->GetComponent<TrainBreakScript>()->reverseIndication.get();
+    engine::GameObject* indicator =
+        eng().Find("ReverseButton")->GetComponent<TrainBreakScript>()->reverseIndication.get();
     ASSERT_NE(indicator, nullptr);
     EXPECT_FALSE(indicator->activeSelf());
     EXPECT_EQ(face->sprite, "reverse_off");

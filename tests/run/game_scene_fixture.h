@@ -88,7 +88,9 @@ protected:
         auto* s = o ? o->GetComponent<engine::Slider>() : nullptr;
         return s ? s->value() : -999.0f;
     }
-    bool SetSlider(const std::string& name, float value) { return engine::SetSliderByName(eng(), name, value); }
+    bool SetSlider(const std::string& name, float value) {
+        return engine::SetSliderByName(eng(), name, value);
+    }
     bool Press(const std::string& name) { return engine::PressByName(eng(), name); }
     bool Release(const std::string& name) { return engine::ReleaseByName(eng(), name); }
     bool Click(const std::string& name) { return engine::ClickByName(eng(), name); }

@@ -26,8 +26,8 @@ protected:
 };
 
 TEST_F(RunSetupTest, RunStartsWithPopupsHiddenTimerFromTheLevelAndNoStopsReached) {
-    for (const char* popup : {"LevelComplete", "LevelFailed", "PausePopUp", "ExitCanvas", "RateCanvas", "ShareCanvas",
-                              "LevelCrashed"}) {
+    for (const char* popup : {"LevelComplete", "LevelFailed", "PausePopUp", "ExitCanvas", "RateCanvas",
+                              "ShareCanvas", "LevelCrashed"}) {
         EXPECT_FALSE(CanvasShown(popup)) << popup;
     }
     EXPECT_TRUE(CanvasShown("GamePlayUICanvas"));
@@ -74,10 +74,10 @@ TEST_F(RunSetupTest, ThrottleFollowsTheSliderUnlessATutorialStepOrTheCrashRevers
          e_INSTRUCTION_STATE::NoInstruction},
         {"tutorial showing the horn step", true, e_INSTRUCTION_STATE::Horn, 1, false, 0.6f, 0.25f,
          e_INSTRUCTION_STATE::Horn},
-        {"tutorial at the throttle step, gently", true, e_INSTRUCTION_STATE::Accelration, 1, false, 0.4f, 0.4f,
-         e_INSTRUCTION_STATE::Accelration},
-        {"tutorial at the throttle step, past half", true, e_INSTRUCTION_STATE::Accelration, 1, false, 0.8f, 0.8f,
-         e_INSTRUCTION_STATE::Break},
+        {"tutorial at the throttle step, gently", true, e_INSTRUCTION_STATE::Accelration, 1, false, 0.4f,
+         0.4f, e_INSTRUCTION_STATE::Accelration},
+        {"tutorial at the throttle step, past half", true, e_INSTRUCTION_STATE::Accelration, 1, false, 0.8f,
+         0.8f, e_INSTRUCTION_STATE::Break},
         {"reversing with the slider at 0", false, e_INSTRUCTION_STATE::NoInstruction, -1, false, 0.0f, 0.0f,
          e_INSTRUCTION_STATE::NoInstruction},
         {"reversing with a positive slider", false, e_INSTRUCTION_STATE::NoInstruction, -1, false, 0.4f, 0.4f,
@@ -137,8 +137,16 @@ TEST_F(RunSetupTest, BranchSliderChoosesOnlyPastATenthAndOnlyTheArmedBranch) {
         EXPECT_EQ(sw->transform().GetChild(0)->gameObject().activeSelf(), !c.throws);
         if (c.throws) {
             // The diverging rails are now the solid ones.
-            EXPECT_FALSE(through->transform().GetChild(0)->gameObject().GetComponent<engine::BoxCollider>()->enabled());
-            EXPECT_TRUE(diverging->transform().GetChild(0)->gameObject().GetComponent<engine::BoxCollider>()->enabled());
+            EXPECT_FALSE(through->transform()
+                             .GetChild(0)
+                             ->gameObject()
+                             .GetComponent<engine::BoxCollider>()
+                             ->enabled());
+            EXPECT_TRUE(diverging->transform()
+                            .GetChild(0)
+                            ->gameObject()
+                            .GetComponent<engine::BoxCollider>()
+                            ->enabled());
             // In a campaign level the choice stays armed until the zone's exit clears it.
             EXPECT_EQ(gpm().mDirectionToChange, c.armed);
         }

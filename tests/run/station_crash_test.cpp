@@ -27,9 +27,7 @@ protected:
         return std::find(m.begin(), m.end(), message) != m.end();
     }
     TrainCollisionHandler& engineHandler() { return *train()._scrEngineColliderScript; }
-    glm::vec3 LeftFrontDoor() {
-        return train()._CompartmentDoors.at(0)._DoorLF->transform().localPosition;
-    }
+    glm::vec3 LeftFrontDoor() { return train()._CompartmentDoors.at(0)._DoorLF->transform().localPosition; }
     /// The standing train is told it is inside a stop zone; its own stop check does the rest.
     void ArriveAtStation() {
         ASSERT_EQ(train().m_fTrainSpeed, 0.0f);
@@ -95,7 +93,8 @@ TEST_F(StationCrashTest, StopAtAnIntermediateStationDepartsAfterFiveSecondsWithD
     RunFor(5.1);
     EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::GamePlay);
     EXPECT_EQ(LevelData::Instance()->mi_NoOfStops, stopsBefore - 1);
-    EXPECT_EQ(GlobalVariables::mCameraMode, e_CAMERA_MODE::DriverView) << "the view before the stop comes back";
+    EXPECT_EQ(GlobalVariables::mCameraMode, e_CAMERA_MODE::DriverView)
+        << "the view before the stop comes back";
     EXPECT_FALSE(Said("Go Ahead for Next Station"));
     RunFor(1.0);
     EXPECT_TRUE(Said("Go Ahead for Next Station"));
@@ -210,10 +209,12 @@ TEST_F(StationCrashTest, DISABLED_AFullLengthRewardVideoFreezesTheCrashCountdown
     RunFor(1.0);
     ASSERT_TRUE(Click("CrashReverse"));
     bool failedMeanwhile = false;
-    RunUntil([&] {
-        failedMeanwhile = failedMeanwhile || GlobalVariables::mGameState == eGAME_STATE::LevelFailed;
-        return !ads().playing() && ads().videosShown() == 1;
-    }, 8.0);
+    RunUntil(
+        [&] {
+            failedMeanwhile = failedMeanwhile || GlobalVariables::mGameState == eGAME_STATE::LevelFailed;
+            return !ads().playing() && ads().videosShown() == 1;
+        },
+        8.0);
     Step(2);
     EXPECT_FALSE(failedMeanwhile);
     EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::GamePlay);

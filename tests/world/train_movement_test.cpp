@@ -17,7 +17,8 @@ TEST_F(TrainMovementTest, SpeedIsTheSquaredWheelVelocityDividedByFiveInWholeUnit
         float velocity;
         float speed;
     };
-    const Case cases[] = {{0.0f, 0.0f}, {2.0f, 0.0f}, {2.3f, 1.0f}, {10.0f, 20.0f}, {20.0f, 80.0f}, {-10.0f, 20.0f}};
+    const Case cases[] = {{0.0f, 0.0f},   {2.0f, 0.0f},   {2.3f, 1.0f},
+                          {10.0f, 20.0f}, {20.0f, 80.0f}, {-10.0f, 20.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.velocity);
         SetWheelSpeed(c.velocity);
@@ -147,11 +148,16 @@ TEST_F(TrainMovementTest, EngineConstraintsFollowHeldAndDrivingStates) {
     movement->ISKinematic = false;
     engineBody->constraints = C::FreezeRotation; // a marker: unchanged until a switch happens
     const Step steps[] = {
-        {eGAME_STATE::GamePlay, false, C::FreezeRotation},  {eGAME_STATE::Station, true, C::None},
-        {eGAME_STATE::Crash, true, C::None},                {eGAME_STATE::Instruction, false, C::FreezePositionY},
-        {eGAME_STATE::LevelFailed, true, C::None},          {eGAME_STATE::Share, true, C::None},
-        {eGAME_STATE::Pause, false, C::FreezePositionY},    {eGAME_STATE::ExitPopUp, true, C::None},
-        {eGAME_STATE::GamePlay, false, C::FreezePositionY}, {eGAME_STATE::InitialDelay, true, C::None},
+        {eGAME_STATE::GamePlay, false, C::FreezeRotation},
+        {eGAME_STATE::Station, true, C::None},
+        {eGAME_STATE::Crash, true, C::None},
+        {eGAME_STATE::Instruction, false, C::FreezePositionY},
+        {eGAME_STATE::LevelFailed, true, C::None},
+        {eGAME_STATE::Share, true, C::None},
+        {eGAME_STATE::Pause, false, C::FreezePositionY},
+        {eGAME_STATE::ExitPopUp, true, C::None},
+        {eGAME_STATE::GamePlay, false, C::FreezePositionY},
+        {eGAME_STATE::InitialDelay, true, C::None},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(static_cast<int>(s.state));
@@ -211,7 +217,9 @@ TEST_F(TrainMovementTest, DoorsSlideOnThePlatformSideByTheirTravelAndNotInARace)
     movement->_CompartmentDoors = {d};
     movement->_fDoorOpenXVal = 0.25f;
     movement->_fDoorOpenZVal = 0.5f;
-    auto at = [](const engine::Ref<engine::GameObject>& o) { return o->transform().localPosition; };
+    auto at = [](const engine::Ref<engine::GameObject>& o) {
+        return o->transform().localPosition;
+    };
 
     gpm->mb_IsStationLeftSide = true;
     movement->OpenDoor();
@@ -283,7 +291,7 @@ TEST_F(TrainMovementTest, WheelDragHoldsTheTrainInHeldStatesAndBuildsUpUnderTheB
         eGAME_STATE state;
         float drag;
     };
-    const Case cases[] = {{eGAME_STATE::InitialDelay, 50.0f}, {eGAME_STATE::Station, 50.0f},
+    const Case cases[] = {{eGAME_STATE::InitialDelay, 50.0f},  {eGAME_STATE::Station, 50.0f},
                           {eGAME_STATE::LevelComplete, 50.0f}, {eGAME_STATE::LevelFailed, 50.0f},
                           {eGAME_STATE::GamePlay, 0.0f},       {eGAME_STATE::Pause, 0.0f}};
     for (const Case& c : cases) {

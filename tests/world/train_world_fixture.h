@@ -71,7 +71,8 @@ protected:
         }
     }
     /// A trigger volume of the given kind.
-    TriggerPropertiesForTrain* Volume(const std::string& name, eTRIGGER_STATE kind, engine::Transform* parent = nullptr) {
+    TriggerPropertiesForTrain* Volume(const std::string& name, eTRIGGER_STATE kind,
+                                      engine::Transform* parent = nullptr) {
         engine::GameObject* o = engine->CreateObject(name, parent);
         o->AddComponent<engine::BoxCollider>();
         auto* t = o->AddComponent<TriggerPropertiesForTrain>();

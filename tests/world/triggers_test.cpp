@@ -29,8 +29,10 @@ protected:
         s.entry->mDirection = direction;
         engine::GameObject* through = engine->CreateObject("Through", &s.object->transform());
         engine::GameObject* diverging = engine->CreateObject("Diverging", &s.object->transform());
-        s.throughRail = engine->CreateObject("Rail", &through->transform())->AddComponent<engine::BoxCollider>();
-        s.divergingRail = engine->CreateObject("Rail", &diverging->transform())->AddComponent<engine::BoxCollider>();
+        s.throughRail =
+            engine->CreateObject("Rail", &through->transform())->AddComponent<engine::BoxCollider>();
+        s.divergingRail =
+            engine->CreateObject("Rail", &diverging->transform())->AddComponent<engine::BoxCollider>();
         s.handler = s.object->AddComponent<TrackChangeHandler>();
         s.handler->_CurrentTrack = through;
         if (withNewTrack) {
@@ -50,8 +52,10 @@ TEST_F(TriggersTest, SwitchZoneArmsItsBranchOrItsFakeOneAndOnlyThatChoiceThrowsI
         eDIRECTION_TO_CHANGE wrongChoice;
     };
     const Case cases[] = {
-        {"plain left", eDIRECTION_TO_CHANGE::Left, false, eDIRECTION_TO_CHANGE::None, eDIRECTION_TO_CHANGE::Right},
-        {"plain right", eDIRECTION_TO_CHANGE::Right, false, eDIRECTION_TO_CHANGE::None, eDIRECTION_TO_CHANGE::Left},
+        {"plain left", eDIRECTION_TO_CHANGE::Left, false, eDIRECTION_TO_CHANGE::None,
+         eDIRECTION_TO_CHANGE::Right},
+        {"plain right", eDIRECTION_TO_CHANGE::Right, false, eDIRECTION_TO_CHANGE::None,
+         eDIRECTION_TO_CHANGE::Left},
         {"shows left, wants right", eDIRECTION_TO_CHANGE::Left, true, eDIRECTION_TO_CHANGE::Right,
          eDIRECTION_TO_CHANGE::Left},
     };
@@ -87,7 +91,8 @@ TEST_F(TriggersTest, SwitchZoneArmsItsBranchOrItsFakeOneAndOnlyThatChoiceThrowsI
 
 TEST_F(TriggersTest, SwitchExitDisarmsGoingForwardAndArmsItsOwnBranchWhenBackingIn) {
     Switch s = MakeSwitch(eDIRECTION_TO_CHANGE::Left);
-    TriggerPropertiesForTrain* exit = Volume("SwitchExit", eTRIGGER_STATE::DirectionChangeDisable, &s.object->transform());
+    TriggerPropertiesForTrain* exit =
+        Volume("SwitchExit", eTRIGGER_STATE::DirectionChangeDisable, &s.object->transform());
     exit->mDirection = eDIRECTION_TO_CHANGE::Right;
 
     handler->OnTriggerEnter(ColliderOf(s.entry));
@@ -121,10 +126,14 @@ TEST_F(TriggersTest, SwitchWithAMissingGroupIsInert) {
 }
 
 TEST_F(TriggersTest, SpeedBoardFacesFollowTheTableWithAFallbackForOtherLimits) {
-    const std::pair<int, int> faces[] = {{25, 0}, {30, 1}, {50, 2}, {60, 3},  {80, 4},  {100, 5},
-                                         {130, 6}, {150, 7}, {180, 8}, {40, -1}, {0, -1}, {181, -1}};
-    for (const auto& [limit, face] : faces) {
-        EXPECT_EQ(TriggerTextureChanges::FaceFor(limit), face) << limit;
+    struct Board {
+        int limit;
+        int face;
+    };
+    const Board boards[] = {{25, 0},  {30, 1},  {50, 2},  {60, 3},  {80, 4}, {100, 5},
+                            {130, 6}, {150, 7}, {180, 8}, {40, -1}, {0, -1}, {181, -1}};
+    for (const Board& b : boards) {
+        EXPECT_EQ(TriggerTextureChanges::FaceFor(b.limit), b.face) << b.limit;
     }
 
     // A board for 40 shows the fallback face and still sets the limit.
@@ -143,7 +152,8 @@ TEST_F(TriggersTest, SpeedBoardFacesFollowTheTableWithAFallbackForOtherLimits) {
 
     TriggerPropertiesForTrain* board80 = Volume("Board80", eTRIGGER_STATE::SpeedLimiter);
     board80->SpeedLimit = 80;
-    auto* renderer80 = engine->CreateObject("Face", &board80->transform())->AddComponent<engine::MeshRenderer>();
+    auto* renderer80 =
+        engine->CreateObject("Face", &board80->transform())->AddComponent<engine::MeshRenderer>();
     auto* textures80 = board80->gameObject().AddComponent<TriggerTextureChanges>();
     textures80->_textueres[4].color = {0.0f, 1.0f, 0.0f, 1.0f};
     Run(1);
@@ -193,7 +203,9 @@ TEST_F(TriggersTest, CrossingBarriersLowerOnlyOnceUntilTheCrossingIsReset) {
         const float x = crossing->_ArrayOfGameObjects[i]->transform().localEulerAngles().x;
         return std::fmod(x + 360.0f, 360.0f);
     };
-    auto near0 = [](float degrees) { return std::min(degrees, 360.0f - degrees) < 0.5f; };
+    auto near0 = [](float degrees) {
+        return std::min(degrees, 360.0f - degrees) < 0.5f;
+    };
 
     handler->OnTriggerEnter(ColliderOf(volume));
     RunFor(1.1);
