@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/core/clock.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/ui/image.h"
 #include "run/game_scene_fixture.h"
 
@@ -365,6 +366,36 @@ TEST_F(CommandsTest, HornButtonHeldThroughAZoneEarnsOneRewardAndNothingOutsideOn
     gpm().OnResetHornBool(false); // leaving the zone after sounding costs nothing
     EXPECT_EQ(gpm().hornsMissed, 0);
     EXPECT_EQ(gpm().mi_XPPoint, xp + 250);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CommandsTest, ReverseWhileRollingBrakesTheTrainToRestThenCreepsItBackwards) {
+    auto enginePosition = [&] { return train()._EngineRigidBody->transform().position(); };
+    ASSERT_TRUE(SetSlider("Accelerometer", 1.0f));
+    const glm::vec3 start = enginePosition();
+    ASSERT_TRUE(RunUntil([&] { return train().m_fTrainSpeed >= 12.0f; }, 40.0));
+    const glm::vec3 ahead = glm::normalize(enginePosition() - start);
+
+    ASSERT_TRUE(Click("ReverseButton"));
+    Step(2);
+    ASSERT_EQ(LevelEnabler::TrainDirection, -1);
+    EXPECT_EQ(TextOf("SpeedText").substr(0, 1), "R");
+    ASSERT_TRUE(RunUntil([] { return LevelEnabler::ReverseDone; }, 30.0)) << "the reversing train never came to rest";
+    EXPECT_EQ(TextOf("SpeedText"), "R0");
+    const glm::vec3 rest = enginePosition();
+
+    // Backing: slowly, the wrong way along the line.
+    int fastest = 0;
+    for (int i = 0; i < 8 * 60; ++i) {
+        Step();
+        fastest = std::max(fastest, static_cast<int>(train().m_fTrainSpeed));
+    }
+    EXPECT_LT(glm::dot(enginePosition() - rest, ahead), -1.0f);
+    EXPECT_GT(fastest, 0);
+    EXPECT_LE(fastest, 6) << "a reversing train only creeps";
 }
 
 } // namespace
