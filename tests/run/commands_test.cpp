@@ -373,7 +373,9 @@ TEST_F(CommandsTest, HornButtonHeldThroughAZoneEarnsOneRewardAndNothingOutsideOn
 namespace {
 
 TEST_F(CommandsTest, ReverseWhileRollingBrakesTheTrainToRestThenCreepsItBackwards) {
-    auto enginePosition = [&] { return train()._EngineRigidBody->transform().position(); };
+    auto enginePosition = [&] {
+        return train()._EngineRigidBody->transform().position();
+    };
     ASSERT_TRUE(SetSlider("Accelerometer", 1.0f));
     const glm::vec3 start = enginePosition();
     ASSERT_TRUE(RunUntil([&] { return train().m_fTrainSpeed >= 12.0f; }, 40.0));
@@ -383,7 +385,8 @@ TEST_F(CommandsTest, ReverseWhileRollingBrakesTheTrainToRestThenCreepsItBackward
     Step(2);
     ASSERT_EQ(LevelEnabler::TrainDirection, -1);
     EXPECT_EQ(TextOf("SpeedText").substr(0, 1), "R");
-    ASSERT_TRUE(RunUntil([] { return LevelEnabler::ReverseDone; }, 30.0)) << "the reversing train never came to rest";
+    ASSERT_TRUE(RunUntil([] { return LevelEnabler::ReverseDone; }, 30.0))
+        << "the reversing train never came to rest";
     EXPECT_EQ(TextOf("SpeedText"), "R0");
     const glm::vec3 rest = enginePosition();
 
