@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -97,10 +98,29 @@ TEST(Digits, LightTheRightSegments) {
 }
 
 TEST(SpeedBoard, NumberReadsLeftToRightForAnApproachingDriver) {
-    const glm::mat3 turn(SpeedBoardDigitsTransform());
-    // A driver travels +Z; seen from the cab, screen right is world -X (right-handed, Y up).
-    EXPECT_NEAR(glm::distance(turn * glm::vec3(1, 0, 0), glm::vec3(-1, 0, 0)), 0.0f, 1e-5f);
-    EXPECT_NEAR(glm::distance(turn * glm::vec3(0, 0, 1), glm::vec3(0, 0, -1)), 0.0f, 1e-5f);
+    // A driver travels +Z and, the world being left-handed, sees world +X on the right: a number
+    // reads left to right when its first digit lies at smaller x than its last.
+    const glm::mat4 place = SpeedBoardDigitsTransform();
+    const MeshData one = DigitsMesh(1, 1.0f, kBlue);   // right-hand segments only
+    const MeshData seven = DigitsMesh(7, 1.0f, kBlue); // adds the top bar to the left of them
+    const MeshData seventeen = DigitsMesh(17, 1.0f, kBlue);
+    float firstDigitRight = -1e9f;
+    for (std::size_t i = 0; i < one.vertices.size(); ++i) {
+        firstDigitRight = std::max(firstDigitRight, seventeen.vertices[i].position.x);
+    }
+    float lastDigitLeft = 1e9f;
+    for (std::size_t i = one.vertices.size(); i < seventeen.vertices.size(); ++i) {
+        lastDigitLeft = std::min(lastDigitLeft, seventeen.vertices[i].position.x);
+    }
+    ASSERT_EQ(seventeen.vertices.size(), one.vertices.size() + seven.vertices.size());
+    const glm::vec3 first = glm::vec3(place * glm::vec4(firstDigitRight, 0, 0, 1));
+    const glm::vec3 last = glm::vec3(place * glm::vec4(lastDigitLeft, 0, 0, 1));
+    EXPECT_LT(first.x, last.x);
+    // The number is not turned round: +Y stays up, and the blocks stand out towards the driver.
+    const glm::mat3 turn(place);
+    EXPECT_NEAR(glm::distance(turn * glm::vec3(1, 0, 0), glm::vec3(1, 0, 0)), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::distance(turn * glm::vec3(0, 1, 0), glm::vec3(0, 1, 0)), 0.0f, 1e-5f);
+    EXPECT_LT(meshtest::BoundsOf(seventeen).max.z, 1e-5f);
     // The digits stand in front of the white face and fit inside its disc.
     const MeshData plain = SpeedBoard();
     const MeshData board = SpeedBoardWithLimit(160);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -227,6 +228,85 @@ TEST_F(GlRendererTest, InstancesEmissionAndFogShowUp) {
     const Rgb fogged = image.At(Project(setup, {3.0f, 0.0f, -19.5f}));
     EXPECT_GT(fogged.b, 200) << fogged;
     EXPECT_LT(fogged.r, 30) << fogged;
+}
+
+TEST_F(GlRendererTest, TheWorldIsLeftHandedOnScreen) {
+    // Looking along +Z from the origin, world -X is the viewer's left: it must be the screen's left.
+    const MeshHandle box = renderer_->Upload(testing::Box(glm::vec3(2.0f)));
+    // Two squares seen from the same side: one faces the camera, the other faces away and must be
+    // culled, whichever way the camera's handedness turns the screen winding.
+    const MeshHandle towards = renderer_->Upload(testing::Quad({0.0f, 0.0f, -1.0f}, 2.0f));
+    const MeshHandle away = renderer_->Upload(testing::Quad({0.0f, 0.0f, 1.0f}, 2.0f));
+    FrameSetup setup;
+    setup.camera.position = {0.0f, 0.0f, 0.0f};
+    setup.camera.target = {0.0f, 0.0f, 1.0f};
+    // Sun from the +X side, level: the boxes' +X faces are lit, their -X faces get ambient only.
+    setup.sun.direction = {-1.0f, 0.0f, 0.0f};
+    setup.sun.color = glm::vec3(0.5f);
+    setup.sun.ambient = glm::vec3(0.5f);
+    Material red;
+    red.color = {1.0f, 0.0f, 0.0f, 1.0f};
+    Material blue;
+    blue.color = {0.0f, 0.0f, 1.0f, 1.0f};
+    Material green;
+    green.color = {0.0f, 1.0f, 0.0f, 1.0f};
+
+    renderer_->BeginFrame(setup);
+    renderer_->Draw(box, glm::translate(glm::mat4(1.0f), {-5.0f, 0.0f, 20.0f}), red);
+    renderer_->Draw(box, glm::translate(glm::mat4(1.0f), {5.0f, 0.0f, 20.0f}), blue);
+    renderer_->Draw(towards, glm::translate(glm::mat4(1.0f), {-2.0f, 4.0f, 20.0f}), green);
+    renderer_->Draw(away, glm::translate(glm::mat4(1.0f), {2.0f, 4.0f, 20.0f}), green);
+    renderer_->EndFrame();
+    const std::string path = (std::filesystem::path(::testing::TempDir()) / "render_sides.png").string();
+    ASSERT_TRUE(renderer_->Screenshot(path));
+    const Image image(path);
+    ASSERT_TRUE(image.Loaded());
+
+    struct Pixels {
+        int count = 0;
+        double sumX = 0.0;
+        int brightest = 0;
+        int darkest = 255;
+    };
+    Pixels reds, blues, greens;
+    for (int y = 0; y < image.Height(); ++y) {
+        for (int x = 0; x < image.Width(); ++x) {
+            const Rgb c = image.At({static_cast<float>(x), static_cast<float>(y)});
+            Pixels* p = nullptr;
+            int level = 0;
+            if (c.r > 100 && c.g < 20 && c.b < 20) {
+                p = &reds;
+                level = c.r;
+            } else if (c.b > 100 && c.r < 20 && c.g < 20) {
+                p = &blues;
+                level = c.b;
+            } else if (c.g > 100 && c.r < 20 && c.b < 20) {
+                p = &greens;
+                level = c.g;
+            }
+            if (p) {
+                ++p->count;
+                p->sumX += x;
+                p->brightest = std::max(p->brightest, level);
+                p->darkest = std::min(p->darkest, level);
+            }
+        }
+    }
+    const double middle = 0.5 * image.Width();
+    ASSERT_GT(reds.count, 100);
+    ASSERT_GT(blues.count, 100);
+    EXPECT_LT(reds.sumX / reds.count, middle) << "red box at world -X";
+    EXPECT_GT(blues.sumX / blues.count, middle) << "blue box at world +X";
+    // The camera sees the inner flank of each box: the red box's +X flank faces the sun, the blue
+    // box's -X flank does not, and the faces towards the camera are side-on to it.
+    EXPECT_GE(reds.brightest, 250);
+    EXPECT_LE(blues.brightest, 132);
+    // Only the square facing the camera is drawn, and it is the one on the left.
+    ASSERT_GT(greens.count, 100);
+    EXPECT_LT(greens.sumX / greens.count, middle);
+    EXPECT_TRUE(Near(image.At(Project(setup, {-2.0f, 4.0f, 20.0f})), {0, 128, 0}, 3))
+        << image.At(Project(setup, {-2.0f, 4.0f, 20.0f}));
+    EXPECT_FALSE(Near(image.At(Project(setup, {2.0f, 4.0f, 20.0f})), {0, 128, 0}, 60)) << "culled";
 }
 
 TEST_F(GlRendererTest, FollowsTheWindowSizeAfterAResize) {

@@ -31,4 +31,25 @@ inline MeshData Box(glm::vec3 size, glm::vec4 color = glm::vec4(1.0f)) {
     return mesh;
 }
 
+/// One square of side `size` through the origin, facing `normal` (one of the axes) and wound
+/// counter-clockwise about it, like every face of `Box`.
+inline MeshData Quad(glm::vec3 normal, float size, glm::vec4 color = glm::vec4(1.0f)) {
+    MeshData box = Box(glm::vec3(size), color);
+    MeshData quad;
+    for (std::size_t face = 0; face < 6; ++face) {
+        if (box.vertices[face * 4].normal != normal) {
+            continue;
+        }
+        for (std::size_t i = 0; i < 4; ++i) {
+            Vertex v = box.vertices[face * 4 + i];
+            v.position -= normal * (0.5f * size);
+            quad.vertices.push_back(v);
+        }
+        for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) {
+            quad.indices.push_back(i);
+        }
+    }
+    return quad;
+}
+
 } // namespace engine::testing

@@ -21,7 +21,8 @@ struct TextureHandle {
     friend bool operator==(TextureHandle, TextureHandle) = default;
 };
 
-/// Perspective camera. `fovY` is the vertical field of view in degrees.
+/// Perspective camera, left-handed like the world: looking along +Z, +X is the right of the
+/// screen. `fovY` is the vertical field of view in degrees.
 struct Camera {
     glm::vec3 position{0.0f, 2.0f, 10.0f};
     glm::vec3 target{0.0f};

@@ -363,6 +363,9 @@ void Renderer::DrawScene() {
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
+    // Meshes wind counter-clockwise about their outward normals; the left-handed camera shows
+    // those faces clockwise on screen. Set for blended batches too, which read gl_FrontFacing.
+    glFrontFace(GL_CW);
     glActiveTexture(GL_TEXTURE0);
     bool transparentState = true; // forces the opaque state on the first batch
     for (const DrawBatch& batch : batches) {
@@ -379,7 +382,6 @@ void Renderer::DrawScene() {
                 glDepthMask(GL_TRUE);
                 glEnable(GL_CULL_FACE);
                 glCullFace(GL_BACK);
-                glFrontFace(GL_CCW);
             }
         }
         const Material& material = draws_.Materials()[batch.material];

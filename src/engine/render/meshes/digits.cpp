@@ -47,7 +47,7 @@ void AddGlyph(MeshData& out, std::uint8_t segments, float left, float h, glm::ve
     };
     for (int i = 0; i < 7; ++i) {
         if (segments & (1u << i)) {
-            AddBox(out, {bars[i].x0, bars[i].y0, 0.0f}, {bars[i].x1, bars[i].y1, d}, colour);
+            AddBox(out, {bars[i].x0, bars[i].y0, -d}, {bars[i].x1, bars[i].y1, 0.0f}, colour);
         }
     }
 }

@@ -112,8 +112,8 @@ MeshData SpeedBoard() {
 }
 
 glm::mat4 SpeedBoardDigitsTransform() {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), {0.0f, kBoardCentreY, kBoardFront});
-    return glm::rotate(m, glm::pi<float>(), glm::vec3(0, 1, 0));
+    // The board faces -Z, towards a train coming along +Z, which is the way the digits read: no turn.
+    return glm::translate(glm::mat4(1.0f), {0.0f, kBoardCentreY, kBoardFront});
 }
 
 MeshData SpeedBoardWithLimit(int limit) {

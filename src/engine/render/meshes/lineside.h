@@ -30,7 +30,7 @@ MeshData SignalLamp(float radius, glm::vec4 colour = glm::vec4(1.0f));
 /// `SpeedBoardDigitsTransform`, sized `kSpeedBoardDigitHeight`.
 MeshData SpeedBoard();
 inline constexpr float kSpeedBoardDigitHeight = 0.36f;
-/// Places a `DigitsMesh` (which faces +Z) on the board's face, readable from an approaching train.
+/// Places a `DigitsMesh` on the board's face (towards -Z), readable from a train approaching along +Z.
 glm::mat4 SpeedBoardDigitsTransform();
 /// The board with its number in black.
 MeshData SpeedBoardWithLimit(int limit);
