@@ -37,9 +37,19 @@ void AdManager::RunActions(Actiontype action, int level, int coins) {
 void AdManager::ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback) {
     engine::SimulatedAdNetwork* network =
         engine::Engine::hasCurrent() ? engine::Engine::current().GetModule<engine::SimulatedAdNetwork>() : nullptr;
-    if (!network || !network->ShowRewardVideo(std::move(SuccessCallback))) {
+    // A video covers the game: time stands still while it plays and runs again once it closes,
+    // before the reward is handed over.
+    auto closed = [callback = std::move(SuccessCallback)](bool rewarded) {
+        engine::Time::setTimeScale(1.0f);
+        if (callback) {
+            callback(rewarded);
+        }
+    };
+    if (!network || !network->ShowRewardVideo(std::move(closed))) {
         ShowToast("Reward Ad not available at this time");
+        return;
     }
+    engine::Time::setTimeScale(0.0f);
 }
 
 void AdManager::ShowMoreGames() { Keep(reports_, "MoreGames"); }

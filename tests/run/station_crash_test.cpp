@@ -196,10 +196,9 @@ TEST_F(StationCrashTest, UnwatchedVideoFailsTheLevel) {
 
 namespace {
 
-// Disabled until a playing reward video stops game time (the ad layer does not do it yet): the
-// countdown runs on under the video and fails the level, and the watched callback then reverses
-// the failed run with its failed popup still up.
-TEST_F(StationCrashTest, DISABLED_AFullLengthRewardVideoFreezesTheCrashCountdown) {
+// A playing reward video stops game time: otherwise the countdown would run on under the video
+// and fail the level, and the watched callback would then reverse a failed run.
+TEST_F(StationCrashTest, AFullLengthRewardVideoFreezesTheCrashCountdown) {
     // A video as long as the countdown itself: the run must wait for it, not fail meanwhile.
     ads().rewardOutcome = engine::SimulatedAdNetwork::Outcome::Watched;
     ads().videoSeconds = 6.0;
