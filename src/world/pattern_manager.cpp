@@ -214,6 +214,14 @@ void PatternScript::ResetForReuse() {
             ai->OnRequestToSetInitialPosition();
         }
     }
+    // Road vehicles go back to where they waited too, or they would stand where they parked.
+    for (TrainAIEnableOnTrigger* starter : gameObject().GetComponentsInChildren<TrainAIEnableOnTrigger>(true)) {
+        for (auto& car : starter->_CarsAIScript) {
+            if (car) {
+                car->ResetToStart();
+            }
+        }
+    }
     for (auto& signal : _AISignalHandler) {
         if (signal) {
             signal->_AITrainSignalReset();

@@ -28,8 +28,8 @@ constexpr int kBranchFinger = 63;
 constexpr int kHornFinger = 64;
 
 /// Comfortable deceleration the plan assumes for the brake (m/s^2); the real brake does better.
-constexpr double kPlanDeceleration = 0.9;
-constexpr double kSpeedMargin = 4.0; // speed units kept under a limit
+constexpr double kPlanDeceleration = 1.4;
+constexpr double kSpeedMargin = 3.0; // speed units kept under a limit
 
 double SpeedUnitsToMetres(double units) { return std::sqrt(std::max(0.0, units) * 5.0); }
 double MetresToSpeedUnits(double v) { return v * v / 5.0; }
