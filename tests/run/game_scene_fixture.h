@@ -29,8 +29,9 @@ namespace testing_support {
 
 class GameSceneFixture : public ::testing::Test {
 protected:
-    /// Loads "Game_levels" and runs it until the opening camera views have handed over to the run.
-    void StartScene(bool autopilot = false, int level = 1) {
+    /// Loads a gameplay scene ("Game_levels" unless told) and runs it until the opening camera
+    /// views have handed over to the run.
+    void StartScene(bool autopilot = false, int level = 1, const std::string& scene = "Game_levels") {
         GlobalVariables::ResetForNewProcess();
         GameManager::ResetStatics();
         AdManager::ClearToasts();
@@ -40,7 +41,7 @@ protected:
         app::Options options;
         options.headless = true;
         options.dataDir = dataDir.path().string();
-        options.scene = "Game_levels";
+        options.scene = scene;
         options.autopilot = autopilot;
         options.level = level;
         game = std::make_unique<app::Game>(options);
