@@ -129,11 +129,53 @@ engine::GameObject* Figure(engine::Engine& e, engine::GameObject& parent, const 
 
 // Signals ---------------------------------------------------------------------------------------------
 
+/// The self-timed signal: its arm drops as the train approaches and rises again after a set time.
+void TimedSignal(TrackBuilder& builder, TrackBuilder::BuiltSection& section, const nlohmann::json& desc) {
+    engine::Engine& e = builder.engine();
+    const double d = desc.value("at", 0.0);
+    engine::GameObject* approach = Volume(builder, section, d - kSignalApproach, 2.0f, "TimedSignalAlert", eTRIGGER_STATE::None);
+    engine::GameObject* exitVolume = Volume(builder, section, d, 2.0f, "TrainSignalAlertExit", eTRIGGER_STATE::TrainSignalAlertExit);
+    const engine::TrackPose at = TrackBuilder::PoseAlong(section, std::clamp(d, 0.0, section.length));
+    engine::GameObject* post = Group(e, section, "TimedSignal", at);
+    post->transform().SetPosition(at.position + at.rotation * glm::vec3(kSignalSide, 0.0f, 0.0f));
+    Draw(*post, Cached("signalPost", [] { return engine::meshes::SignalPost(); }));
+    const auto lamps = engine::meshes::SignalLampPositions();
+    engine::GameObject* pivot = Child(e, *post, "SignalArmPivot", lamps[0] + glm::vec3(0.0f, 0.4f, -0.1f));
+    Draw(*Child(e, *pivot, "SignalArm", glm::vec3(0.0f)), Cached("timedArm", [] {
+        engine::MeshData m = engine::meshes::BoxBetween({-0.12f, -0.1f, -0.12f}, {0.12f, 1.8f, -0.08f}, {0.85f, 0.1f, 0.1f, 1});
+        const engine::MeshData stripe = engine::meshes::BoxBetween({-0.13f, 1.2f, -0.13f}, {0.13f, 1.45f, -0.12f}, {0.95f, 0.95f, 0.95f, 1});
+        const auto base = static_cast<std::uint32_t>(m.vertices.size());
+        m.vertices.insert(m.vertices.end(), stripe.vertices.begin(), stripe.vertices.end());
+        for (std::uint32_t i : stripe.indices) {
+            m.indices.push_back(base + i);
+        }
+        return m;
+    }));
+    engine::GameObject* redGlow = Child(e, *post, "RedGlow", lamps[0]);
+    DrawLit(*redGlow, Cached("glowRed", [] { return engine::meshes::SignalLamp(0.2f, {1.0f, 0.3f, 0.25f, 1}); }), {1.0f, 0.2f, 0.15f}, 2.0f);
+    engine::GameObject* greenGlow = Child(e, *post, "GreenGlow", lamps[2]);
+    DrawLit(*greenGlow, Cached("glowGreen", [] { return engine::meshes::SignalLamp(0.2f, {0.4f, 1.0f, 0.5f, 1}); }), {0.3f, 1.0f, 0.45f}, 2.0f);
+
+    auto* controller = post->AddComponent<TrainSignalController>();
+    controller->mg_signalIndicator = pivot;
+    controller->SignalEffect = {engine::Ref<engine::GameObject>(redGlow), engine::Ref<engine::GameObject>(greenGlow)};
+    controller->_trainAlertExitCollider = exitVolume->GetComponent<engine::BoxCollider>();
+    controller->_trainAlertEntryCollider = approach->GetComponent<engine::BoxCollider>();
+    controller->mf_TargetTime = desc.value("redSeconds", 12.0f);
+    controller->initialSignal = e_TRAIN_SIGNAL::Green;
+    approach->AddComponent<SignalControllerTrigger>()->controller = controller;
+}
+
 void Signal(TrackBuilder& builder, TrackBuilder::BuiltSection& section, const nlohmann::json& desc) {
     engine::Engine& e = builder.engine();
     const double d = desc.value("at", 0.0);
-    const bool arm = desc.value("style", std::string("lamp")) == "arm";
+    const std::string style = desc.value("style", std::string("lamp"));
+    const bool arm = style == "arm";
     const float aiSpeed = desc.value("aiSpeed", kAISpeed);
+    if (style == "timed") {
+        TimedSignal(builder, section, desc);
+        return;
+    }
 
     engine::GameObject* approach =
         Volume(builder, section, d - kSignalApproach, 2.0f, "TrainSignalAlert", eTRIGGER_STATE::TrainSignalAlert);

@@ -227,6 +227,9 @@ void PatternScript::ResetForReuse() {
             signal->_AITrainSignalReset();
         }
     }
+    for (TrainSignalController* signal : gameObject().GetComponentsInChildren<TrainSignalController>(true)) {
+        signal->_SignalReset();
+    }
     if (_StationInfo._StationTrigger) {
         _StationInfo._StationTrigger->SetEnabled(true);
     }

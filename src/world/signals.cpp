@@ -122,6 +122,24 @@ void TrainSignalController::Start() {
     }
 }
 
+void TrainSignalController::_SignalReset() {
+    mCurrentSignal = initialSignal;
+    mf_Timer = 0.0f;
+    mb_IsEnableUpdate = false;
+    Show(SignalEffect[0], false);
+    Show(SignalEffect[1], false);
+    if (mg_signalIndicator) {
+        engine::Tween::cancel(mg_signalIndicator.get());
+        mg_signalIndicator->transform().SetLocalEulerAngles({AngleFor(mCurrentSignal), 0.0f, 0.0f});
+    }
+    if (_trainAlertExitCollider) {
+        _trainAlertExitCollider->SetEnabled(true);
+    }
+    if (_trainAlertEntryCollider) {
+        _trainAlertEntryCollider->SetEnabled(true);
+    }
+}
+
 void TrainSignalController::SetSignaltoRed() {
     mCurrentSignal = e_TRAIN_SIGNAL::Red;
     if (mg_signalIndicator) {

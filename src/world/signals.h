@@ -65,11 +65,16 @@ public:
     float f_AngleGreen = 90.0f;
     float f_AngleYellow = 45.0f;
     engine::Ref<engine::Collider> _trainAlertExitCollider;
+    engine::Ref<engine::Collider> _trainAlertEntryCollider; // the volume that sets it to red
+    e_TRAIN_SIGNAL initialSignal = e_TRAIN_SIGNAL::Red;      // scene: the state it is laid in
 
+    void Awake() override { mCurrentSignal = initialSignal; }
     void Start() override;
     void Update() override;
     /// Arm down, red effect on, and the red timer running.
     void SetSignaltoRed();
+    /// Back to the state it was laid in, for a section that comes round again.
+    void _SignalReset();
 
 private:
     void SetSignaltoGreen();
