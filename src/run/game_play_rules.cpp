@@ -24,14 +24,15 @@
 #include "world/camera_smooth_follow.h"
 #include "world/level_manager.h"
 #include "world/pattern_manager.h"
+#include "world/themes_manager.h"
 #include "world/train_break_script.h"
 #include "world/train_collision_handler.h"
 #include "world/train_movement_script.h"
 
 namespace {
-const glm::vec4 kGood{0.3f, 1.0f, 0.35f, 1.0f};
-const glm::vec4 kBad{1.0f, 0.3f, 0.25f, 1.0f};
-const glm::vec4 kInfo{1.0f, 1.0f, 1.0f, 1.0f};
+// The message colours are fixed by the game: pure green for good news, pure red for penalties.
+const glm::vec4 kGood{0.0f, 1.0f, 0.0f, 1.0f};
+const glm::vec4 kBad{1.0f, 0.0f, 0.0f, 1.0f};
 engine::Engine& Eng() { return engine::Engine::current(); }
 
 /// Rounds halves to the even neighbour, as the result screens do.
@@ -175,7 +176,7 @@ void GamePlayManager::CalculateDirectionChange(eDIRECTION_TO_CHANGE swipedDirect
     }
     if (!GlobalVariables::isMultiPlayerMode) {
         auto* patterns = PatternManager::Instance();
-        PatternScript* pattern = patterns ? patterns->Pattern(PatternManager::currentPatternId) : nullptr;
+        PatternScript* pattern = patterns ? patterns->Pattern(0) : nullptr;
         if (pattern && mi_DirectionChangeArrayVal < static_cast<int>(pattern->_scrTrackChange.size())) {
             ThrowSwitch(pattern->_scrTrackChange[static_cast<size_t>(mi_DirectionChangeArrayVal)].trackChanger.get());
             mi_DirectionChangeArrayVal += 1;
@@ -183,7 +184,24 @@ void GamePlayManager::CalculateDirectionChange(eDIRECTION_TO_CHANGE swipedDirect
         }
         return;
     }
-    (void)fromAI; // race tracks arrive with race mode
+    ThemesManager* themes = ThemesManager::Instance();
+    if (!themes) {
+        return;
+    }
+    // The opponent's switch index is not tested against its own list: the race track offers the
+    // opponent at least as many switches as the player's.
+    if (mi_DirectionChangeArrayVal >= static_cast<int>(themes->trackChangePlayer1.size())) {
+        return;
+    }
+    if (!fromAI) {
+        ThrowSwitch(themes->trackChangePlayer1[static_cast<size_t>(mi_DirectionChangeArrayVal)].trackChanger.get());
+        mi_DirectionChangeArrayVal += 1;
+    } else if (themes->OpponentIsComputerDriven() &&
+               mi_DirectionChangeArrayValAI < static_cast<int>(themes->trackChangePlayer2.size())) {
+        ThrowSwitch(themes->trackChangePlayer2[static_cast<size_t>(mi_DirectionChangeArrayValAI)].trackChanger.get());
+        mi_DirectionChangeArrayValAI += 1;
+    }
+    mDirectionToChange = eDIRECTION_TO_CHANGE::None;
 }
 
 // Cameras --------------------------------------------------------------------------------------------------
@@ -217,7 +235,7 @@ void GamePlayManager::OnTunnelEnterTrain(bool isOnTunnel) {
 
 void GamePlayManager::OnStationStop() {
     cameraOldTag = iCameraCurrentView;
-    SetWarningText("Station Reached", kInfo, 0.0f);
+    SetWarningText("Station Reached", kGood, 0.0f);
     SetCameraBasedOnTag(2);
     GlobalVariables::mGameState = eGAME_STATE::Station;
     ++stationsServed;
@@ -272,7 +290,7 @@ void GamePlayManager::CheckForLevelComplete() {
         }
     }
     GlobalVariables::mGameState = eGAME_STATE::GamePlay;
-    Invoke("goAhead", [this] { SetWarningText("Go Ahead for Next Station", kInfo, 3.0f); }, 1.0f);
+    Invoke("goAhead", [this] { SetWarningText("Go Ahead for Next Station", kGood, 3.0f); }, 1.0f);
 }
 
 // Crash recovery ----------------------------------------------------------------------------------------------
