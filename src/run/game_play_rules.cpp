@@ -176,7 +176,7 @@ void GamePlayManager::CalculateDirectionChange(eDIRECTION_TO_CHANGE swipedDirect
     }
     if (!GlobalVariables::isMultiPlayerMode) {
         auto* patterns = PatternManager::Instance();
-        PatternScript* pattern = patterns ? patterns->Pattern(0) : nullptr;
+        PatternScript* pattern = patterns ? patterns->Pattern(PatternManager::currentPatternId) : nullptr;
         if (pattern && mi_DirectionChangeArrayVal < static_cast<int>(pattern->_scrTrackChange.size())) {
             ThrowSwitch(pattern->_scrTrackChange[static_cast<size_t>(mi_DirectionChangeArrayVal)].trackChanger.get());
             mi_DirectionChangeArrayVal += 1;
