@@ -444,12 +444,12 @@ void GamePlayManager::OnButtonClick(const std::string& _str) {
         }
         break;
     case eGAME_STATE::Pause:
+        if (LeaveOrMoreGames(_str, click)) {
+            break;
+        }
         if (_str == "Resume") {
             click();
             ClosePausePopUp();
-        } else if (_str == "Retry") {
-            click();
-            OnRetryClick();
         } else if (_str == "Sound") {
             click();
             if (auto* sound = SoundController::Instance()) {
@@ -458,12 +458,6 @@ void GamePlayManager::OnButtonClick(const std::string& _str) {
                 prefs::SetInt(keys::CheckForSounds, prefs::IsSet(keys::CheckForSounds) ? 0 : 1);
             }
             CheckSoundImage();
-        } else if (_str == "Home") {
-            click();
-            OnHomeClick();
-        } else if (_str == "MoreGames") {
-            click();
-            AdManager::ShowMoreGames();
         }
         break;
     case eGAME_STATE::ExitPopUp:
@@ -477,33 +471,21 @@ void GamePlayManager::OnButtonClick(const std::string& _str) {
         }
         break;
     case eGAME_STATE::LevelComplete:
-        if (_str == "Retry") {
-            click();
-            OnRetryClick();
-        } else if (_str == "Home") {
-            click();
-            OnHomeClick();
-        } else if (_str == "Share") {
+        if (LeaveOrMoreGames(_str, click)) {
+            break;
+        }
+        if (_str == "Share") {
             click();
             prefs::SetInt(keys::DoneWithSharing, 1);
         } else if (_str == "RewardVideo" || _str == kBackCommand) {
             click();
-        } else if (_str == "MoreGames") {
-            click();
-            AdManager::ShowMoreGames();
         }
         break;
     case eGAME_STATE::LevelFailed:
-        if (_str == "Retry") {
-            click();
-            OnRetryClick();
-        } else if (_str == "Home") {
-            click();
-            OnHomeClick();
-        } else if (_str == "MoreGames") {
-            click();
-            AdManager::ShowMoreGames();
-        } else if (_str == kBackCommand) {
+        if (LeaveOrMoreGames(_str, click)) {
+            break;
+        }
+        if (_str == kBackCommand) {
             click();
         } else if (!tutorial && _str == "ReverseBtn") {
             click();
@@ -519,6 +501,23 @@ void GamePlayManager::OnButtonClick(const std::string& _str) {
 }
 
 // Popups and navigation ------------------------------------------------------------------------------------
+
+bool GamePlayManager::LeaveOrMoreGames(const std::string& cmd, const std::function<void()>& click) {
+    // The commands every popup offers: play again, go home, or the publisher's other games.
+    if (cmd == "Retry") {
+        click();
+        OnRetryClick();
+    } else if (cmd == "Home") {
+        click();
+        OnHomeClick();
+    } else if (cmd == "MoreGames") {
+        click();
+        AdManager::ShowMoreGames();
+    } else {
+        return false;
+    }
+    return true;
+}
 
 void GamePlayManager::ShowPopup(engine::GameObject* popup) {
     if (!popup) {

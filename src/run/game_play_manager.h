@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -210,7 +211,10 @@ private:
     void HidePopup(engine::GameObject* popup);
     void FreezeTrainBodies(float drag);
     void LoadMenuPage(int page);
-    bool HandleDrivingCommand(const std::string& cmd);
+    /// "Retry", "Home" and "MoreGames", common to the pause and result popups.
+    bool LeaveOrMoreGames(const std::string& cmd, const std::function<void()>& click);
+    /// One more result screen shown, counted 4 s after it opened.
+    void CountResultScreenLater();
     void ClearWarningText();
 
     static engine::Ref<GamePlayManager> _instance;
