@@ -4,6 +4,7 @@
 
 #include "ads/ad_manager.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/tween/tween.h"
@@ -165,6 +166,8 @@ void ThrowSwitch(TrackChangeHandler* handler) {
 } // namespace
 
 void GamePlayManager::CalculateDirectionChange(eDIRECTION_TO_CHANGE swipedDirection, bool fromAI) {
+    engine::Log("game")->debug("branch choice {} with {} armed (switch {} of section {})", static_cast<int>(swipedDirection),
+                               static_cast<int>(mDirectionToChange), mi_DirectionChangeArrayVal, PatternManager::currentPatternId);
     if (swipedDirection != mDirectionToChange) {
         return;
     }
