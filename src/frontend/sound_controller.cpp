@@ -12,11 +12,14 @@ SoundController* SoundController::Instance() { return engine::FindInstance(_inst
 
 void SoundController::Awake() { _instance = this; }
 
+void SoundController::Start() { musicChannel_ = Play("music", true, 0.18f); }
+
 void SoundController::OnDestroy() {
     StopChannel(hornChannel_);
     StopChannel(brakeChannel_);
     StopChannel(engineChannel_);
     StopChannel(crowdChannel_);
+    StopChannel(musicChannel_);
 }
 
 bool SoundController::muted() const { return prefs::IsSet(keys::CheckForSounds); }
@@ -91,6 +94,8 @@ void SoundController::ChangeSoundState() {
     }
     if (nowMuted) {
         OnDestroy();
+    } else {
+        musicChannel_ = Play("music", true, 0.18f);
     }
     engineBand_ = -1;
 }

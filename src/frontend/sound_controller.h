@@ -12,6 +12,8 @@ public:
     static SoundController* Instance();
 
     void Awake() override;
+    /// The background music starts with the scene.
+    void Start() override;
     void OnDestroy() override;
 
     void OnButtonClick();
@@ -39,5 +41,6 @@ private:
     engine::ChannelId brakeChannel_;
     engine::ChannelId engineChannel_;
     engine::ChannelId crowdChannel_;
+    engine::ChannelId musicChannel_;
     int engineBand_ = -1;
 };

@@ -422,6 +422,27 @@ void Tunnel(TrackBuilder& builder, TrackBuilder::BuiltSection& section, const nl
     }
 }
 
+/// A bridge carrying the line over a river: the deck and piers under the rails and water below.
+void Bridge(TrackBuilder& builder, TrackBuilder::BuiltSection& section, const nlohmann::json& desc) {
+    engine::Engine& e = builder.engine();
+    const double d1 = std::clamp(desc.value("from", 0.0), 0.0, section.length);
+    const double d2 = std::clamp(desc.value("to", d1 + 80.0), d1 + 10.0, section.length);
+    std::vector<glm::vec3> line;
+    for (double d = d1; d < d2; d += 4.0) {
+        line.push_back(TrackBuilder::PoseAlong(section, d).position);
+    }
+    line.push_back(TrackBuilder::PoseAlong(section, d2).position);
+    engine::GameObject* bridge = WorldFrame(e, *section.root, "Bridge");
+    Draw(*bridge, Share(engine::meshes::BridgeDeck(line, 20.0f, 9.0f)), 1500.0f);
+    const engine::TrackPose mid = TrackBuilder::PoseAlong(section, 0.5 * (d1 + d2));
+    engine::GameObject* river = Group(e, section, "River", mid);
+    river->transform().SetPosition(mid.position + glm::vec3(0.0f, -0.62f, 0.0f)); // just over the fields
+    Draw(*river, Cached("riverWater" + std::to_string(static_cast<int>(d2 - d1)), [len = static_cast<float>(d2 - d1)] {
+             return engine::meshes::Box({400.0f, 0.2f, len - 16.0f}, {0.18f, 0.42f, 0.62f, 1.0f});
+         }),
+         1500.0f);
+}
+
 void CameraSpot(TrackBuilder& builder, TrackBuilder::BuiltSection& section, const nlohmann::json& desc) {
     engine::Engine& e = builder.engine();
     const double d = std::clamp(desc.value("at", 0.0), 0.0, section.length);
@@ -451,6 +472,8 @@ void Build(TrackBuilder& builder, TrackBuilder::BuiltSection& section, const nlo
         Tunnel(builder, section, desc);
     } else if (kind == "camera_spot") {
         CameraSpot(builder, section, desc);
+    } else if (kind == "bridge") {
+        Bridge(builder, section, desc);
     } else {
         engine::Log("game")->warn("unknown track feature '{}'", kind);
     }
