@@ -243,9 +243,9 @@ void BuildGameplay(engine::Engine& e, bool campaign) {
 
     // The train starts far enough along the first section for its whole length to stand on rails.
     engine::GameObject* trainPos = e.CreateObject("TrainPosition");
-    const TrainSpec& spec = TrainFactory::Specs()[static_cast<size_t>(
-        std::clamp(GlobalVariables::i_CurrentTrainSelected, 0, static_cast<int>(TrainFactory::Specs().size()) - 1))];
-    const double startDistance = TrainFactory::TotalLength(spec) + 12.0;
+    const TrainModel& model = TrainFactory::Models()[static_cast<size_t>(
+        std::clamp(GlobalVariables::i_CurrentTrainSelected, 0, static_cast<int>(TrainFactory::Models().size()) - 1))];
+    const double startDistance = TrainFactory::TotalLength(model) + 12.0;
     const engine::TrackPose startPose = TrackBuilder::PoseAlong(first, startDistance);
     trainPos->AddComponent<RouteMarker>()->routeDistance = startDistance;
     trainPos->transform().SetPosition(startPose.position);
@@ -266,7 +266,7 @@ void BuildGameplay(engine::Engine& e, bool campaign) {
     controller->AddComponent<GamePlayManager>();
     controller->SetActive(false);
     auto* manager = e.CreateObject("TrainManager")->AddComponent<TrainManager>();
-    for (int i = 0; i < static_cast<int>(TrainFactory::Specs().size()); ++i) {
+    for (int i = 0; i < static_cast<int>(TrainFactory::Models().size()); ++i) {
         manager->_DiffTrains.push_back("Train-" + std::to_string(i));
     }
     manager->_trainPos = trainPos;

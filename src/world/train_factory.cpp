@@ -38,13 +38,13 @@ engine::meshes::TrainKind KindOf(const std::string& look) {
     return K::Diesel;
 }
 
-engine::meshes::TrainLook LookOf(const TrainSpec& spec, float length) {
+engine::meshes::TrainLook LookOf(const TrainModel& model, float length) {
     engine::meshes::TrainLook look;
-    look.kind = KindOf(spec.look);
-    look.body = spec.body;
-    look.stripe = spec.stripe;
-    look.roof = spec.roof;
-    look.window = spec.window;
+    look.kind = KindOf(model.look);
+    look.body = model.body;
+    look.stripe = model.stripe;
+    look.roof = model.roof;
+    look.window = model.window;
     look.length = length;
     return look;
 }
@@ -61,7 +61,7 @@ engine::GameObject* Visual(engine::Engine& e, engine::Transform& parent, const s
 }
 
 /// One vehicle body (engine or carriage) with its wheels. Returns the body object.
-engine::GameObject* AddCar(engine::Engine& e, engine::Transform& root, const std::string& name, const TrainSpec& spec,
+engine::GameObject* AddCar(engine::Engine& e, engine::Transform& root, const std::string& name, const TrainModel& model,
                            bool isEngine, float centreZ, float length, float mass, TrainMovementScript& train,
                            TrainWheels& wheels, std::vector<engine::Ref<engine::RigidBody>>* drivenWheels) {
     engine::GameObject* car = e.CreateObject(name, &root);
@@ -80,21 +80,21 @@ engine::GameObject* AddCar(engine::Engine& e, engine::Transform& root, const std
         train._scrEngineColliderScript = handler;
     }
 
-    const engine::meshes::TrainLook look = LookOf(spec, length);
+    const engine::meshes::TrainLook look = LookOf(model, length);
     const engine::meshes::TrainLayout layout =
         isEngine ? engine::meshes::LocomotiveLayout(look) : engine::meshes::CarriageLayout(look);
     engine::GameObject* shell =
         Visual(e, car->transform(), "Body", Share(isEngine ? engine::meshes::Locomotive(look) : engine::meshes::Carriage(look)));
     (void)shell;
 
-    const MeshPtr wheelMesh = Share(engine::meshes::Wheel(spec.wheelRadius, 0.14f));
+    const MeshPtr wheelMesh = Share(engine::meshes::Wheel(model.wheelRadius, 0.14f));
     int n = 0;
     for (const auto& slot : layout.wheels) {
         engine::GameObject* w = e.CreateObject("Wheel-" + std::to_string(n), &car->transform());
-        w->transform().localPosition = {slot.centre.x, spec.wheelRadius, slot.centre.z};
+        w->transform().localPosition = {slot.centre.x, model.wheelRadius, slot.centre.z};
         auto* wb = w->AddComponent<engine::RigidBody>();
-        wb->mass = spec.wheelMass;
-        wb->radius = spec.wheelRadius;
+        wb->mass = model.wheelMass;
+        wb->radius = model.wheelRadius;
         wb->maxAngularVelocity = 50.0f;
         w->AddComponent<TrainWheelsScript>();
         if (drivenWheels) {
@@ -109,7 +109,7 @@ engine::GameObject* AddCar(engine::Engine& e, engine::Transform& root, const std
     }
 
     if (!isEngine) {
-        const MeshPtr leaf = Share(engine::meshes::DoorLeaf(0.6f, 1.9f, spec.stripe));
+        const MeshPtr leaf = Share(engine::meshes::DoorLeaf(0.6f, 1.9f, model.stripe));
         Doors doors;
         for (const auto& door : layout.doors) {
             const bool left = door.side < 0.0f;
@@ -157,12 +157,12 @@ engine::GameObject* AddCar(engine::Engine& e, engine::Transform& root, const std
 
 } // namespace
 
-const std::vector<TrainSpec>& TrainFactory::Specs() {
-    static const std::vector<TrainSpec> specs = [] {
-        std::vector<TrainSpec> out;
+const std::vector<TrainModel>& TrainFactory::Models() {
+    static const std::vector<TrainModel> models = [] {
+        std::vector<TrainModel> out;
         const nlohmann::json doc = content::Load("trains.json");
         for (const auto& t : doc.value("trains", nlohmann::json::array())) {
-            TrainSpec s;
+            TrainModel s;
             s.name = t.value("name", std::string("Train"));
             s.type = t.value("type", std::string());
             s.look = t.value("look", std::string("diesel"));
@@ -187,51 +187,51 @@ const std::vector<TrainSpec>& TrainFactory::Specs() {
         }
         if (out.empty()) {
             engine::Log("game")->error("no trains in content; using a built-in shunter");
-            out.push_back(TrainSpec{"Shunter", "Diesel", "diesel", "", 500, 0, 0, 80.0f, 12000});
+            out.push_back(TrainModel{"Shunter", "Diesel", "diesel", "", 500, 0, 0, 80.0f, 12000});
         }
         return out;
     }();
-    return specs;
+    return models;
 }
 
-float TrainFactory::TotalLength(const TrainSpec& spec) {
-    return spec.length + static_cast<float>(spec.carriages) * (spec.carriageLength + kCouplingGap);
+float TrainFactory::TotalLength(const TrainModel& model) {
+    return model.length + static_cast<float>(model.carriages) * (model.carriageLength + kCouplingGap);
 }
 
 engine::GameObject* TrainFactory::Build(engine::Engine& e, int index, engine::Transform* parent) {
-    const auto& specs = Specs();
-    if (index < 0 || index >= static_cast<int>(specs.size())) {
+    const auto& models = Models();
+    if (index < 0 || index >= static_cast<int>(models.size())) {
         engine::Log("game")->warn("there is no train {}; building train 0", index);
         index = 0;
     }
-    const TrainSpec& spec = specs[static_cast<size_t>(index)];
+    const TrainModel& model = models[static_cast<size_t>(index)];
     engine::GameObject* root = e.CreateObject("Train-" + std::to_string(index), parent);
     auto* train = root->AddComponent<TrainMovementScript>();
     train->SetEnabled(false); // the train manager enables the created train
     auto* wheels = root->AddComponent<TrainWheels>();
-    train->_iConstantForMoveVelocity = spec.torque;
-    train->_fMaxSpeedOfTrain = spec.topSpeed;
+    train->_iConstantForMoveVelocity = model.torque;
+    train->_fMaxSpeedOfTrain = model.topSpeed;
     train->_fDoorOpenXVal = 0.25f;
     train->_fDoorOpenZVal = 0.55f;
 
     // The engine body's centre is the train's origin: its local Z is the distance driven.
     float z = 0.0f;
-    AddCar(e, root->transform(), "Engine", spec, true, z, spec.length, spec.engineMass, *train, *wheels,
+    AddCar(e, root->transform(), "Engine", model, true, z, model.length, model.engineMass, *train, *wheels,
            &train->_WheelRigidBodys);
-    z -= spec.length * 0.5f;
-    for (int c = 0; c < spec.carriages; ++c) {
-        z -= kCouplingGap + spec.carriageLength * 0.5f;
-        engine::GameObject* car = AddCar(e, root->transform(), "Carriage-" + std::to_string(c), spec, false, z,
-                                         spec.carriageLength, spec.carriageMass, *train, *wheels, nullptr);
+    z -= model.length * 0.5f;
+    for (int c = 0; c < model.carriages; ++c) {
+        z -= kCouplingGap + model.carriageLength * 0.5f;
+        engine::GameObject* car = AddCar(e, root->transform(), "Carriage-" + std::to_string(c), model, false, z,
+                                         model.carriageLength, model.carriageMass, *train, *wheels, nullptr);
         train->_rigidBodiesToRemoveConsrtrain.emplace_back(car->GetComponent<engine::RigidBody>());
-        z -= spec.carriageLength * 0.5f;
+        z -= model.carriageLength * 0.5f;
     }
     root->AddComponent<engine::RailVehicle>();
     return root;
 }
 
 void TrainFactory::RegisterPrefabs(engine::Engine& e) {
-    for (int i = 0; i < static_cast<int>(Specs().size()); ++i) {
+    for (int i = 0; i < static_cast<int>(Models().size()); ++i) {
         e.RegisterPrefab("Train-" + std::to_string(i),
                          [i](engine::Engine& eng, engine::Transform* parent) { return Build(eng, i, parent); });
     }

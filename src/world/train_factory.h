@@ -12,7 +12,7 @@ class Transform;
 } // namespace engine
 
 /// One train on offer, as content/trains.json describes it.
-struct TrainSpec {
+struct TrainModel {
     std::string name;
     std::string type;
     std::string look;
@@ -36,11 +36,11 @@ struct TrainSpec {
 /// with wheels and doors, head lights and camera anchors, all set up for the rails.
 class TrainFactory {
 public:
-    static const std::vector<TrainSpec>& Specs();
+    static const std::vector<TrainModel>& Models();
     /// Registers one prefab per train, "Train-0" to "Train-6".
     static void RegisterPrefabs(engine::Engine& engine);
     /// Builds train `index` under `parent` (its front at the parent's origin, heading +Z).
     static engine::GameObject* Build(engine::Engine& engine, int index, engine::Transform* parent);
     /// Overall length from the front of the engine to the back of the last carriage.
-    static float TotalLength(const TrainSpec& spec);
+    static float TotalLength(const TrainModel& model);
 };
