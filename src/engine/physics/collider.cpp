@@ -24,15 +24,7 @@ void Collider::SetEnabled(bool enabled) {
 }
 
 void Collider::OnActiveChanged(bool activeInHierarchy) {
-    if (activeInHierarchy && enabled_ && !isDestroyed()) {
-        if (!module_) {
-            if (PhysicsModule* module = PhysicsModule::Of(*this)) {
-                module->Add(*this);
-            }
-        }
-    } else if (module_) {
-        module_->Remove(*this);
-    }
+    PhysicsModule::SyncRegistration(*this, activeInHierarchy && enabled_);
 }
 
 RigidBody* Collider::attachedRigidbody() const {

@@ -93,6 +93,20 @@ public:
 
     /// The module of the engine that owns `component`'s object (nullptr if it has none).
     static PhysicsModule* Of(const class Component& component);
+    /// Keeps a physics component registered exactly while it should take part: registers it
+    /// with its engine's module when `takePart` turns true, removes it when it turns false.
+    template <typename T>
+    static void SyncRegistration(T& component, bool takePart) {
+        if (takePart && !component.isDestroyed()) {
+            if (!component.module_) {
+                if (PhysicsModule* module = Of(component)) {
+                    module->Add(component);
+                }
+            }
+        } else if (component.module_) {
+            component.module_->Remove(component);
+        }
+    }
 
 private:
     void Dispatch(bool enter, bool trigger, const Ref<Collider>& a, const Ref<Collider>& b,

@@ -58,15 +58,7 @@ glm::vec3 RailPiece::worldEnd() const {
 }
 
 void RailPiece::OnActiveChanged(bool activeInHierarchy) {
-    if (activeInHierarchy && !isDestroyed()) {
-        if (!module_) {
-            if (PhysicsModule* module = PhysicsModule::Of(*this)) {
-                module->Add(*this);
-            }
-        }
-    } else if (module_) {
-        module_->Remove(*this);
-    }
+    PhysicsModule::SyncRegistration(*this, activeInHierarchy);
 }
 
 } // namespace engine

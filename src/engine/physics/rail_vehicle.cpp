@@ -41,15 +41,7 @@ RailVehicle::~RailVehicle() {
 }
 
 void RailVehicle::OnActiveChanged(bool activeInHierarchy) {
-    if (activeInHierarchy && !isDestroyed()) {
-        if (!module_) {
-            if (PhysicsModule* module = PhysicsModule::Of(*this)) {
-                module->Add(*this);
-            }
-        }
-    } else if (module_) {
-        module_->Remove(*this);
-    }
+    PhysicsModule::SyncRegistration(*this, activeInHierarchy);
 }
 
 RailPiece* RailVehicle::frontPiece() const {

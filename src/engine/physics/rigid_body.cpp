@@ -37,15 +37,7 @@ float RigidBody::effectiveAxleInertia() const {
 }
 
 void RigidBody::OnActiveChanged(bool activeInHierarchy) {
-    if (activeInHierarchy && !isDestroyed()) {
-        if (!module_) {
-            if (PhysicsModule* module = PhysicsModule::Of(*this)) {
-                module->Add(*this);
-            }
-        }
-    } else if (module_) {
-        module_->Remove(*this);
-    }
+    PhysicsModule::SyncRegistration(*this, activeInHierarchy);
 }
 
 } // namespace engine
