@@ -7,7 +7,9 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_helpers.h"
 #include "run/game_play_manager.h"
+#include "run/game_timer_handler.h"
 #include "run/level_data.h"
+#include "run/level_enabler.h"
 
 namespace {
 constexpr int kThrottleFinger = 51;

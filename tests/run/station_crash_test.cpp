@@ -6,7 +6,9 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/ui/canvas.h"
 #include "run/game_scene_fixture.h"
+#include "run/game_timer_handler.h"
 #include "run/level_data.h"
+#include "run/level_enabler.h"
 #include "world/level_manager.h"
 
 using testing_support::GameSceneFixture;
