@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/canvas.h"
+
 #include "ads/ad_manager.h"
 #include "app/game.h"
 #include "engine/ads/simulated_ad_network.h"
@@ -77,6 +79,12 @@ protected:
 
     engine::Engine& eng() { return game->engine(); }
     GamePlayManager& gpm() { return *GamePlayManager::Instance(); }
+    /// Whether the named popup or interface canvas is showing.
+    bool CanvasShown(const char* name) {
+        engine::GameObject* o = eng().Find(name);
+        auto* canvas = o ? o->GetComponent<engine::Canvas>() : nullptr;
+        return canvas && canvas->enabled();
+    }
     TrainMovementScript& train() { return *gpm()._trainMovementScript; }
     engine::SimulatedAdNetwork& ads() { return *eng().GetModule<engine::SimulatedAdNetwork>(); }
     std::string TextOf(const std::string& name) {

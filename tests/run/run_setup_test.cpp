@@ -18,11 +18,6 @@ class RunSetupTest : public GameSceneFixture {
 protected:
     void SetUp() override { StartScene(); }
 
-    bool CanvasShown(const char* name) {
-        engine::GameObject* o = eng().Find(name);
-        auto* canvas = o ? o->GetComponent<engine::Canvas>() : nullptr;
-        return canvas && canvas->enabled();
-    }
 };
 
 TEST_F(RunSetupTest, RunStartsWithPopupsHiddenTimerFromTheLevelAndNoStopsReached) {

@@ -19,11 +19,6 @@ class StationCrashTest : public GameSceneFixture {
 protected:
     void SetUp() override { StartScene(); }
 
-    bool CanvasShown(const char* name) {
-        engine::GameObject* o = eng().Find(name);
-        auto* canvas = o ? o->GetComponent<engine::Canvas>() : nullptr;
-        return canvas && canvas->enabled();
-    }
     bool Said(const std::string& message) {
         const auto& m = gpm().recentMessages();
         return std::find(m.begin(), m.end(), message) != m.end();
