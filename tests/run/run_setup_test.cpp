@@ -17,7 +17,6 @@ namespace {
 class RunSetupTest : public GameSceneFixture {
 protected:
     void SetUp() override { StartScene(); }
-
 };
 
 TEST_F(RunSetupTest, RunStartsWithPopupsHiddenTimerFromTheLevelAndNoStopsReached) {
