@@ -44,16 +44,21 @@ TweenDescr& Tween::request(GameObject* object, bool objectRequired, const char* 
 
 // Position ----------------------------------------------------------------------------------------
 
-TweenDescr& Tween::position(GameObject* object, glm::vec3 to, unsigned axes, bool local, float time) {
-    TweenDescr& d = request(object, true, "move");
+TweenDescr& Tween::transformRequest(GameObject* object, const char* what, TweenDescr::Property property, glm::vec3 to,
+                                    unsigned axes, bool local, float time) {
+    TweenDescr& d = request(object, true, what);
     if (d.id() == 0) {
         return d;
     }
-    d.property_ = TweenDescr::Property::Position;
+    d.property_ = property;
     d.axes_ = axes;
     d.local_ = local;
     d.to_ = glm::vec4(to, 0.0f);
     return d.setTime(time);
+}
+
+TweenDescr& Tween::position(GameObject* object, glm::vec3 to, unsigned axes, bool local, float time) {
+    return transformRequest(object, "move", TweenDescr::Property::Position, to, axes, local, time);
 }
 
 TweenDescr& Tween::move(GameObject* object, glm::vec3 to, float time) {
@@ -132,14 +137,7 @@ TweenDescr& Tween::moveRectY(GameObject* object, float to, float time) {
 // Scale --------------------------------------------------------------------------------------------
 
 TweenDescr& Tween::scaleAxes(GameObject* object, glm::vec3 to, unsigned axes, float time) {
-    TweenDescr& d = request(object, true, "scale");
-    if (d.id() == 0) {
-        return d;
-    }
-    d.property_ = TweenDescr::Property::Scale;
-    d.axes_ = axes;
-    d.to_ = glm::vec4(to, 0.0f);
-    return d.setTime(time);
+    return transformRequest(object, "scale", TweenDescr::Property::Scale, to, axes, false, time);
 }
 
 TweenDescr& Tween::scale(GameObject* object, glm::vec3 to, float time) {
@@ -166,15 +164,7 @@ TweenDescr& Tween::scaleAdd(GameObject* object, glm::vec3 delta, float time) {
 // Rotation -----------------------------------------------------------------------------------------
 
 TweenDescr& Tween::rotation(GameObject* object, glm::vec3 to, unsigned axes, bool local, float time) {
-    TweenDescr& d = request(object, true, "rotate");
-    if (d.id() == 0) {
-        return d;
-    }
-    d.property_ = TweenDescr::Property::Rotation;
-    d.axes_ = axes;
-    d.local_ = local;
-    d.to_ = glm::vec4(to, 0.0f);
-    return d.setTime(time);
+    return transformRequest(object, "rotate", TweenDescr::Property::Rotation, to, axes, local, time);
 }
 
 TweenDescr& Tween::rotate(GameObject* object, glm::vec3 to, float time) {
