@@ -41,6 +41,15 @@ protected:
         rock->transform().SetPosition({1000.0f, -50.0f, 1000.0f});
         return rock->AddComponent<engine::BoxCollider>();
     }
+    /// Lays an obstacle, runs the train into it and waits for the crash popup's entry animation.
+    engine::Collider* CrashAndWaitForPopup() {
+        engine::Collider* rock = Obstacle();
+        Step();
+        HitObstacle(rock);
+        RunFor(1.0);
+        return rock;
+    }
+
     void HitObstacle(engine::Collider* obstacle) {
         engine::Collision contact;
         contact.collider = obstacle;
@@ -143,10 +152,7 @@ TEST_F(StationCrashTest, GivingUpAfterACrashFailsAtOnceAndContactOutsideDrivingI
 TEST_F(StationCrashTest, WatchedVideoBacksTheTrainAwayThenResumesForwardWithTheObstacleSolidAgain) {
     ads().rewardOutcome = engine::SimulatedAdNetwork::Outcome::Watched;
     ads().videoSeconds = 0.5;
-    engine::Collider* rock = Obstacle();
-    Step();
-    HitObstacle(rock);
-    RunFor(1.0); // the popup's entry animation
+    engine::Collider* rock = CrashAndWaitForPopup();
     ASSERT_TRUE(Click("CrashReverse"));
     Step(2);
     EXPECT_EQ(ads().videosShown(), 1);
@@ -179,10 +185,7 @@ TEST_F(StationCrashTest, WatchedVideoBacksTheTrainAwayThenResumesForwardWithTheO
 TEST_F(StationCrashTest, UnwatchedVideoFailsTheLevel) {
     ads().rewardOutcome = engine::SimulatedAdNetwork::Outcome::Closed;
     ads().videoSeconds = 0.5;
-    engine::Collider* rock = Obstacle();
-    Step();
-    HitObstacle(rock);
-    RunFor(1.0); // the popup's entry animation
+    CrashAndWaitForPopup();
     ASSERT_TRUE(Click("CrashReverse"));
     RunFor(1.0);
     EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::LevelFailed);
@@ -199,10 +202,7 @@ TEST_F(StationCrashTest, AFullLengthRewardVideoFreezesTheCrashCountdown) {
     // A video as long as the countdown itself: the run must wait for it, not fail meanwhile.
     ads().rewardOutcome = engine::SimulatedAdNetwork::Outcome::Watched;
     ads().videoSeconds = 6.0;
-    engine::Collider* rock = Obstacle();
-    Step();
-    HitObstacle(rock);
-    RunFor(1.0);
+    CrashAndWaitForPopup();
     ASSERT_TRUE(Click("CrashReverse"));
     bool failedMeanwhile = false;
     RunUntil(
