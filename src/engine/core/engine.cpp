@@ -338,6 +338,12 @@ void Engine::Clear() {
         }
     }
     Sweep();
+    // Sequences still waiting when the scene goes own their coroutine frames: free them too.
+    for (RoutineEntry& r : routines_) {
+        if (r.handle) {
+            r.handle.destroy();
+        }
+    }
     routines_.clear();
     invokes_.clear();
 }
