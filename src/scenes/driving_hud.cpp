@@ -13,8 +13,16 @@ namespace {
 
 /// A hold control: the script hears the press and the release.
 void HoldToBrake(engine::Button& button, TrainBreakScript* script) {
-    button.onPointerDown.push_back([ref = engine::Ref<TrainBreakScript>(script)] { if (ref) ref->UseBreak(); });
-    button.onPointerUp.push_back([ref = engine::Ref<TrainBreakScript>(script)] { if (ref) ref->PostBreak(); });
+    button.onPointerDown.push_back([ref = engine::Ref<TrainBreakScript>(script)] {
+        if (ref) {
+            ref->UseBreak();
+        }
+    });
+    button.onPointerUp.push_back([ref = engine::Ref<TrainBreakScript>(script)] {
+        if (ref) {
+            ref->PostBreak();
+        }
+    });
 }
 
 } // namespace
@@ -30,11 +38,21 @@ void BuildDrivingHud(UiBuilder& ui, RunKind run) {
          [](engine::GameObject& o) {
              auto* horn = o.GetComponent<engine::Button>();
              auto* check = o.AddComponent<HornCheckScript>();
-             horn->onPointerDown.push_back([ref = engine::Ref<HornCheckScript>(check)] { if (ref) ref->OnPress(); });
-             horn->onPointerUp.push_back([ref = engine::Ref<HornCheckScript>(check)] { if (ref) ref->OnRelease(); });
+             horn->onPointerDown.push_back([ref = engine::Ref<HornCheckScript>(check)] {
+                 if (ref) {
+                     ref->OnPress();
+                 }
+             });
+             horn->onPointerUp.push_back([ref = engine::Ref<HornCheckScript>(check)] {
+                 if (ref) {
+                     ref->OnRelease();
+                 }
+             });
          }},
         {"BrakeButton",
-         [](engine::GameObject& o) { HoldToBrake(*o.GetComponent<engine::Button>(), o.AddComponent<TrainBreakScript>()); }},
+         [](engine::GameObject& o) {
+             HoldToBrake(*o.GetComponent<engine::Button>(), o.AddComponent<TrainBreakScript>());
+         }},
         {"ReverseButton",
          [&reverseScript](engine::GameObject& o) {
              reverseScript = o.AddComponent<TrainBreakScript>();
@@ -48,8 +66,14 @@ void BuildDrivingHud(UiBuilder& ui, RunKind run) {
                  reverseScript->reverseIndication = &o;
              }
          }},
-        {"DirectionChangeSlider", [](engine::GameObject& o) { o.AddComponent<TrainDirectionChangeController>(); }},
-        {"Timer", [](engine::GameObject& o) { o.AddComponent<GameTimerHandler>(); }},
+        {"DirectionChangeSlider",
+         [](engine::GameObject& o) {
+             o.AddComponent<TrainDirectionChangeController>();
+         }},
+        {"Timer",
+         [](engine::GameObject& o) {
+             o.AddComponent<GameTimerHandler>();
+         }},
     };
     BuildUiLayout(ui, ReadContentUiLayout("hud.json"), wiring);
 }

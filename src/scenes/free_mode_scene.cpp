@@ -2,4 +2,6 @@
 
 #include "scenes/gameplay_setup.h"
 
-void BuildFreeModeScene(engine::Engine& engine) { BuildGameplay(engine, RunKind::Endless); }
+void BuildFreeModeScene(engine::Engine& engine) {
+    BuildGameplay(engine, RunKind::Endless);
+}

@@ -2,4 +2,6 @@
 
 #include "scenes/gameplay_setup.h"
 
-void BuildGameLevelsScene(engine::Engine& engine) { BuildGameplay(engine, RunKind::Campaign); }
+void BuildGameLevelsScene(engine::Engine& engine) {
+    BuildGameplay(engine, RunKind::Campaign);
+}

@@ -6,4 +6,6 @@
 enum class RunKind { Campaign, Endless };
 
 /// The name layout files use to build an element for one kind of run only.
-inline std::string LayoutRunName(RunKind run) { return run == RunKind::Campaign ? "campaign" : "endless"; }
+inline std::string LayoutRunName(RunKind run) {
+    return run == RunKind::Campaign ? "campaign" : "endless";
+}

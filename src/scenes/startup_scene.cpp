@@ -7,4 +7,6 @@ void AddGameManagerObject(engine::Engine& engine) {
     engine.CreateObject("GameManager")->AddComponent<GameManager>();
 }
 
-void BuildStartupScene(engine::Engine& engine) { AddGameManagerObject(engine); }
+void BuildStartupScene(engine::Engine& engine) {
+    AddGameManagerObject(engine);
+}

@@ -10,7 +10,8 @@
 #include "world/pattern_manager.h"
 #include "world/weather_effect.h"
 
-TrackBuilder::BuiltSection LayTrack(engine::Engine& e, RunKind run, LevelData& data, const levelselectionNew& page) {
+TrackBuilder::BuiltSection LayTrack(engine::Engine& e, RunKind run, LevelData& data,
+                                    const levelselectionNew& page) {
     const bool campaign = run == RunKind::Campaign;
     engine::GameObject* track = e.CreateObject("Track");
     auto* patterns = track->AddComponent<PatternManager>();
@@ -25,7 +26,8 @@ TrackBuilder::BuiltSection LayTrack(engine::Engine& e, RunKind run, LevelData& d
             continue;
         }
         patterns->Patterns.emplace_back(section.pattern);
-        patterns->skyboxes.push_back(TrackBuilder::Sections()[static_cast<size_t>(i)].value("sky", std::string("day")));
+        patterns->skyboxes.push_back(
+            TrackBuilder::Sections()[static_cast<size_t>(i)].value("sky", std::string("day")));
         sections.push_back(section);
     }
     for (int i = 0; i < 2; ++i) {

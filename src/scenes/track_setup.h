@@ -13,4 +13,5 @@ class levelselectionNew;
 /// the weather effects; the campaign's level manager or the endless pattern manager chains them.
 /// Endless runs also time each section by its length. Returns the first section built (empty
 /// when none could be).
-TrackBuilder::BuiltSection LayTrack(engine::Engine& e, RunKind run, LevelData& data, const levelselectionNew& page);
+TrackBuilder::BuiltSection LayTrack(engine::Engine& e, RunKind run, LevelData& data,
+                                    const levelselectionNew& page);

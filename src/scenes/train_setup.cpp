@@ -16,8 +16,8 @@
 
 TrainStart PlaceTrainStart(engine::Engine& e, const TrackBuilder::BuiltSection& first) {
     engine::GameObject* trainPos = e.CreateObject("TrainPosition");
-    const TrainModel& model = TrainFactory::Models()[static_cast<size_t>(
-        std::clamp(GlobalVariables::i_CurrentTrainSelected, 0, static_cast<int>(TrainFactory::Models().size()) - 1))];
+    const TrainModel& model = TrainFactory::Models()[static_cast<size_t>(std::clamp(
+        GlobalVariables::i_CurrentTrainSelected, 0, static_cast<int>(TrainFactory::Models().size()) - 1))];
     const double startDistance = TrainFactory::TotalLength(model) + 12.0;
     const engine::TrackPose startPose = TrackBuilder::PoseAlong(first, startDistance);
     trainPos->AddComponent<RouteMarker>()->routeDistance = startDistance;
@@ -48,7 +48,9 @@ void AddTrainControl(engine::Engine& e, const TrainStart& start) {
         fire.color = {1.0f, 0.55f, 0.1f, 0.85f};
         fire.emissive = {1.0f, 0.5f, 0.1f};
         fire.emissiveStrength = 1.0f;
-        fx->AddComponent<engine::MeshRenderer>(std::make_shared<const engine::MeshData>(engine::meshes::Sphere(2.5f, 8, 12, glm::vec4(1.0f))), fire);
+        fx->AddComponent<engine::MeshRenderer>(
+            std::make_shared<const engine::MeshData>(engine::meshes::Sphere(2.5f, 8, 12, glm::vec4(1.0f))),
+            fire);
         return fx;
     });
 }

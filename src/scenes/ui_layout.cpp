@@ -33,8 +33,7 @@ bool StandsAlone(LayoutElement::Kind kind) {
     return kind == LayoutElement::Kind::Canvas || kind == LayoutElement::Kind::Popup;
 }
 
-template <int N>
-glm::vec<N, float> ToNumbers(const json& v, const std::string& what) {
+template <int N> glm::vec<N, float> ToNumbers(const json& v, const std::string& what) {
     if (!v.is_array() || v.size() != N) {
         throw LayoutProblem(what + " must be a list of " + std::to_string(N) + " numbers");
     }
@@ -48,13 +47,11 @@ glm::vec<N, float> ToNumbers(const json& v, const std::string& what) {
     return out;
 }
 
-template <int N>
-glm::vec<N, float> Numbers(const json& e, const char* key, glm::vec<N, float> fallback) {
+template <int N> glm::vec<N, float> Numbers(const json& e, const char* key, glm::vec<N, float> fallback) {
     return e.contains(key) ? ToNumbers<N>(e.at(key), std::string("'") + key + "'") : fallback;
 }
 
-template <typename T>
-T Field(const json& e, const char* key, T fallback) {
+template <typename T> T Field(const json& e, const char* key, T fallback) {
     if (!e.contains(key)) {
         return fallback;
     }
@@ -96,7 +93,8 @@ LayoutElement ReadElement(const json& e, const std::map<std::string, glm::vec4>&
     out.kind = k->second;
     out.parent = Field<std::string>(e, "parent", "");
     if (StandsAlone(out.kind) != out.parent.empty()) {
-        throw LayoutProblem(StandsAlone(out.kind) ? "a " + kind + " has no parent" : "a " + kind + " needs a parent");
+        throw LayoutProblem(StandsAlone(out.kind) ? "a " + kind + " has no parent"
+                                                  : "a " + kind + " needs a parent");
     }
     out.only = Field<std::string>(e, "only", "");
     out.place.anchor = Numbers<2>(e, "anchor", out.place.anchor);
@@ -132,7 +130,9 @@ LayoutElement ReadElement(const json& e, const std::map<std::string, glm::vec4>&
 
 /// Two elements may share a name only when no run builds both (the campaign and endless
 /// versions of one panel).
-bool Clashes(const std::string& a, const std::string& b) { return a.empty() || b.empty() || a == b; }
+bool Clashes(const std::string& a, const std::string& b) {
+    return a.empty() || b.empty() || a == b;
+}
 
 UiLayout Parse(const json& doc, UiLayout layout) {
     if (!doc.is_object() || !doc.contains("elements") || !doc.at("elements").is_array()) {
@@ -212,7 +212,8 @@ engine::GameObject* Create(UiBuilder& ui, const LayoutElement& e, engine::GameOb
     case LayoutElement::Kind::Label:
         return &ui.Label(parent, e.name, e.place, e.text, e.fontSize, e.colour)->gameObject();
     case LayoutElement::Kind::Button:
-        return &ui.Button(parent, e.name, e.place, e.command, onClick, e.sprite, e.text, e.colour)->gameObject();
+        return &ui.Button(parent, e.name, e.place, e.command, onClick, e.sprite, e.text, e.colour)
+                    ->gameObject();
     case LayoutElement::Kind::Slider:
         return &ui.Slider(parent, e.name, e.place, e.minValue, e.maxValue, e.vertical)->gameObject();
     }
@@ -234,8 +235,8 @@ void BuildUiLayout(UiBuilder& ui, const UiLayout& layout, const LayoutWiring& wi
     if (!layout.ok()) {
         engine::Log("game")->error("{}", layout.error);
         engine::GameObject* note = ui.Canvas("LayoutError", 100);
-        ui.Label(note, "LayoutErrorText", {{0.5f, 0.5f}, {0, 0}, {1200, 60}}, "Interface missing: " + layout.error, 22.0f,
-                 {1.0f, 0.4f, 0.3f, 1.0f});
+        ui.Label(note, "LayoutErrorText", {{0.5f, 0.5f}, {0, 0}, {1200, 60}},
+                 "Interface missing: " + layout.error, 22.0f, {1.0f, 0.4f, 0.3f, 1.0f});
         return;
     }
     // Each built element by name, as the parent its children are placed on.
@@ -263,7 +264,8 @@ void BuildUiLayout(UiBuilder& ui, const UiLayout& layout, const LayoutWiring& wi
         if (!e.target.empty()) {
             const auto t = wiring.targets.find(e.target);
             if (t == wiring.targets.end()) {
-                engine::Log("game")->error("{}: button '{}' sends to unknown target '{}'", layout.source, e.name, e.target);
+                engine::Log("game")->error("{}: button '{}' sends to unknown target '{}'", layout.source,
+                                           e.name, e.target);
             } else {
                 onClick = t->second;
             }
