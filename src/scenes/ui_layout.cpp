@@ -236,7 +236,7 @@ void BuildUiLayout(UiBuilder& ui, const UiLayout& layout, const LayoutWiring& wi
         engine::Log("game")->error("{}", layout.error);
         engine::GameObject* note = ui.Canvas("LayoutError", 100);
         ui.Label(note, "LayoutErrorText", {{0.5f, 0.5f}, {0, 0}, {1200, 60}},
-                 "Interface missing: " + layout.error, 22.0f, {1.0f, 0.4f, 0.3f, 1.0f});
+                 "Interface not loaded: " + layout.error, 22.0f, {1.0f, 0.4f, 0.3f, 1.0f});
         return;
     }
     // Each built element by name, as the parent its children are placed on.
