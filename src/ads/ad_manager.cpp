@@ -3,6 +3,7 @@
 #include "engine/ads/simulated_ad_network.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "state/game_manager.h"
 
 namespace {
 void Keep(std::vector<std::string>& list, std::string entry) {
@@ -24,6 +25,15 @@ const char* Name(Actiontype a) {
 void AdManager::ShowToast(const std::string& msg) {
     engine::Log("ads")->info("toast: {}", msg);
     Keep(recentToasts_, msg);
+}
+
+void AdManager::ListenToGameManager() {
+    // Once a process, however often the scenes are registered.
+    static const bool subscribed = [] {
+        GameManager::listeners.toast.push_back([](const std::string& msg) { ShowToast(msg); });
+        return true;
+    }();
+    (void)subscribed;
 }
 
 void AdManager::RunActions(PageType page, int level, int coins) {

@@ -20,6 +20,8 @@ public:
     static void ShowToast(const std::string& msg);
     static const std::vector<std::string>& RecentToasts() { return recentToasts_; }
     static void ClearToasts() { recentToasts_.clear(); }
+    /// Shows the game manager's messages as toasts.
+    static void ListenToGameManager();
 
     static void RunActions(PageType page, int level, int coins);
     static void RunActions(Actiontype action, int level, int coins);

@@ -19,7 +19,7 @@
 #include <cmath>
 #include "state/global_variables.h"
 #include "state/prefs.h"
-#include "state/scene_registry.h"
+#include "scenes/scene_registry.h"
 
 namespace app {
 

@@ -14,6 +14,8 @@ class Text;
 class TrainSelectionHandler : public engine::Behaviour {
 public:
     static TrainSelectionHandler* Instance();
+    /// Refreshes the open page whenever the game manager stores a newly owned train.
+    static void ListenToGameManager();
 
     engine::Ref<engine::Text> _totalCoins;
     std::vector<int> TrainCost;

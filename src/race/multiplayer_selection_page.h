@@ -11,6 +11,8 @@ class Text;
 class MultiplayerSelectionPage : public engine::Behaviour {
 public:
     static MultiplayerSelectionPage* Instance();
+    /// Shows the new balance on the open page whenever the game manager takes an entry fee.
+    static void ListenToGameManager();
 
     engine::Ref<engine::Text> _totalCoins;
 

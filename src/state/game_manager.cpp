@@ -1,17 +1,21 @@
 #include "state/game_manager.h"
 
-#include "ads/ad_manager.h"
 #include "engine/core/engine.h"
 #include "engine/core/instance_slot.h"
 #include "engine/core/log.h"
 #include "engine/core/platform.h"
-#include "frontend/train_selection_handler.h"
-#include "race/multiplayer_selection_page.h"
 #include "state/prefs.h"
 
 namespace {
 constexpr int kTrainSlots = 15;
+
+template <typename Listener, typename... Args>
+void Tell(const std::vector<Listener>& listeners, const Args&... args) {
+    for (const auto& listener : listeners) {
+        listener(args...);
+    }
 }
+} // namespace
 
 int GameManager::totalCoins = 0;
 std::vector<std::string> GameManager::TRAINS;
@@ -21,6 +25,7 @@ int GameManager::multiplayerEntryFee = 0;
 bool GameManager::isMusicPause = false;
 bool GameManager::isSoundPause = false;
 engine::Ref<GameManager> GameManager::_instance;
+GameManager::Listeners GameManager::listeners;
 
 GameManager* GameManager::Instance() { return engine::FindInstance(_instance); }
 
@@ -129,9 +134,7 @@ void GameManager::SetCurrentValueToDB(int pIndex, GAME_STATE _gState) {
     TRAINS[static_cast<size_t>(pIndex)] = "1";
     allTrainIDs = JoinTrainList();
     prefs::SetString(keys::TRAINS, allTrainIDs);
-    if (auto* page = TrainSelectionHandler::Instance()) {
-        page->ResetData();
-    }
+    Tell(listeners.trainsChanged);
     if (pIndex == 1 || pIndex == 4) {
         unlockTrain += 10;
         prefs::SetInt(keys::unlockTrain, unlockTrain);
@@ -154,15 +157,13 @@ void GameManager::RequestToUnlockTrain(int _trainID, GAME_STATE _gState) { SetCu
 bool GameManager::RequestTopayEntryFee(int buyCost, int /*mpVersion*/, int pindex) {
     const int balance = prefs::GetInt(keys::totalCoins);
     if (balance < buyCost) {
-        AdManager::ShowToast("Not Enough Coins...Play Career Mode");
+        Tell(listeners.toast, std::string("Not Enough Coins...Play Career Mode"));
         return false;
     }
     multiplayerEntryFee = buyCost;
     pathIndex = pindex;
     prefs::SetInt(keys::totalCoins, balance - buyCost);
-    if (auto* page = MultiplayerSelectionPage::Instance()) {
-        page->TotalCoinInfo();
-    }
+    Tell(listeners.entryFeePaid);
     if (engine::Engine::hasCurrent()) {
         engine::Engine::current().LoadScene("TrainSelectionPage");
     }

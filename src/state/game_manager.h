@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,19 @@
 /// purchase and race entry fee. The first one created stays in charge for the whole process.
 class GameManager : public engine::Behaviour {
 public:
+    /// What the manager announces. The pages that show these figures build on this folder, so
+    /// they subscribe here instead of being called by name. Subscriptions are wiring made once a
+    /// process, not game state: ResetStatics leaves them alone.
+    struct Listeners {
+        /// A train became owned and the list is stored.
+        std::vector<std::function<void()>> trainsChanged;
+        /// A race entry fee has left the saved balance; the race page is still open.
+        std::vector<std::function<void()>> entryFeePaid;
+        /// A short message for the player.
+        std::vector<std::function<void(const std::string& msg)>> toast;
+    };
+    static Listeners listeners;
+
     /// The persistent manager; read while empty it looks for one in the open scenes.
     static GameManager* Instance();
 

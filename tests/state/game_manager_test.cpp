@@ -2,10 +2,10 @@
 
 #include "ads/ad_manager.h"
 #include "frontend/train_selection_handler.h"
+#include "scenes/startup_scene.h"
 #include "state/game_manager.h"
 #include "state/game_states.h"
 #include "state/prefs.h"
-#include "state/scene_registry.h"
 #include "support/fixture.h"
 
 namespace {
