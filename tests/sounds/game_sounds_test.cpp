@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "app/game.h"
+#include "engine/audio/audio_module.h"
 #include "engine/audio/sound_bank.h"
 #include "frontend/game_sounds.h"
+#include "support/fixture.h"
 
 namespace {
 
@@ -82,6 +85,19 @@ TEST(GameSoundsTest, HoldsEverySoundTheGameUses) {
         }
     }
     EXPECT_EQ(Bank().Get("no_such_sound"), nullptr);
+}
+
+TEST(GameSoundsTest, TheGameRegistersThemInItsAudioBank) {
+    testing_support::TempDir dataDir;
+    app::Options options;
+    options.headless = true;
+    options.dataDir = dataDir.path().string();
+    app::Game game(options);
+    const auto* audio = game.engine().GetModule<engine::AudioModule>();
+    ASSERT_NE(audio, nullptr);
+    EXPECT_EQ(audio->bank().names(), Bank().names());
+    ASSERT_NE(audio->bank().Get("horn"), nullptr);
+    EXPECT_EQ(audio->bank().Get("horn")->samples, Bank().Get("horn")->samples);
 }
 
 TEST(GameSoundsTest, LoopsJoinWithoutAClick) {
