@@ -100,10 +100,9 @@ void ArrowRight(const IconCanvas& c) {
 
 std::span<const GameIcon> GameIcons() {
     static const GameIcon kIcons[] = {
-        {"camera", Camera},        {"pause", Pause},       {"light", LightBulb},
-        {"horn", Horn},            {"brake", Brake},       {"reverse", Reverse},
-        {"sound_on", SoundOn},     {"sound_off", SoundOff}, {"star", Star},
-        {"coin", Coin},            {"arrow_left", ArrowLeft}, {"arrow_right", ArrowRight},
+        {"camera", Camera}, {"pause", Pause},     {"light", LightBulb},      {"horn", Horn},
+        {"brake", Brake},   {"reverse", Reverse}, {"sound_on", SoundOn},     {"sound_off", SoundOff},
+        {"star", Star},     {"coin", Coin},       {"arrow_left", ArrowLeft}, {"arrow_right", ArrowRight},
     };
     return kIcons;
 }

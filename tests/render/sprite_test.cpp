@@ -69,8 +69,8 @@ protected:
     // An image showing `sprite`, the i-th of a row of 50x50 squares.
     void AddImage(const std::string& sprite, int i) {
         GameObject* go = engine.CreateObject("Image" + std::to_string(i), &canvas->transform());
-        go->AddComponent<RectTransform>()->SetFixed({0.0f, 1.0f}, {10.0f + 60.0f * static_cast<float>(i), -20.0f},
-                                                    {50.0f, 50.0f});
+        go->AddComponent<RectTransform>()->SetFixed(
+            {0.0f, 1.0f}, {10.0f + 60.0f * static_cast<float>(i), -20.0f}, {50.0f, 50.0f});
         go->AddComponent<Image>()->sprite = sprite;
     }
 

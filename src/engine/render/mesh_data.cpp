@@ -9,8 +9,7 @@ namespace {
 // Models are assembled from hundreds of small parts appended one by one. Reserving exactly the new
 // size would reallocate and copy the whole mesh on every append (quadratic, and very slow under
 // the sanitizers), so the room grows at least geometrically.
-template <typename T>
-void MakeRoom(std::vector<T>& items, std::size_t extra) {
+template <typename T> void MakeRoom(std::vector<T>& items, std::size_t extra) {
     const std::size_t needed = items.size() + extra;
     if (needed > items.capacity()) {
         items.reserve(std::max(needed, 2 * items.capacity()));
