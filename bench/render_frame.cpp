@@ -5,11 +5,13 @@
 #include <benchmark/benchmark.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "app/identity.h"
 #include "engine/core/log.h"
 #include "engine/render/font.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
+#include "ui_kit/icons.h"
 
 namespace {
 
@@ -75,7 +77,7 @@ void BM_GlFrame2000Boxes(benchmark::State& state) {
         state.SkipWithError("no GL context");
         return;
     }
-    auto renderer = engine::Renderer::Create(*window);
+    auto renderer = engine::Renderer::Create(*window, app::FontPath());
     if (!renderer) {
         state.SkipWithError("renderer failed");
         return;
@@ -84,12 +86,13 @@ void BM_GlFrame2000Boxes(benchmark::State& state) {
     engine::Material materials[8];
     MakeMaterials(materials);
     const engine::FrameSetup setup = Setup();
+    const engine::IconDrawing pause = GameIcons()[1].drawing;
     for (auto _ : state) {
         renderer->BeginFrame(setup);
         SubmitScene(*renderer, cube, materials);
         renderer->DrawUiRect({20, 20, 300, 80}, {0, 0, 0, 0.5f}, 12.0f);
         renderer->DrawText("Speed 87 km/h  Score 12345", {40, 45}, 28.0f, glm::vec4(1.0f));
-        renderer->DrawUiIcon(engine::IconKind::Pause, {1200, 20, 60, 60}, glm::vec4(1.0f));
+        renderer->DrawUiIcon(pause, {1200, 20, 60, 60}, glm::vec4(1.0f));
         renderer->EndFrame();
         window->Swap();
     }
@@ -103,7 +106,7 @@ BENCHMARK(BM_GlFrame2000Boxes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CullAndBatch2000Draws(benchmark::State& state) {
     engine::SetLogLevel("warn");
-    engine::NullRenderer renderer;
+    engine::NullRenderer renderer(app::FontPath());
     const engine::MeshHandle cube = renderer.Upload(Cube());
     engine::Material materials[8];
     MakeMaterials(materials);
@@ -120,7 +123,7 @@ void BM_CullAndBatch2000Draws(benchmark::State& state) {
 BENCHMARK(BM_CullAndBatch2000Draws)->Unit(benchmark::kMicrosecond);
 
 void BM_LayoutHudLine(benchmark::State& state) {
-    auto font = engine::Font::Load(STEELRAIL_FONT);
+    auto font = engine::Font::Load(app::FontPath());
     std::vector<engine::GlyphQuad> quads;
     for (auto _ : state) {
         quads.clear();

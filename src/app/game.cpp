@@ -11,7 +11,9 @@
 #include "engine/ui/ui_helpers.h"
 #include "engine/ui/ui_module.h"
 #include "app/autopilot/autopilot.h"
+#include "app/identity.h"
 #include "app/player_controls.h"
+#include "frontend/game_sounds.h"
 #include "run/game_play_manager.h"
 #include "state/game_manager.h"
 #include "state/game_random.h"
@@ -79,6 +81,7 @@ bool RunInputAction(engine::Engine& e, const ScriptAction& a) {
 } // namespace
 
 Game::Game(Options options, ScriptParseResult script) : options_(std::move(options)), script_(std::move(script)) {
+    engine::Platform::SetIdentity(GameIdentity());
     store_ = engine::SettingsStore::Open(options_.dataDir);
     engine::SettingsStore::SetCurrent(store_.get());
     engine_ = std::make_unique<engine::Engine>();
@@ -89,7 +92,7 @@ Game::Game(Options options, ScriptParseResult script) : options_(std::move(optio
     engine_->AddModule<engine::SimulatedAdNetwork>();
     engine_->AddModule<engine::PhysicsModule>();
     engine_->AddModule<engine::TweenModule>();
-    engine_->AddModule<engine::AudioModule>(options_.headless);
+    RegisterGameSounds(engine_->AddModule<engine::AudioModule>(options_.headless).bank());
     RegisterAllScenes(*engine_);
     wallStart_ = std::chrono::steady_clock::now();
 }

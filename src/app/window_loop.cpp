@@ -10,11 +10,13 @@
 #include <fmt/format.h>
 
 #include "app/game.h"
+#include "app/identity.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/render/render_module.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
+#include "ui_kit/icons.h"
 #include "world/pattern_manager.h"
 
 namespace app {
@@ -39,6 +41,7 @@ WindowLoop::WindowLoop(Game& game, const WindowLoopOptions& options)
 std::unique_ptr<WindowLoop> WindowLoop::Create(Game& game, const WindowLoopOptions& options) {
     std::unique_ptr<WindowLoop> loop(new WindowLoop(game, options));
     engine::WindowOptions w;
+    w.title = GameIdentity().productName;
     w.width = options.width;
     w.height = options.height;
     w.hidden = options.hidden;
@@ -48,13 +51,14 @@ std::unique_ptr<WindowLoop> WindowLoop::Create(Game& game, const WindowLoopOptio
     if (!loop->window_) {
         return nullptr;
     }
-    loop->renderer_ = engine::Renderer::Create(*loop->window_);
+    loop->renderer_ = engine::Renderer::Create(*loop->window_, FontPath());
     if (!loop->renderer_) {
         engine::Log("render")->error("the renderer did not start");
         return nullptr;
     }
     engine::Engine& e = game.engine();
     loop->module_ = &e.AddModule<engine::RenderModule>(*loop->renderer_);
+    RegisterGameIcons(*loop->module_);
     loop->module_->SetEnabled(options.drawEveryFrame);
     engine::Input* input = e.GetModule<engine::Input>();
     if (!input) {

@@ -11,12 +11,12 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/meshes/lineside.h"
-#include "engine/render/meshes/people_and_vehicles.h"
+#include "world/models/lineside.h"
+#include "world/models/people_and_vehicles.h"
 #include "engine/render/meshes/primitives.h"
-#include "engine/render/meshes/structures.h"
-#include "engine/render/meshes/track.h"
-#include "engine/render/meshes/trains.h"
+#include "world/models/structures.h"
+#include "world/models/track.h"
+#include "world/models/trains.h"
 #include "engine/tween/tween.h"
 #include "world/ai_way_point_movement.h"
 #include "world/characters.h"
@@ -119,7 +119,7 @@ engine::GameObject* Figure(engine::Engine& e, engine::GameObject& parent, const 
     engine::GameObject* o = Child(e, parent, name, local);
     engine::GameObject* body = Child(e, *o, "Figure", glm::vec3(0.0f));
     const int k = look % 3;
-    Draw(*body, Cached("walker" + std::to_string(k), [k] { return engine::meshes::Passenger(kCoats[k], {0.2f, 0.2f, 0.25f, 1}); }), 400.0f);
+    Draw(*body, Cached("walker" + std::to_string(k), [k] { return models::Passenger(kCoats[k], {0.2f, 0.2f, 0.25f, 1}); }), 400.0f);
     auto* animator = o->AddComponent<engine::Animator>();
     CharacterAnimator::ConfigureAnimator(*animator);
     animator->speed = 0.9f + 0.1f * static_cast<float>(look % 3);
@@ -138,8 +138,8 @@ void TimedSignal(TrackBuilder& builder, TrackBuilder::BuiltSection& section, con
     const engine::TrackPose at = TrackBuilder::PoseAlong(section, std::clamp(d, 0.0, section.length));
     engine::GameObject* post = Group(e, section, "TimedSignal", at);
     post->transform().SetPosition(at.position + at.rotation * glm::vec3(kSignalSide, 0.0f, 0.0f));
-    Draw(*post, Cached("signalPost", [] { return engine::meshes::SignalPost(); }));
-    const auto lamps = engine::meshes::SignalLampPositions();
+    Draw(*post, Cached("signalPost", [] { return models::SignalPost(); }));
+    const auto lamps = models::SignalLampPositions();
     engine::GameObject* pivot = Child(e, *post, "SignalArmPivot", lamps[0] + glm::vec3(0.0f, 0.4f, -0.1f));
     Draw(*Child(e, *pivot, "SignalArm", glm::vec3(0.0f)), Cached("timedArm", [] {
         engine::MeshData m = engine::meshes::BoxBetween({-0.12f, -0.1f, -0.12f}, {0.12f, 1.8f, -0.08f}, {0.85f, 0.1f, 0.1f, 1});
@@ -152,9 +152,9 @@ void TimedSignal(TrackBuilder& builder, TrackBuilder::BuiltSection& section, con
         return m;
     }));
     engine::GameObject* redGlow = Child(e, *post, "RedGlow", lamps[0]);
-    DrawLit(*redGlow, Cached("glowRed", [] { return engine::meshes::SignalLamp(0.2f, {1.0f, 0.3f, 0.25f, 1}); }), {1.0f, 0.2f, 0.15f}, 2.0f);
+    DrawLit(*redGlow, Cached("glowRed", [] { return models::SignalLamp(0.2f, {1.0f, 0.3f, 0.25f, 1}); }), {1.0f, 0.2f, 0.15f}, 2.0f);
     engine::GameObject* greenGlow = Child(e, *post, "GreenGlow", lamps[2]);
-    DrawLit(*greenGlow, Cached("glowGreen", [] { return engine::meshes::SignalLamp(0.2f, {0.4f, 1.0f, 0.5f, 1}); }), {0.3f, 1.0f, 0.45f}, 2.0f);
+    DrawLit(*greenGlow, Cached("glowGreen", [] { return models::SignalLamp(0.2f, {0.4f, 1.0f, 0.5f, 1}); }), {0.3f, 1.0f, 0.45f}, 2.0f);
 
     auto* controller = post->AddComponent<TrainSignalController>();
     controller->mg_signalIndicator = pivot;
@@ -189,16 +189,16 @@ void Signal(TrackBuilder& builder, TrackBuilder::BuiltSection& section, const nl
     const engine::TrackPose at = TrackBuilder::PoseAlong(section, std::clamp(d, 0.0, section.length));
     engine::GameObject* post = Group(e, section, "SignalPost", at);
     post->transform().SetPosition(at.position + at.rotation * glm::vec3(kSignalSide, 0.0f, 0.0f));
-    Draw(*post, Cached("signalPost", [] { return engine::meshes::SignalPost(); }));
-    const auto lamps = engine::meshes::SignalLampPositions();
-    const MeshPtr dark = Cached("lampDark", [] { return engine::meshes::SignalLamp(0.14f, {0.08f, 0.08f, 0.08f, 1}); });
+    Draw(*post, Cached("signalPost", [] { return models::SignalPost(); }));
+    const auto lamps = models::SignalLampPositions();
+    const MeshPtr dark = Cached("lampDark", [] { return models::SignalLamp(0.14f, {0.08f, 0.08f, 0.08f, 1}); });
     for (size_t i = 0; i < lamps.size(); ++i) {
         Draw(*Child(e, *post, "Lens-" + std::to_string(i), lamps[i] + glm::vec3(0, 0, 0.005f)), dark);
     }
     engine::GameObject* red = Child(e, *post, "RedLamp", lamps[0]);
-    DrawLit(*red, Cached("lampRed", [] { return engine::meshes::SignalLamp(0.14f, {0.9f, 0.12f, 0.1f, 1}); }), {1.0f, 0.15f, 0.1f}, 0.6f);
+    DrawLit(*red, Cached("lampRed", [] { return models::SignalLamp(0.14f, {0.9f, 0.12f, 0.1f, 1}); }), {1.0f, 0.15f, 0.1f}, 0.6f);
     engine::GameObject* green = Child(e, *post, "GreenLamp", lamps[2]);
-    DrawLit(*green, Cached("lampGreen", [] { return engine::meshes::SignalLamp(0.14f, {0.2f, 0.95f, 0.35f, 1}); }), {0.2f, 1.0f, 0.4f}, 1.0f);
+    DrawLit(*green, Cached("lampGreen", [] { return models::SignalLamp(0.14f, {0.2f, 0.95f, 0.35f, 1}); }), {0.2f, 1.0f, 0.4f}, 1.0f);
     // Child 0 of the red lamp swings away as the signal clears: on a lamp signal a small plate
     // over the caution lamp, on an arm signal a striped arm reaching over the line.
     engine::GameObject* plate = Child(e, *red, arm ? "SignalArm" : "SignalPlate", glm::vec3(0.0f));
@@ -219,9 +219,9 @@ void Signal(TrackBuilder& builder, TrackBuilder::BuiltSection& section, const nl
         }));
     }
     engine::GameObject* redGlow = Child(e, *post, "RedGlow", lamps[0] + glm::vec3(0, 0, -0.03f));
-    DrawLit(*redGlow, Cached("glowRed", [] { return engine::meshes::SignalLamp(0.2f, {1.0f, 0.3f, 0.25f, 1}); }), {1.0f, 0.2f, 0.15f}, 2.0f);
+    DrawLit(*redGlow, Cached("glowRed", [] { return models::SignalLamp(0.2f, {1.0f, 0.3f, 0.25f, 1}); }), {1.0f, 0.2f, 0.15f}, 2.0f);
     engine::GameObject* greenGlow = Child(e, *post, "GreenGlow", lamps[2] + glm::vec3(0, 0, -0.03f));
-    DrawLit(*greenGlow, Cached("glowGreen", [] { return engine::meshes::SignalLamp(0.2f, {0.4f, 1.0f, 0.5f, 1}); }), {0.3f, 1.0f, 0.45f}, 2.0f);
+    DrawLit(*greenGlow, Cached("glowGreen", [] { return models::SignalLamp(0.2f, {0.4f, 1.0f, 0.5f, 1}); }), {0.3f, 1.0f, 0.45f}, 2.0f);
     signal->mg_signalRed = red;
     signal->mg_signalGreen = green;
     signal->SignalEffect = {engine::Ref<engine::GameObject>(redGlow), engine::Ref<engine::GameObject>(greenGlow)};
@@ -231,7 +231,7 @@ void Signal(TrackBuilder& builder, TrackBuilder::BuiltSection& section, const nl
     const glm::vec3 across = cross.rotation * glm::vec3(1.0f, 0.0f, 0.0f);
     const glm::vec3 c = cross.position;
     engine::GameObject* traffic = WorldFrame(e, *section.root, "CrossTraffic");
-    Draw(*traffic, Share(engine::meshes::Track({c - across * (kAIRunIn + 40.0f), c + across * (kAIRunOut + 40.0f)})), 1200.0f);
+    Draw(*traffic, Share(models::Track({c - across * (kAIRunIn + 40.0f), c + across * (kAIRunOut + 40.0f)})), 1200.0f);
 
     engine::GameObject* from = e.CreateObject("AIWayPoint-0", &traffic->transform());
     from->transform().SetPosition(c - across * kAIRunIn);
@@ -251,14 +251,14 @@ void Signal(TrackBuilder& builder, TrackBuilder::BuiltSection& section, const nl
     const float rear = -(kAILocoLength * 0.5f + kAICarLength + 0.5f);
     const float front = kAILocoLength * 0.5f;
     hull->AddComponent<engine::BoxCollider>(glm::vec3(0.0f, 2.0f, 0.5f * (front + rear)), glm::vec3(3.0f, 4.0f, front - rear));
-    engine::meshes::TrainLook look;
-    look.kind = engine::meshes::TrainKind::Freight;
+    models::TrainLook look;
+    look.kind = models::TrainKind::Freight;
     look.body = {0.2f, 0.3f, 0.55f, 1.0f};
     look.length = kAILocoLength;
-    Draw(*Child(e, *train, "Locomotive", glm::vec3(0.0f)), Cached("aiLoco", [look] { return engine::meshes::Locomotive(look); }));
+    Draw(*Child(e, *train, "Locomotive", glm::vec3(0.0f)), Cached("aiLoco", [look] { return models::Locomotive(look); }));
     look.length = kAICarLength;
     Draw(*Child(e, *train, "Carriage", {0.0f, 0.0f, -(kAILocoLength + kAICarLength) * 0.5f - 0.5f}),
-         Cached("aiCar", [look] { return engine::meshes::Carriage(look); }));
+         Cached("aiCar", [look] { return models::Carriage(look); }));
     auto* ai = train->AddComponent<AIWayPointMovement>();
     ai->_WayPoints = {engine::Ref<engine::GameObject>(from), engine::Ref<engine::GameObject>(to)};
     ai->mf_Speed = aiSpeed;
@@ -303,7 +303,7 @@ void RoadCrossing(TrackBuilder& builder, TrackBuilder::BuiltSection& section, co
     constexpr float kBarrierX = 6.0f; // the barriers close the road this far either side of the line
 
     engine::GameObject* road = Child(e, *crossing, "Road", glm::vec3(0.0f, 0.02f, 0.0f));
-    Draw(*road, Cached("road", [] { return engine::meshes::RoadSurface(160.0f, kRoadWidth); }));
+    Draw(*road, Cached("road", [] { return models::RoadSurface(160.0f, kRoadWidth); }));
 
     engine::GameObject* horn = HornZone(builder, section, d - 200.0, d - 40.0);
     engine::GameObject* gate = Volume(builder, section, d - 120.0, 2.0f, "HornGateClose", eTRIGGER_STATE::HornGateClose);
@@ -316,13 +316,13 @@ void RoadCrossing(TrackBuilder& builder, TrackBuilder::BuiltSection& section, co
         const float sz = side == 0 ? -(kRoadWidth * 0.5f + 0.7f) : (kRoadWidth * 0.5f + 0.7f);
         const float postYaw = side == 0 ? 180.0f : 0.0f; // the pivot faces the road
         engine::GameObject* postObj = Child(e, *crossing, "CrossingPost-" + std::to_string(side), {sx, 0.0f, sz}, {0.0f, postYaw, 0.0f});
-        Draw(*postObj, Cached("crossingPost", [] { return engine::meshes::CrossingPost(); }));
+        Draw(*postObj, Cached("crossingPost", [] { return models::CrossingPost(); }));
         const glm::vec3 pivot = postObj->transform().localPosition +
-                                engine::Transform::FromEuler({0.0f, postYaw, 0.0f}) * engine::meshes::CrossingPostPivot();
+                                engine::Transform::FromEuler({0.0f, postYaw, 0.0f}) * models::CrossingPostPivot();
         engine::GameObject* armObj = Child(e, *crossing, "BarrierArm-" + std::to_string(side), pivot,
                                            {310.0f, side == 0 ? 0.0f : 180.0f, 0.0f});
         Draw(*Child(e, *armObj, "ArmMesh", glm::vec3(0.0f), {0.0f, -90.0f, 0.0f}),
-             Cached("barrierArm", [] { return engine::meshes::CrossingBarrierArm(kRoadWidth + 0.4f); }));
+             Cached("barrierArm", [] { return models::CrossingBarrierArm(kRoadWidth + 0.4f); }));
         barriers->_ArrayOfGameObjects.emplace_back(armObj);
     }
 
@@ -344,7 +344,7 @@ void RoadCrossing(TrackBuilder& builder, TrackBuilder::BuiltSection& section, co
         const std::string kind = trip.kind;
         const glm::vec4 colour = trip.colour;
         Draw(*v, Cached(kind + std::to_string(i), [kind, colour] {
-            return kind == "bus" ? engine::meshes::Bus(colour) : kind == "truck" ? engine::meshes::Truck(colour) : engine::meshes::Car(colour);
+            return kind == "bus" ? models::Bus(colour) : kind == "truck" ? models::Truck(colour) : models::Car(colour);
         }));
         auto* path = v->AddComponent<RoadVehiclePath>();
         path->local = true;
@@ -404,7 +404,7 @@ void Tunnel(TrackBuilder& builder, TrackBuilder::BuiltSection& section, const nl
     Volume(builder, section, d1, 2.0f, "TunnelStaticCameraEntry", eTRIGGER_STATE::TunnelStaticCameraEntry);
     Volume(builder, section, d2, 2.0f, "TunnelStaticCameraExit", eTRIGGER_STATE::TunnelStaticCameraExit);
 
-    const MeshPtr portal = Cached("tunnelPortal", [] { return engine::meshes::TunnelPortal(); });
+    const MeshPtr portal = Cached("tunnelPortal", [] { return models::TunnelPortal(); });
     const engine::TrackPose in = TrackBuilder::PoseAlong(section, d1);
     Draw(*Group(e, section, "TunnelPortal-In", in), portal, 1200.0f);
     engine::TrackPose out = TrackBuilder::PoseAlong(section, d2);
@@ -418,7 +418,7 @@ void Tunnel(TrackBuilder& builder, TrackBuilder::BuiltSection& section, const nl
     }
     line.push_back(TrackBuilder::PoseAlong(section, d2 - 1.2).position);
     if (line.size() >= 2) {
-        Draw(*WorldFrame(e, *section.root, "TunnelTube"), Share(engine::meshes::TunnelTube(line)), 1200.0f);
+        Draw(*WorldFrame(e, *section.root, "TunnelTube"), Share(models::TunnelTube(line)), 1200.0f);
     }
 }
 
@@ -433,7 +433,7 @@ void Bridge(TrackBuilder& builder, TrackBuilder::BuiltSection& section, const nl
     }
     line.push_back(TrackBuilder::PoseAlong(section, d2).position);
     engine::GameObject* bridge = WorldFrame(e, *section.root, "Bridge");
-    Draw(*bridge, Share(engine::meshes::BridgeDeck(line, 20.0f, 9.0f)), 1500.0f);
+    Draw(*bridge, Share(models::BridgeDeck(line, 20.0f, 9.0f)), 1500.0f);
     const engine::TrackPose mid = TrackBuilder::PoseAlong(section, 0.5 * (d1 + d2));
     engine::GameObject* river = Group(e, section, "River", mid);
     river->transform().SetPosition(mid.position + glm::vec3(0.0f, -0.62f, 0.0f)); // just over the fields

@@ -9,7 +9,7 @@
 #include "engine/physics/rail_vehicle.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/meshes/trains.h"
+#include "world/models/trains.h"
 #include "state/content.h"
 #include "world/train_collision_handler.h"
 #include "world/train_movement_script.h"
@@ -27,8 +27,8 @@ glm::vec4 ParseColour(const std::string& hex) {
     return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f};
 }
 
-engine::meshes::TrainKind KindOf(const std::string& look) {
-    using K = engine::meshes::TrainKind;
+models::TrainKind KindOf(const std::string& look) {
+    using K = models::TrainKind;
     if (look == "electric") return K::Electric;
     if (look == "steam") return K::Steam;
     if (look == "highspeed") return K::HighSpeed;
@@ -38,8 +38,8 @@ engine::meshes::TrainKind KindOf(const std::string& look) {
     return K::Diesel;
 }
 
-engine::meshes::TrainLook LookOf(const TrainModel& model, float length) {
-    engine::meshes::TrainLook look;
+models::TrainLook LookOf(const TrainModel& model, float length) {
+    models::TrainLook look;
     look.kind = KindOf(model.look);
     look.body = model.body;
     look.stripe = model.stripe;
@@ -80,14 +80,14 @@ engine::GameObject* AddCar(engine::Engine& e, engine::Transform& root, const std
         train._scrEngineColliderScript = handler;
     }
 
-    const engine::meshes::TrainLook look = LookOf(model, length);
-    const engine::meshes::TrainLayout layout =
-        isEngine ? engine::meshes::LocomotiveLayout(look) : engine::meshes::CarriageLayout(look);
+    const models::TrainLook look = LookOf(model, length);
+    const models::TrainLayout layout =
+        isEngine ? models::LocomotiveLayout(look) : models::CarriageLayout(look);
     engine::GameObject* shell =
-        Visual(e, car->transform(), "Body", Share(isEngine ? engine::meshes::Locomotive(look) : engine::meshes::Carriage(look)));
+        Visual(e, car->transform(), "Body", Share(isEngine ? models::Locomotive(look) : models::Carriage(look)));
     (void)shell;
 
-    const MeshPtr wheelMesh = Share(engine::meshes::Wheel(model.wheelRadius, 0.14f));
+    const MeshPtr wheelMesh = Share(models::Wheel(model.wheelRadius, 0.14f));
     int n = 0;
     for (const auto& slot : layout.wheels) {
         engine::GameObject* w = e.CreateObject("Wheel-" + std::to_string(n), &car->transform());
@@ -109,7 +109,7 @@ engine::GameObject* AddCar(engine::Engine& e, engine::Transform& root, const std
     }
 
     if (!isEngine) {
-        const MeshPtr leaf = Share(engine::meshes::DoorLeaf(0.6f, 1.9f, model.stripe));
+        const MeshPtr leaf = Share(models::DoorLeaf(0.6f, 1.9f, model.stripe));
         Doors doors;
         for (const auto& door : layout.doors) {
             const bool left = door.side < 0.0f;

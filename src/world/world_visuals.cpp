@@ -7,14 +7,14 @@
 #include "engine/core/engine.h"
 #include "engine/physics/rail_piece.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/meshes/digits.h"
-#include "engine/render/meshes/lineside.h"
-#include "engine/render/meshes/people_and_vehicles.h"
+#include "world/models/digits.h"
+#include "world/models/lineside.h"
+#include "world/models/people_and_vehicles.h"
 #include "engine/render/meshes/primitives.h"
-#include "engine/render/meshes/scenery.h"
-#include "engine/render/meshes/structures.h"
-#include "engine/render/meshes/track.h"
-#include "engine/render/meshes/trains.h"
+#include "world/models/scenery.h"
+#include "world/models/structures.h"
+#include "world/models/track.h"
+#include "world/models/trains.h"
 #include "world/track_changer_indicator.h"
 
 namespace WorldVisuals {
@@ -68,7 +68,7 @@ void Track(engine::Engine& /*engine*/, engine::GameObject& piece) {
         const float s = rail->length * static_cast<float>(i) / static_cast<float>(samples - 1);
         line.push_back(glm::vec3(toLocal * glm::vec4(rail->PoseAt(s).position, 1.0f)));
     }
-    Attach(piece, Share(engine::meshes::Track(line)), glm::vec4(1.0f), 1200.0f);
+    Attach(piece, Share(models::Track(line)), glm::vec4(1.0f), 1200.0f);
 }
 
 void SwitchArrows(engine::Engine& engine, engine::GameObject& entry, TrackChangerIndicator& indicator) {
@@ -91,7 +91,7 @@ void SwitchArrows(engine::Engine& engine, engine::GameObject& entry, TrackChange
 
 void SpeedBoard(engine::Engine& engine, engine::GameObject& volume, TriggerTextureChanges& board, int limit) {
     engine::GameObject* post = Child(engine, volume, "SpeedBoard", {3.2f, 0.0f, 0.0f});
-    Attach(*post, Cached("board" + std::to_string(limit), [limit] { return engine::meshes::SpeedBoardWithLimit(limit); }));
+    Attach(*post, Cached("board" + std::to_string(limit), [limit] { return models::SpeedBoardWithLimit(limit); }));
     // Known limits have their own face; the rest show the plain board.
     for (size_t i = 0; i < board._textueres.size(); ++i) {
         board._textueres[i].color = glm::vec4(1.0f);
@@ -100,12 +100,12 @@ void SpeedBoard(engine::Engine& engine, engine::GameObject& volume, TriggerTextu
 }
 
 void Obstacle(engine::Engine& engine, engine::GameObject& obstacle) {
-    engine::meshes::TrainLook look;
-    look.kind = engine::meshes::TrainKind::Freight;
+    models::TrainLook look;
+    look.kind = models::TrainKind::Freight;
     look.body = {0.45f, 0.32f, 0.22f, 1.0f};
     look.length = 14.0f;
     engine::GameObject* body = Child(engine, obstacle, "WagonBody", {0.0f, 0.0f, 0.0f});
-    Attach(*body, Cached("parkedWagon", [look] { return engine::meshes::Carriage(look); }));
+    Attach(*body, Cached("parkedWagon", [look] { return models::Carriage(look); }));
     BufferStop(engine, obstacle.transform(), {obstacle.transform().position() + obstacle.transform().forward() * 9.0f,
                                               obstacle.transform().forward(), glm::vec3(0, 1, 0), obstacle.transform().rotation()});
 }
@@ -113,12 +113,12 @@ void Obstacle(engine::Engine& engine, engine::GameObject& obstacle) {
 void Platform(engine::Engine& engine, engine::GameObject& platform, float length, bool left, const std::string& /*name*/) {
     const float side = left ? -1.0f : 1.0f;
     engine::GameObject* slab = Child(engine, platform, "PlatformSlab", {side * 4.6f, 0.0f, 0.0f});
-    Attach(*slab, Share(engine::meshes::Platform(length, 5.0f, 0.9f)));
+    Attach(*slab, Share(models::Platform(length, 5.0f, 0.9f)));
     engine::GameObject* shelter = Child(engine, platform, "Shelter", {side * 6.0f, 0.9f, length * 0.15f}, {0, left ? 0.0f : 180.0f, 0});
-    Attach(*shelter, Cached("shelter", [] { return engine::meshes::Shelter(); }));
+    Attach(*shelter, Cached("shelter", [] { return models::Shelter(); }));
     engine::GameObject* house = Child(engine, platform, "StationBuilding", {side * 14.0f, 0.0f, -length * 0.1f},
                                       {0, left ? 90.0f : -90.0f, 0});
-    Attach(*house, Cached("stationBuilding", [] { return engine::meshes::StationBuilding(); }));
+    Attach(*house, Cached("stationBuilding", [] { return models::StationBuilding(); }));
 }
 
 void Passenger(engine::Engine& /*engine*/, engine::GameObject& passenger, int variant) {
@@ -127,7 +127,7 @@ void Passenger(engine::Engine& /*engine*/, engine::GameObject& passenger, int va
     const int s = variant % 4;
     const int t = variant % 2;
     Attach(passenger, Cached("passenger" + std::to_string(s) + std::to_string(t),
-                             [s, t] { return engine::meshes::Passenger(kShirts[s], kTrousers[t]); }),
+                             [s, t] { return models::Passenger(kShirts[s], kTrousers[t]); }),
            glm::vec4(1.0f), 400.0f);
 }
 
@@ -145,7 +145,7 @@ engine::MeshData Ground(const std::vector<glm::vec3>& line) {
         lo = glm::min(lo, p);
         hi = glm::max(hi, p);
     }
-    const float y = lo.y + engine::meshes::TrackSize::kGround - 0.04f;
+    const float y = lo.y + models::TrackSize::kGround - 0.04f;
     const int x0 = static_cast<int>(std::floor((lo.x - kMargin) / kTile));
     const int x1 = static_cast<int>(std::ceil((hi.x + kMargin) / kTile));
     const int z0 = static_cast<int>(std::floor((lo.z - kMargin) / kTile));
@@ -192,9 +192,9 @@ void Scenery(engine::Engine& engine, engine::Transform& sectionRoot, const std::
         line.push_back(TrackBuilder::PoseAlongRoute(route, d).position);
     }
     const float density = style == "river" ? 5.0f : 7.0f;
-    engine::meshes::ScatterOptions options;
+    models::ScatterOptions options;
     options.clearance = 12.0f; // platforms and stations stand within the first few metres
-    const auto items = engine::meshes::ScatterScenery(line, static_cast<std::uint32_t>(seed * 7919 + 17), density, options);
+    const auto items = models::ScatterScenery(line, static_cast<std::uint32_t>(seed * 7919 + 17), density, options);
     engine::GameObject* group = engine.CreateObject("Scenery", &sectionRoot);
     group->transform().SetPosition(glm::vec3(0.0f));
     group->transform().SetRotation(glm::quat(1, 0, 0, 0));
@@ -214,16 +214,16 @@ void Scenery(engine::Engine& engine, engine::Transform& sectionRoot, const std::
         o->transform().localScale = scale;
         const std::uint32_t variant = item.seed % 6; // a handful of shapes per kind keeps the mesh count low
         switch (item.kind) {
-        case engine::meshes::SceneryKind::Tree:
-            Attach(*o, Cached("tree" + std::to_string(variant), [variant] { return engine::meshes::Tree(variant); }),
+        case models::SceneryKind::Tree:
+            Attach(*o, Cached("tree" + std::to_string(variant), [variant] { return models::Tree(variant); }),
                    glm::vec4(1.0f), 600.0f);
             break;
-        case engine::meshes::SceneryKind::Building:
-            Attach(*o, Cached("building" + std::to_string(variant), [variant] { return engine::meshes::Building(variant); }),
+        case models::SceneryKind::Building:
+            Attach(*o, Cached("building" + std::to_string(variant), [variant] { return models::Building(variant); }),
                    glm::vec4(1.0f), 800.0f);
             break;
-        case engine::meshes::SceneryKind::Hill:
-            Attach(*o, Cached("hill" + std::to_string(variant), [variant] { return engine::meshes::Hill(variant); }),
+        case models::SceneryKind::Hill:
+            Attach(*o, Cached("hill" + std::to_string(variant), [variant] { return models::Hill(variant); }),
                    glm::vec4(1.0f), 1500.0f);
             break;
         }
@@ -235,7 +235,7 @@ void BufferStop(engine::Engine& engine, engine::Transform& parent, const engine:
     engine::GameObject* o = engine.CreateObject("BufferStop", &parent);
     o->transform().SetPosition(at.position);
     o->transform().SetRotation(at.rotation);
-    Attach(*o, Cached("bufferStop", [] { return engine::meshes::BufferStop(); }));
+    Attach(*o, Cached("bufferStop", [] { return models::BufferStop(); }));
 }
 
 } // namespace WorldVisuals

@@ -1,195 +1,66 @@
-#include <algorithm>
-#include <cmath>
-#include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/audio/sound_bank.h"
-#include "engine/audio/wav_writer.h"
 
 namespace {
 
 using engine::AudioClip;
 using engine::SoundBank;
 
-// Building the bank is the slow part; every test reads the same one.
-const SoundBank& Bank() {
-    static const SoundBank bank;
-    return bank;
+// A bank whose recipes count how often they run.
+struct CountingBank {
+    SoundBank bank;
+    int beeps = 0;
+    int hums = 0;
+
+    CountingBank() {
+        bank.Register("hum", [this] {
+            ++hums;
+            return AudioClip{"", std::vector<float>(100, 0.25f), true};
+        });
+        bank.Register("beep", [this] {
+            ++beeps;
+            return AudioClip{"whatever the recipe says", {0.5f, -0.5f}, false};
+        });
+    }
+};
+
+TEST(SoundBank, BuildsEachClipOnItsFirstUseOnly) {
+    CountingBank b;
+    const SoundBank& bank = b.bank;
+    EXPECT_EQ(bank.names(), (std::vector<std::string>{"beep", "hum"}));
+    EXPECT_EQ(b.beeps + b.hums, 0) << "registering builds nothing";
+
+    const AudioClip* beep = bank.Get("beep");
+    ASSERT_NE(beep, nullptr);
+    EXPECT_EQ(b.beeps, 1);
+    EXPECT_EQ(b.hums, 0);
+    EXPECT_EQ(beep->name, "beep") << "a clip takes the name it was registered under";
+    EXPECT_EQ(beep->samples, (std::vector<float>{0.5f, -0.5f}));
+    EXPECT_FALSE(beep->loopable);
+
+    // Later uses and other clips leave a built clip where it is.
+    ASSERT_NE(bank.Get("hum"), nullptr);
+    EXPECT_TRUE(bank.Get("hum")->loopable);
+    EXPECT_EQ(bank.Get("beep"), beep);
+    EXPECT_EQ(b.beeps, 1);
+    EXPECT_EQ(b.hums, 1);
 }
 
-// How sharply the signal bends across the join, against how sharply it bends inside the clip
-// (99th percentile of the second difference). At most 1 when the last sample runs on into the first
-// as any sample runs into its neighbour; a cut waveform gives a bend far beyond anything inside.
-// The second difference rather than the step, because a smooth loop may well join where its
-// waveform is steepest.
-double WrapBendRatio(const std::vector<float>& s) {
-    auto at = [&](std::size_t i) {
-        return static_cast<double>(s[i % s.size()]);
-    };
-    auto bend = [&](std::size_t i) {
-        return std::abs(at(i + 1) - 2.0 * at(i) + at(i - 1));
-    };
-    std::vector<double> bends;
-    for (std::size_t i = 1; i + 1 < s.size(); ++i) {
-        bends.push_back(bend(i));
-    }
-    std::sort(bends.begin(), bends.end());
-    const double typical = std::max(bends[bends.size() * 99 / 100], 1e-7);
-    const std::size_t last = s.size() - 1;
-    return std::max(bend(last), bend(last + 1)) / typical;
-}
+TEST(SoundBank, UnknownNamesGiveNullAndRegisteringAgainReplaces) {
+    CountingBank b;
+    EXPECT_EQ(b.bank.Get("no_such_sound"), nullptr);
+    EXPECT_EQ(SoundBank().Get("beep"), nullptr);
 
-TEST(SoundBankTest, HoldsEverySoundTheGameUses) {
-    struct Expected {
-        const char* name;
-        bool loopable;
-        double minSeconds;
-        double maxSeconds;
-    };
-    const Expected expected[] = {
-        {"click1", false, 0.01, 0.2},    {"click2", false, 0.01, 0.2},  {"horn", true, 0.5, 4},
-        {"brake", true, 0.5, 4},         {"engine_idle", true, 0.5, 4}, {"engine_slow", true, 0.5, 4},
-        {"engine_fast", true, 0.5, 4},   {"crowd", true, 1, 10},        {"level_complete", false, 0.5, 4},
-        {"level_failed", false, 0.5, 4}, {"crash", false, 0.5, 4},      {"music", true, 4, 30},
-    };
-    EXPECT_EQ(Bank().names().size(), std::size(expected));
-    for (const Expected& e : expected) {
-        SCOPED_TRACE(e.name);
-        const AudioClip* clip = Bank().Get(e.name);
-        ASSERT_NE(clip, nullptr);
-        EXPECT_EQ(clip->name, e.name);
-        EXPECT_EQ(clip->loopable, e.loopable);
-        EXPECT_GE(clip->seconds(), e.minSeconds);
-        EXPECT_LE(clip->seconds(), e.maxSeconds);
-        float peak = 0.0f;
-        for (float s : clip->samples) {
-            ASSERT_TRUE(std::isfinite(s));
-            peak = std::max(peak, std::abs(s));
-        }
-        EXPECT_LE(peak, 1.0f);
-        EXPECT_GT(peak, 0.3f) << "audible";
-        if (!e.loopable) {
-            EXPECT_LT(std::abs(clip->samples.back()), 0.01f) << "a one-shot ends in silence, not on a step";
-        }
-    }
-    EXPECT_EQ(Bank().Get("no_such_sound"), nullptr);
-}
-
-TEST(SoundBankTest, LoopsJoinWithoutAClick) {
-    // The check itself must catch a real click: a sine cut off after 441.3 periods.
-    std::vector<float> cut;
-    for (int i = 0; i < 44100; ++i) {
-        cut.push_back(static_cast<float>(std::sin(6.283185307179586 * 441.3 * i / 44100.0)));
-    }
-    ASSERT_GT(WrapBendRatio(cut), 5.0);
-
-    for (const std::string& name : Bank().names()) {
-        const AudioClip* clip = Bank().Get(name);
-        if (clip->loopable) {
-            EXPECT_LE(WrapBendRatio(clip->samples), 1.0) << name;
-            if (name == "music") {
-                continue; // its first beat is meant to be louder than the bar before it
-            }
-            // The level too: the loudness just before the end matches the loudness just after the start.
-            auto rms = [&](std::size_t from, std::size_t count) {
-                double sum = 0.0;
-                for (std::size_t i = from; i < from + count; ++i) {
-                    sum += clip->samples[i] * clip->samples[i];
-                }
-                return std::sqrt(sum / static_cast<double>(count));
-            };
-            const std::size_t window = 2205;
-            const double head = rms(0, window);
-            const double tail = rms(clip->samples.size() - window, window);
-            EXPECT_NEAR(head / tail, 1.0, 0.5) << name;
-        }
-    }
-}
-
-TEST(SoundBankTest, SamplesAreTheSameOnEveryBuild) {
-    const SoundBank other;
-    for (const std::string& name : Bank().names()) {
-        EXPECT_EQ(other.Get(name)->samples, Bank().Get(name)->samples) << name;
-    }
-}
-
-// The three engine bands must really be three speeds: the loudness envelope repeats once per
-// crank turn, and that period shortens from idle to slow to fast.
-TEST(SoundBankTest, EngineBandsTurnFasterFromIdleToFast) {
-    auto repeatFrames = [](const AudioClip& clip) {
-        // Envelope smoothed over about 3.5 ms, kept at every 10th frame (it has nothing faster).
-        std::vector<double> envelope;
-        double smooth = 0.0;
-        for (std::size_t i = 0; i < clip.samples.size(); ++i) {
-            smooth += (std::abs(clip.samples[i]) - smooth) * 0.01;
-            if (i % 10 == 0) {
-                envelope.push_back(smooth);
-            }
-        }
-        double mean = 0.0;
-        for (double v : envelope) {
-            mean += v / static_cast<double>(envelope.size());
-        }
-        std::vector<double> correlation;
-        const int minLag = 40; // 400 frames, about 110 Hz
-        const int maxLag = 300;
-        for (int lag = minLag; lag <= maxLag; ++lag) {
-            double sum = 0.0;
-            for (std::size_t i = 0; i + static_cast<std::size_t>(lag) < envelope.size(); ++i) {
-                sum += (envelope[i] - mean) * (envelope[i + static_cast<std::size_t>(lag)] - mean);
-            }
-            correlation.push_back(sum);
-        }
-        // The first lag that comes close to the best one, so that two turns never beat one.
-        const double best = *std::max_element(correlation.begin(), correlation.end());
-        for (std::size_t i = 0; i < correlation.size(); ++i) {
-            if (correlation[i] >= 0.9 * best) {
-                return 10 * (minLag + static_cast<int>(i));
-            }
-        }
-        return 0;
-    };
-    const int idle = repeatFrames(*Bank().Get("engine_idle"));
-    const int slow = repeatFrames(*Bank().Get("engine_slow"));
-    const int fast = repeatFrames(*Bank().Get("engine_fast"));
-    EXPECT_GT(idle, slow);
-    EXPECT_GT(slow, fast);
-    EXPECT_GT(fast, 400);
-}
-
-TEST(WavWriterTest, WritesA16BitMonoFileThatReadsBack) {
-    const AudioClip clip{"probe", {0.0f, 0.5f, -0.5f, 1.0f, -2.0f}, false};
-    const auto path = std::filesystem::temp_directory_path() / "steelrail_audio_probe.wav";
-    ASSERT_TRUE(engine::WriteWav(path.string(), clip));
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
-    std::filesystem::remove(path);
-    ASSERT_EQ(bytes.size(), 44u + 2u * clip.samples.size());
-    auto u32 = [&](std::size_t at) {
-        return static_cast<std::uint32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
-                                          bytes[at + 3] << 24);
-    };
-    auto s16 = [&](std::size_t at) {
-        return static_cast<std::int16_t>(bytes[at] | bytes[at + 1] << 8);
-    };
-    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF");
-    EXPECT_EQ(std::string(bytes.begin() + 8, bytes.begin() + 16), "WAVEfmt ");
-    EXPECT_EQ(u32(4), bytes.size() - 8);
-    EXPECT_EQ(s16(22), 1);      // channels
-    EXPECT_EQ(u32(24), 44100u); // rate
-    EXPECT_EQ(s16(34), 16);     // bits
-    EXPECT_EQ(u32(40), 2u * clip.samples.size());
-    const std::int16_t expected[] = {0, 16384, -16384, 32767, -32767};
-    for (std::size_t i = 0; i < std::size(expected); ++i) {
-        EXPECT_EQ(s16(44 + 2 * i), expected[i]) << i;
-    }
-    EXPECT_FALSE(engine::WriteWav("/nonexistent-dir/x.wav", clip));
+    ASSERT_NE(b.bank.Get("beep"), nullptr);
+    b.bank.Register("beep", [] { return AudioClip{"", {1.0f}, false}; });
+    ASSERT_NE(b.bank.Get("beep"), nullptr);
+    EXPECT_EQ(b.bank.Get("beep")->samples, std::vector<float>{1.0f});
+    EXPECT_EQ(b.beeps, 1);
+    EXPECT_EQ(b.bank.names().size(), 2u);
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 
 #include "engine/render/meshes/mesh_builder.h"
 #include "engine/render/meshes/primitives.h"
-#include "mesh_checks.h"
+#include "support/mesh_checks.h"
 
 using namespace engine;
 using namespace engine::meshes;

@@ -2,8 +2,10 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "app/identity.h"
 #include "engine/render/bounding_sphere.h"
 #include "engine/render/null_renderer.h"
+#include "engine/render/ui_icons.h"
 #include "test_meshes.h"
 
 namespace engine {
@@ -25,7 +27,7 @@ protected:
         setup_.camera.farPlane = 500.0f;
     }
 
-    NullRenderer renderer_{{1280.0f, 720.0f}};
+    NullRenderer renderer_{app::FontPath(), {1280.0f, 720.0f}};
     FrameSetup setup_;
     MeshHandle box_;
     MeshHandle other_;
@@ -140,14 +142,14 @@ TEST_F(DrawListTest, ReleasedMeshesAreNoLongerDrawn) {
 }
 
 TEST(NullRenderer, MeasuresTextAndCountsUiButTakesNoScreenshot) {
-    NullRenderer renderer;
+    NullRenderer renderer(app::FontPath());
     const TextSize size = renderer.MeasureText("Speed 120", 32.0f);
     EXPECT_GT(size.width, 32.0f);
     EXPECT_NEAR(size.height, 32.0f, 0.5f);
     renderer.BeginFrame({});
     renderer.DrawUiRect({0, 0, 10, 10}, glm::vec4(1.0f));
     renderer.DrawText("x", {0, 0}, 20.0f, glm::vec4(1.0f));
-    renderer.DrawUiIcon(IconKind::Star, {0, 0, 10, 10}, glm::vec4(1.0f));
+    renderer.DrawUiIcon([](const IconCanvas& c) { c.Box(0, 0, 1, 1); }, {0, 0, 10, 10}, glm::vec4(1.0f));
     renderer.EndFrame();
     EXPECT_EQ(renderer.Stats().uiElements, 3);
     EXPECT_FALSE(renderer.Screenshot("/tmp/never.png"));

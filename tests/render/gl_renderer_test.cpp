@@ -8,8 +8,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <stb/stb_image.h>
 
+#include "app/identity.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
+#include "ui_kit/icons.h"
 #include "test_meshes.h"
 
 namespace engine {
@@ -66,7 +68,7 @@ protected:
         if (!window_) {
             GTEST_SKIP() << "no OpenGL 3.3 context on this machine";
         }
-        renderer_ = Renderer::Create(*window_);
+        renderer_ = Renderer::Create(*window_, app::FontPath());
         ASSERT_TRUE(renderer_);
     }
 
@@ -118,8 +120,10 @@ TEST_F(GlRendererTest, ScreenshotShowsSkyLitBoxUiRectAndText) {
     const UiRect dial{40.0f, 150.0f, 100.0f, 100.0f};
     renderer_->DrawUiRect(dial, green, 50.0f, {FillKind::Radial, 0.25f, FillOrigin::Top});
     const glm::vec4 white(1.0f);
-    for (int i = 0; i <= static_cast<int>(IconKind::ArrowRight); ++i) {
-        renderer_->DrawUiIcon(static_cast<IconKind>(i), {40.0f + i * 70.0f, 600.0f, 60.0f, 60.0f}, white);
+    const auto icons = GameIcons();
+    for (std::size_t i = 0; i < icons.size(); ++i) {
+        const float x = 40.0f + static_cast<float>(i) * 70.0f;
+        renderer_->DrawUiIcon(icons[i].drawing, {x, 600.0f, 60.0f, 60.0f}, white);
     }
     renderer_->EndFrame();
 

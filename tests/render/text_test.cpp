@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/identity.h"
 #include "engine/render/font.h"
 #include "engine/render/utf8.h"
 
@@ -29,8 +30,8 @@ TEST(Utf8, DecodesAndReplacesMalformedBytes) {
 class FontTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        font_ = Font::Load(STEELRAIL_FONT);
-        ASSERT_TRUE(font_) << STEELRAIL_FONT;
+        font_ = Font::Load(app::FontPath());
+        ASSERT_TRUE(font_) << app::FontPath();
     }
 
     struct Bounds {

@@ -1,22 +1,25 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/ui_batch.h"
+#include "engine/render/ui_icons.h"
+#include "ui_kit/icons.h"
 
 namespace engine {
 namespace {
 
 TEST(UiBatch, EveryIconDrawsInsideItsSquare) {
     const UiRect rect{100.0f, 50.0f, 80.0f, 40.0f}; // the icon fits the 40x40 square in the middle
-    for (int kind = 0; kind <= static_cast<int>(IconKind::ArrowRight); ++kind) {
+    ASSERT_EQ(GameIcons().size(), 12u);
+    for (const GameIcon& icon : GameIcons()) {
         UiBatch batch;
-        AddIcon(batch, static_cast<IconKind>(kind), rect, glm::vec4(1.0f));
-        ASSERT_GT(batch.QuadCount(), 0) << "icon " << kind;
+        AddIcon(batch, icon.drawing, rect, glm::vec4(1.0f));
+        ASSERT_GT(batch.QuadCount(), 0) << "icon " << icon.sprite;
         for (const UiVertex& v : batch.Vertices()) {
             // Half a pixel of anti-aliasing margin is allowed.
-            EXPECT_GE(v.position.x, 120.0f - 0.6f) << "icon " << kind;
-            EXPECT_LE(v.position.x, 160.0f + 0.6f) << "icon " << kind;
-            EXPECT_GE(v.position.y, 50.0f - 0.6f) << "icon " << kind;
-            EXPECT_LE(v.position.y, 90.0f + 0.6f) << "icon " << kind;
+            EXPECT_GE(v.position.x, 120.0f - 0.6f) << "icon " << icon.sprite;
+            EXPECT_LE(v.position.x, 160.0f + 0.6f) << "icon " << icon.sprite;
+            EXPECT_GE(v.position.y, 50.0f - 0.6f) << "icon " << icon.sprite;
+            EXPECT_LE(v.position.y, 90.0f + 0.6f) << "icon " << icon.sprite;
         }
     }
 }

@@ -9,13 +9,14 @@
 
 namespace engine {
 
-/// The engine's sound: the mixer, the game's synthesised clips and the output device. A headless
-/// run uses the null device, advanced once a frame so playback keeps step with game time.
+/// The engine's sound: the mixer, the bank of clips the game registers and the output device. A
+/// headless run uses the null device, advanced once a frame so playback keeps step with game time.
 class AudioModule : public EngineModule {
 public:
     explicit AudioModule(bool headless) : device_(OpenAudioDevice(mixer_, headless)) {}
 
     Mixer& mixer() { return mixer_; }
+    SoundBank& bank() { return bank_; }
     const SoundBank& bank() const { return bank_; }
     AudioDevice& device() { return *device_; }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,25 +11,34 @@
 
 namespace engine {
 
-/// The game's sounds, all synthesised by our own code when the bank is built (a fraction of a
-/// second), so the game ships no audio files. The same samples come out on every run.
-///
-/// Names: "click1", "click2", "horn", "brake", "engine_idle", "engine_slow", "engine_fast",
-/// "crowd", "level_complete", "level_failed", "crash", "music". Loopable ones are marked so.
+/// Named clips made from recipes the game registers, so it ships no audio files. A clip is built
+/// the first time it is asked for: synthesis is far from free (and much slower under the
+/// sanitizers), and a run pays only for the sounds it plays. Recipes must be deterministic, so the
+/// same samples come out on every run.
 /// Clips never move once built: a pointer from Get() stays valid for the bank's lifetime.
 class SoundBank {
 public:
-    SoundBank();
+    using Recipe = std::function<AudioClip()>;
 
-    /// The clip with this name, or null (logged) when there is none.
+    /// Registers the recipe for `name`; the clip it makes takes that name. Registering a name again
+    /// replaces it, and any clip already built from it, so do it before the sound is first used.
+    void Register(std::string name, Recipe recipe);
+
+    /// The clip with this name, built now if this is its first use, or null (logged) when there is
+    /// no recipe for it.
     const AudioClip* Get(std::string_view name) const;
-    /// Every clip's name, sorted.
+    /// Every registered name, sorted.
     std::vector<std::string> names() const;
 
 private:
-    void Add(AudioClip clip);
+    struct Entry {
+        Recipe recipe;
+        // Built on first use, even through a const bank: playing a sound does not change the bank
+        // as seen from outside.
+        mutable std::unique_ptr<AudioClip> clip;
+    };
 
-    std::map<std::string, AudioClip, std::less<>> clips_;
+    std::map<std::string, Entry, std::less<>> entries_;
 };
 
 } // namespace engine

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-// Small building blocks for the sounds the game makes at start. Everything here is deterministic:
+// Small building blocks for sounds synthesised in code. Everything here is deterministic:
 // the same calls give the same samples on every machine and every run.
 namespace engine::synth {
 

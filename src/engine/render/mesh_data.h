@@ -7,7 +7,7 @@
 
 namespace engine {
 
-/// One vertex of a generated mesh. Colour is per vertex so one mesh can carry a train's livery.
+/// One vertex of a generated mesh. Colour is per vertex so one mesh can carry a whole livery.
 struct Vertex {
     glm::vec3 position{0.0f};
     glm::vec3 normal{0.0f, 1.0f, 0.0f};

@@ -18,7 +18,7 @@ public:
 
     std::shared_ptr<const MeshData> mesh;
     Material material;
-    /// Distance beyond which the mesh is not drawn (scenery uses a shorter one than the track).
+    /// Distance beyond which the mesh is not drawn (small detail can use a shorter one than large shapes).
     float cullDistance = kNoCullDistance;
 };
 

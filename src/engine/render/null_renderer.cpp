@@ -4,7 +4,8 @@
 
 namespace engine {
 
-NullRenderer::NullRenderer(glm::vec2 pixels) : uiSpace_(pixels), font_(Font::Load(STEELRAIL_FONT)) {}
+NullRenderer::NullRenderer(const std::string& fontPath, glm::vec2 pixels)
+    : uiSpace_(pixels), font_(Font::Load(fontPath)) {}
 
 MeshHandle NullRenderer::Upload(const MeshData& mesh) {
     if (mesh.empty()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/render/draw_list.h"
@@ -14,7 +15,8 @@ namespace engine {
 class NullRenderer final : public IRenderer {
 public:
     /// `pixels` is the size the UI mapping pretends to draw to.
-    explicit NullRenderer(glm::vec2 pixels = {1280.0f, 720.0f});
+    /// Text is measured with the font at `fontPath`.
+    explicit NullRenderer(const std::string& fontPath, glm::vec2 pixels = {1280.0f, 720.0f});
 
     MeshHandle Upload(const MeshData& mesh) override;
     void Release(MeshHandle mesh) override;
@@ -30,7 +32,7 @@ public:
     void DrawUiImage(const UiRect&, TextureHandle, const glm::vec4&, const UiFill& = {}) override {
         ++uiElements_;
     }
-    void DrawUiIcon(IconKind, const UiRect&, const glm::vec4&) override { ++uiElements_; }
+    void DrawUiIcon(const IconDrawing&, const UiRect&, const glm::vec4&) override { ++uiElements_; }
     void DrawText(std::string_view, glm::vec2, float, const glm::vec4&, TextAlign = {}) override {
         ++uiElements_;
     }

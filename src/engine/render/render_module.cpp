@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <optional>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -19,29 +18,6 @@ namespace {
 constexpr long long kReleaseEveryFrames = 120;
 /// How much darker a held button looks.
 constexpr float kPressedShade = 0.62f;
-
-std::optional<IconKind> IconForSprite(std::string_view sprite) {
-    static const std::pair<std::string_view, IconKind> kIcons[] = {
-        {"camera", IconKind::Camera},
-        {"pause", IconKind::Pause},
-        {"light", IconKind::LightBulb},
-        {"horn", IconKind::Horn},
-        {"brake", IconKind::Brake},
-        {"reverse", IconKind::Reverse},
-        {"sound_on", IconKind::SoundOn},
-        {"sound_off", IconKind::SoundOff},
-        {"star", IconKind::Star},
-        {"coin", IconKind::Coin},
-        {"arrow_left", IconKind::ArrowLeft},
-        {"arrow_right", IconKind::ArrowRight},
-    };
-    for (const auto& [name, icon] : kIcons) {
-        if (name == sprite) {
-            return icon;
-        }
-    }
-    return std::nullopt;
-}
 
 UiRect ToUiRect(const Rect& r) {
     return {r.x, r.y, r.width, r.height};
@@ -98,6 +74,10 @@ RenderModule::~RenderModule() {
     DropRenderer();
 }
 
+void RenderModule::RegisterSprite(std::string name, IconDrawing drawing) {
+    sprites_.insert_or_assign(std::move(name), std::move(drawing));
+}
+
 void RenderModule::DropRenderer() {
     if (!renderer_) {
         return;
@@ -124,7 +104,7 @@ SkyStyle RenderModule::SkyNamed(std::string_view name) {
     s.gradient.top = {0.2f, 0.42f, 0.82f};
     s.gradient.horizon = {0.72f, 0.84f, 0.95f};
     s.gradient.bottom = {0.42f, 0.45f, 0.38f};
-    // Fog the colour of the horizon, so far track and hills melt into the sky instead of ending.
+    // Fog the colour of the horizon, so far ground and hills melt into the sky instead of ending.
     s.fog = {FogMode::Linear, s.gradient.horizon, 180.0f, 1100.0f, 0.0f};
     s.sun.direction = {-0.35f, -0.85f, 0.4f};
     s.sun.color = {1.0f, 0.96f, 0.88f};
@@ -288,8 +268,8 @@ void RenderModule::DrawUiItem(const UiDrawItem& item) {
             return;
         }
         if (!item.sprite.empty()) {
-            if (const std::optional<IconKind> icon = IconForSprite(item.sprite)) {
-                renderer_->DrawUiIcon(*icon, ToUiRect(r), colour);
+            if (const auto it = sprites_.find(item.sprite); it != sprites_.end()) {
+                renderer_->DrawUiIcon(it->second, ToUiRect(r), colour);
                 return;
             }
         }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -36,6 +38,10 @@ public:
     /// Releases every uploaded mesh and stops drawing: for when the window closes before the
     /// engine (which owns this module) goes away.
     void DropRenderer();
+
+    /// Draws UI images whose sprite is `name` as this icon (in the image's colour) instead of as a
+    /// plain rect; registering a name again replaces its drawing.
+    void RegisterSprite(std::string name, IconDrawing drawing);
 
     /// The built-in look of a sky material; unknown names give the day sky.
     static SkyStyle SkyNamed(std::string_view name);
@@ -75,6 +81,7 @@ private:
     FrameSetup setup_;
     bool enabled_ = true;
     std::unordered_map<const MeshData*, CachedMesh> meshes_;
+    std::map<std::string, IconDrawing, std::less<>> sprites_;
     long long framesDrawn_ = 0;
     double lastMilliseconds_ = 0.0;
     bool warnedNoCamera_ = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 
 #include <glm/glm.hpp>
@@ -121,21 +122,10 @@ struct UiFill {
     FillOrigin origin = FillOrigin::Left;
 };
 
-/// Icons drawn from shapes in code, so the UI needs no image files.
-enum class IconKind : std::uint8_t {
-    Camera,
-    Pause,
-    LightBulb,
-    Horn,
-    Brake,
-    Reverse,
-    SoundOn,
-    SoundOff,
-    Star,
-    Coin,
-    ArrowLeft,
-    ArrowRight,
-};
+struct IconCanvas;
+/// Draws one icon from UI shapes on a unit-square canvas (see ui_icons.h), so the UI needs no image
+/// files. Sprites are given one each by name (RenderModule::RegisterSprite).
+using IconDrawing = std::function<void(const IconCanvas&)>;
 
 enum class HAlign : std::uint8_t { Left, Center, Right };
 enum class VAlign : std::uint8_t { Top, Middle, Bottom, Baseline };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
@@ -9,6 +10,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/shaders.h"
+#include "engine/render/ui_icons.h"
 #include "engine/render/window.h"
 
 namespace engine {
@@ -25,10 +27,10 @@ void SetVec3(int location, const glm::vec3& v) {
 
 } // namespace
 
-Renderer::Renderer(Window& window) : window_(window) {}
+Renderer::Renderer(Window& window, std::string fontPath) : window_(window), fontPath_(std::move(fontPath)) {}
 
-std::unique_ptr<Renderer> Renderer::Create(Window& window) {
-    std::unique_ptr<Renderer> renderer(new Renderer(window));
+std::unique_ptr<Renderer> Renderer::Create(Window& window, std::string fontPath) {
+    std::unique_ptr<Renderer> renderer(new Renderer(window, std::move(fontPath)));
     if (!renderer->Init()) {
         return nullptr;
     }
@@ -36,7 +38,7 @@ std::unique_ptr<Renderer> Renderer::Create(Window& window) {
 }
 
 bool Renderer::Init() {
-    font_ = Font::Load(STEELRAIL_FONT);
+    font_ = Font::Load(fontPath_);
     if (!font_) {
         return false;
     }
@@ -232,7 +234,7 @@ void Renderer::DrawUiImage(const UiRect& rect, TextureHandle texture, const glm:
     ui_.AddImage(uiSpace_.RectToPixels(rect), gl, UiShade::Image, {0.0f, 0.0f}, {1.0f, 1.0f}, color, fill);
 }
 
-void Renderer::DrawUiIcon(IconKind icon, const UiRect& rect, const glm::vec4& color) {
+void Renderer::DrawUiIcon(const IconDrawing& icon, const UiRect& rect, const glm::vec4& color) {
     ++uiElements_;
     AddIcon(ui_, icon, uiSpace_.RectToPixels(rect), color);
 }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -19,8 +20,8 @@ class Window;
 /// destroyed before the window (its GL objects die with the context).
 class Renderer final : public IRenderer {
 public:
-    /// Null, with a log line, when the shaders do not build or the font is missing.
-    static std::unique_ptr<Renderer> Create(Window& window);
+    /// Null, with a log line, when the shaders do not build or the font at `fontPath` is missing.
+    static std::unique_ptr<Renderer> Create(Window& window, std::string fontPath);
     ~Renderer() override;
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -37,7 +38,7 @@ public:
                     const UiFill& fill = {}) override;
     void DrawUiImage(const UiRect& rect, TextureHandle texture, const glm::vec4& color,
                      const UiFill& fill = {}) override;
-    void DrawUiIcon(IconKind icon, const UiRect& rect, const glm::vec4& color) override;
+    void DrawUiIcon(const IconDrawing& icon, const UiRect& rect, const glm::vec4& color) override;
     void DrawText(std::string_view utf8, glm::vec2 position, float pixelSize, const glm::vec4& color,
                   TextAlign align = {}) override;
     TextSize MeasureText(std::string_view utf8, float pixelSize) override;
@@ -60,7 +61,7 @@ private:
         int height = 0;
     };
 
-    explicit Renderer(Window& window);
+    Renderer(Window& window, std::string fontPath);
     bool Init();
     void DrawSky();
     void DrawScene();
@@ -69,6 +70,7 @@ private:
     unsigned GlTexture(TextureHandle texture) const;
 
     Window& window_;
+    std::string fontPath_;
     GlProgram skyProgram_;
     GlProgram meshProgram_;
     GlProgram uiProgram_;

@@ -59,7 +59,4 @@ private:
     std::vector<UiDrawRange> ranges_;
 };
 
-/// Appends the shapes of an icon, fitted into the square centred in `pixels`.
-void AddIcon(UiBatch& batch, IconKind kind, const UiRect& pixels, const glm::vec4& color);
-
 } // namespace engine

@@ -10,7 +10,7 @@ struct SDL_Window;
 namespace engine {
 
 struct WindowOptions {
-    std::string title = "Steelrail";
+    std::string title; // the application sets its own
     int width = 1280;
     int height = 720;
     bool hidden = false; // for tests and screenshots: a context without a visible window

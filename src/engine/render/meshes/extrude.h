@@ -10,7 +10,7 @@ namespace engine::meshes {
 
 /// Cross-section swept along a path, in the plane across the path: x to the right of travel, y up.
 /// The faces look to the right of each edge's direction, so a closed outline given
-/// counter-clockwise faces outwards (a rail) and one given clockwise faces inwards (a tube seen
+/// counter-clockwise faces outwards (a bar) and one given clockwise faces inwards (a tube seen
 /// from inside).
 struct Profile2D {
     std::vector<glm::vec2> points;

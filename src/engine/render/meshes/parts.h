@@ -13,7 +13,7 @@ void AddRoundedBox(MeshData& out, glm::vec3 min, glm::vec3 max, float chamfer, g
 /// Appends `part` moved by `offset`.
 void AddAt(MeshData& out, const MeshData& part, glm::vec3 offset);
 
-/// A square bar of `thickness` from `a` to `b`: arms, rails of a fence, pantograph links.
+/// A square bar of `thickness` from `a` to `b`: arms, fence rails, struts.
 MeshData Beam(glm::vec3 a, glm::vec3 b, float thickness, glm::vec4 colour);
 
 /// The colour scaled towards black (factor < 1) or white (factor > 1), alpha kept.

@@ -22,7 +22,7 @@ float PathLength(const std::vector<glm::vec3>& points);
 PathPoint PointAtDistance(const std::vector<glm::vec3>& points, float distance);
 
 /// Walks a polyline by increasing distance without searching it from the start each time, so laying
-/// thousands of sleepers along a long line stays linear. Asking for a shorter distance than last
+/// thousands of parts along a long path stays linear. Asking for a shorter distance than last
 /// time starts the walk over.
 class PathCursor {
 public:

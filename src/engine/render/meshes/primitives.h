@@ -27,7 +27,7 @@ MeshData Cone(float radius, float height, int segments, glm::vec4 colour);
 MeshData Sphere(float radius, int rings, int segments, glm::vec4 colour);
 
 /// Box of extent `size` whose twelve edges are bevelled by `chamfer` (clamped to half the smallest
-/// side): the soft-cornered block that train noses and car bodies are made of.
+/// side): the soft-cornered block that vehicle bodies are made of.
 MeshData ChamferedBox(glm::vec3 size, float chamfer, glm::vec4 colour);
 
 /// Solid between a rectangle `backSize` (width, height) at z = 0 and a rectangle `frontSize` at

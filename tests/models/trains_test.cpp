@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/render/meshes/track.h"
-#include "engine/render/meshes/trains.h"
-#include "mesh_checks.h"
+#include "world/models/track.h"
+#include "world/models/trains.h"
+#include "support/mesh_checks.h"
 
 using namespace engine;
-using namespace engine::meshes;
+using namespace models;
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "engine/render/mesh_data.h"
 
-namespace engine::meshes {
+namespace models {
 
 /// The seven looks a train can have; each has its own silhouette.
 enum class TrainKind { Diesel, Electric, Steam, HighSpeed, Freight, Metro, Classic };
@@ -59,18 +59,18 @@ TrainLayout CarriageLayout(const TrainLook& look);
 
 /// The locomotive (or driving car) body with cab, windows, bogie frames and roof gear; no wheels
 /// and no door leaves, which move and are drawn separately at the layout's slots.
-MeshData Locomotive(const TrainLook& look);
+engine::MeshData Locomotive(const TrainLook& look);
 /// A carriage or wagon of the same look.
-MeshData Carriage(const TrainLook& look);
+engine::MeshData Carriage(const TrainLook& look);
 
 /// A wheel on the X axis, centred on the origin, with spokes on both faces in `markColour` so its
 /// turning shows.
-MeshData Wheel(float radius, float width, glm::vec4 colour = glm::vec4(0.18f, 0.18f, 0.2f, 1.0f),
+engine::MeshData Wheel(float radius, float width, glm::vec4 colour = glm::vec4(0.18f, 0.18f, 0.2f, 1.0f),
                glm::vec4 markColour = glm::vec4(0.75f, 0.72f, 0.65f, 1.0f));
 
 /// One door leaf: `width` along Z, `height` along Y, 4 cm thick across X, origin at its bottom
 /// centre. A window pane sits in its upper half on both faces.
-MeshData DoorLeaf(float width, float height, glm::vec4 colour,
+engine::MeshData DoorLeaf(float width, float height, glm::vec4 colour,
                   glm::vec4 windowColour = glm::vec4(0.12f, 0.16f, 0.22f, 1.0f));
 
-} // namespace engine::meshes
+} // namespace models

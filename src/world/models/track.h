@@ -6,7 +6,7 @@
 
 #include "engine/render/mesh_data.h"
 
-namespace engine::meshes {
+namespace models {
 
 /// Track dimensions. The centreline runs along the tops of the rails (where wheels touch), so a
 /// train model whose origin is at rail level sits on a track drawn along the same points.
@@ -35,7 +35,7 @@ inline const glm::vec4 kSleeperColour{0.36f, 0.27f, 0.2f, 1.0f};
 inline const glm::vec4 kBallastColour{0.48f, 0.45f, 0.42f, 1.0f};
 
 /// Two rails, head, web and foot each, centred at ±gauge/2 across the centreline.
-MeshData Rails(const std::vector<glm::vec3>& centreline, float gauge = TrackSize::kGauge,
+engine::MeshData Rails(const std::vector<glm::vec3>& centreline, float gauge = TrackSize::kGauge,
                glm::vec4 colour = kSteelColour);
 
 /// Number of sleepers `Sleepers` lays on a path of `pathLength`: one in the middle of every whole
@@ -43,14 +43,14 @@ MeshData Rails(const std::vector<glm::vec3>& centreline, float gauge = TrackSize
 int SleeperCount(float pathLength, float spacing);
 
 /// Sleepers every `spacing` metres of arc length, square to the track, under the rails.
-MeshData Sleepers(const std::vector<glm::vec3>& centreline, float spacing = 0.65f,
+engine::MeshData Sleepers(const std::vector<glm::vec3>& centreline, float spacing = 0.65f,
                   float length = TrackSize::kSleeperLength, glm::vec4 colour = kSleeperColour);
 
 /// The trapezoid ballast bed under the sleepers (top and sloping flanks; its underside is never seen).
-MeshData Ballast(const std::vector<glm::vec3>& centreline, glm::vec4 colour = kBallastColour);
+engine::MeshData Ballast(const std::vector<glm::vec3>& centreline, glm::vec4 colour = kBallastColour);
 
 /// Rails, sleepers and ballast together.
-MeshData Track(const std::vector<glm::vec3>& centreline, float gauge = TrackSize::kGauge,
+engine::MeshData Track(const std::vector<glm::vec3>& centreline, float gauge = TrackSize::kGauge,
                float spacing = 0.65f);
 
-} // namespace engine::meshes
+} // namespace models

@@ -1,4 +1,4 @@
-#include "engine/render/meshes/digits.h"
+#include "world/models/digits.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -6,7 +6,10 @@
 
 #include "engine/render/meshes/parts.h"
 
-namespace engine::meshes {
+namespace models {
+
+using engine::MeshData;
+using namespace engine::meshes;
 
 namespace {
 
@@ -70,4 +73,4 @@ MeshData DigitsMesh(int number, float height, glm::vec4 colour) {
     return mesh;
 }
 
-} // namespace engine::meshes
+} // namespace models

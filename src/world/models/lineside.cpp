@@ -1,16 +1,19 @@
-#include "engine/render/meshes/lineside.h"
+#include "world/models/lineside.h"
 
 #include <cmath>
 
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/render/meshes/digits.h"
+#include "world/models/digits.h"
 #include "engine/render/meshes/parts.h"
 #include "engine/render/meshes/primitives.h"
-#include "engine/render/meshes/track.h"
+#include "world/models/track.h"
 
-namespace engine::meshes {
+namespace models {
+
+using engine::MeshData;
+using namespace engine::meshes;
 
 namespace {
 
@@ -235,4 +238,4 @@ MeshData StationBuilding(glm::vec4 wall, glm::vec4 roof) {
     return mesh;
 }
 
-} // namespace engine::meshes
+} // namespace models

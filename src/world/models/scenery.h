@@ -7,16 +7,16 @@
 
 #include "engine/render/mesh_data.h"
 
-namespace engine::meshes {
+namespace models {
 
 // Scenery varies by seed: the same seed always gives the same mesh. Origins are on the ground.
 
 /// A pine (stacked cones) or a broad-leaf tree (lumpy crown), 5 to 14 m tall.
-MeshData Tree(std::uint32_t seed);
+engine::MeshData Tree(std::uint32_t seed);
 /// A house, a block of flats or a shed with windows and a flat or pitched roof.
-MeshData Building(std::uint32_t seed);
+engine::MeshData Building(std::uint32_t seed);
 /// A grassy mound 40 to 90 m across, its rim at y = 0.
-MeshData Hill(std::uint32_t seed);
+engine::MeshData Hill(std::uint32_t seed);
 
 enum class SceneryKind { Tree, Building, Hill };
 
@@ -43,4 +43,4 @@ float SceneryRadius(SceneryKind kind);
 std::vector<SceneryItem> ScatterScenery(const std::vector<glm::vec3>& centreline, std::uint32_t seed,
                                         float density, const ScatterOptions& options = {});
 
-} // namespace engine::meshes
+} // namespace models

@@ -1,4 +1,4 @@
-#include "mesh_checks.h"
+#include "support/mesh_checks.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "engine/render/meshes/structures.h"
+#include "world/models/structures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,9 +9,12 @@
 #include "engine/render/meshes/mesh_builder.h"
 #include "engine/render/meshes/parts.h"
 #include "engine/render/meshes/path.h"
-#include "engine/render/meshes/track.h"
+#include "world/models/track.h"
 
-namespace engine::meshes {
+namespace models {
+
+using engine::MeshData;
+using namespace engine::meshes;
 
 namespace {
 
@@ -143,4 +146,4 @@ MeshData BridgeDeck(const std::vector<glm::vec3>& centreline, float pierSpacing,
     return mesh;
 }
 
-} // namespace engine::meshes
+} // namespace models

@@ -1,4 +1,4 @@
-#include "engine/render/meshes/scenery.h"
+#include "world/models/scenery.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,9 +11,12 @@
 #include "engine/render/meshes/path.h"
 #include "engine/render/meshes/primitives.h"
 #include "engine/render/meshes/rng.h"
-#include "engine/render/meshes/track.h"
+#include "world/models/track.h"
 
-namespace engine::meshes {
+namespace models {
+
+using engine::MeshData;
+using namespace engine::meshes;
 
 namespace {
 
@@ -207,4 +210,4 @@ std::vector<SceneryItem> ScatterScenery(const std::vector<glm::vec3>& centreline
     return items;
 }
 
-} // namespace engine::meshes
+} // namespace models

@@ -1,4 +1,4 @@
-#include "engine/render/meshes/trains.h"
+#include "world/models/trains.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,9 +8,12 @@
 #include "engine/render/meshes/mesh_builder.h"
 #include "engine/render/meshes/parts.h"
 #include "engine/render/meshes/primitives.h"
-#include "engine/render/meshes/track.h"
+#include "world/models/track.h"
 
-namespace engine::meshes {
+namespace models {
+
+using engine::MeshData;
+using namespace engine::meshes;
 
 namespace {
 
@@ -637,4 +640,4 @@ MeshData DoorLeaf(float width, float height, glm::vec4 colour, glm::vec4 windowC
     return mesh;
 }
 
-} // namespace engine::meshes
+} // namespace models

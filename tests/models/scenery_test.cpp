@@ -5,12 +5,13 @@
 #include <glm/gtc/constants.hpp>
 
 #include "engine/render/meshes/path.h"
-#include "engine/render/meshes/scenery.h"
-#include "engine/render/meshes/track.h"
-#include "mesh_checks.h"
+#include "world/models/scenery.h"
+#include "world/models/track.h"
+#include "support/mesh_checks.h"
 
 using namespace engine;
 using namespace engine::meshes;
+using namespace models;
 
 namespace {
 

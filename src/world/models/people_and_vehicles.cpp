@@ -1,4 +1,4 @@
-#include "engine/render/meshes/people_and_vehicles.h"
+#include "world/models/people_and_vehicles.h"
 
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -6,7 +6,10 @@
 #include "engine/render/meshes/parts.h"
 #include "engine/render/meshes/primitives.h"
 
-namespace engine::meshes {
+namespace models {
+
+using engine::MeshData;
+using namespace engine::meshes;
 
 namespace {
 
@@ -110,4 +113,4 @@ MeshData Truck(glm::vec4 colour) {
     return mesh;
 }
 
-} // namespace engine::meshes
+} // namespace models

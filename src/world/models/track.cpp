@@ -1,4 +1,4 @@
-#include "engine/render/meshes/track.h"
+#include "world/models/track.h"
 
 #include <cmath>
 
@@ -6,7 +6,10 @@
 #include "engine/render/meshes/path.h"
 #include "engine/render/meshes/primitives.h"
 
-namespace engine::meshes {
+namespace models {
+
+using engine::MeshData;
+using namespace engine::meshes;
 
 namespace {
 
@@ -74,4 +77,4 @@ MeshData Track(const std::vector<glm::vec3>& centreline, float gauge, float spac
     return mesh;
 }
 
-} // namespace engine::meshes
+} // namespace models
