@@ -2,7 +2,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "run/game_play_manager.h"
-#include "run/level_enabler.h"
 #include "run/run_commands.h"
 #include "ui_kit/button_anims.h"
 
@@ -13,7 +12,7 @@ engine::Engine& Eng() { return engine::Engine::current(); }
 // Button commands --------------------------------------------------------------------------------------------
 
 void GamePlayManager::OnButtonClick(const std::string& _str) {
-    DispatchRunCommand(CommandEntry::Controller, _str, {this, LevelEnabler::mee()});
+    DispatchRunCommand(CommandEntry::Controller, _str, {this, nullptr});
 }
 
 // Popups and navigation ------------------------------------------------------------------------------------

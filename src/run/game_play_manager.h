@@ -125,6 +125,7 @@ public:
     void OnDestroy() override;
 
     // The controller itself --------------------------------------------------------------------------
+    /// A button command sent to the controller; the rows of RunCommands() say what it does.
     void OnButtonClick(const std::string& _str);
     void OnAccelerometerSlider();
     void OnDirectionChangeSlider();
