@@ -21,17 +21,6 @@ void Click() {
 
 void JustClick(CommandContext&) { Click(); }
 
-/// The crash countdown gives up: the collision handler fails the level its own way when the
-/// train has one.
-void FailAfterCrash(GamePlayManager& gpm) {
-    gpm.StopCountdown();
-    if (auto* handler = TrainCollisionHandler::mee()) {
-        handler->lFailCall();
-    } else {
-        gpm.OnLevelFailed();
-    }
-}
-
 /// The OK button walks the tutorial's instruction chain one step on.
 void AdvanceInstruction(GamePlayManager& gpm) {
     switch (GlobalVariables::mInsState) {
@@ -103,13 +92,25 @@ void WatchVideoToReverse(CommandContext& c) {
         }
         if (rewarded) {
             self->VWatchedContinue();
-        } else {
-            FailAfterCrash(*self);
+            return;
+        }
+        // Unlike giving up, a skipped video fails the level only through the collision handler.
+        self->StopCountdown();
+        if (auto* handler = TrainCollisionHandler::mee()) {
+            handler->lFailCall();
         }
     });
 }
 
-void GiveUpAfterCrash(CommandContext& c) { FailAfterCrash(*c.controller); }
+/// Giving up fails the level through the collision handler, or directly when there is none.
+void GiveUpAfterCrash(CommandContext& c) {
+    c.controller->StopCountdown();
+    if (auto* handler = TrainCollisionHandler::mee()) {
+        handler->lFailCall();
+    } else {
+        c.controller->OnLevelFailed();
+    }
+}
 
 void BackAwayAfterFailing(CommandContext& c) {
     Click();
@@ -245,7 +246,7 @@ const RunCommand kCommands[] = {
     {S::GamePlay, kBack, E::Enabler, T::NotBehindPopup, AskToLeave},
     {S::GamePlay, "FreeCoins", E::Enabler, T::NotBehindPopup, TakeFreeCoins},
 
-    // Closing an instruction pauses nothing on the enabler, so it closes even without a controller.
+    // The enabler closes an instruction even with no controller in the scene.
     {S::Instruction, "InsOkButton", E::Controller, T::NotBehindPopup, CloseInstruction},
     {S::Instruction, "Halt", E::Controller, T::NotBehindPopup, CloseInstruction},
     {S::Instruction, "InsOkButton", E::Enabler, T::Unchecked, CloseInstruction},
