@@ -90,8 +90,8 @@ std::unique_ptr<DynamicProxy> MakeDynamic(RigidBody& body) {
     return d;
 }
 
-void DestroyDynamic(btDiscreteDynamicsWorld& world,
-                           std::vector<std::unique_ptr<DynamicProxy>>& dynamics, const RigidBody* body) {
+void DestroyDynamic(btDiscreteDynamicsWorld& world, std::vector<std::unique_ptr<DynamicProxy>>& dynamics,
+                    const RigidBody* body) {
     std::erase_if(dynamics, [&](const std::unique_ptr<DynamicProxy>& d) {
         if (d->body != body) {
             return false;
