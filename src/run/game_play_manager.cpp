@@ -2,10 +2,8 @@
 
 #include <cmath>
 
-#include "ads/ad_manager.h"
 #include "engine/core/engine.h"
 #include "engine/core/instance_slot.h"
-#include "engine/core/log.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
@@ -17,13 +15,11 @@
 #include "run/level_enabler.h"
 #include "state/game_manager.h"
 #include "state/prefs.h"
-#include "ui_kit/button_anims.h"
+#include "state/scene_refs.h"
 #include "ui_kit/text_util.h"
 #include "world/camera_smooth_follow.h"
 #include "world/level_manager.h"
 #include "world/pattern_manager.h"
-#include "world/train_break_script.h"
-#include "world/train_collision_handler.h"
 #include "world/train_movement_script.h"
 
 engine::Ref<GamePlayManager> GamePlayManager::_instance;
@@ -35,15 +31,12 @@ bool GamePlayManager::crowdSnd = false;
 
 namespace {
 
-engine::Engine& Eng() { return engine::Engine::current(); }
-
 template <typename T>
 engine::Ref<T> FindComponent(const char* name) {
-    engine::GameObject* o = Eng().Find(name);
-    return o ? engine::Ref<T>(o->GetComponent<T>()) : engine::Ref<T>();
+    return engine::Ref<T>(scene_refs::FindComponent<T>(name));
 }
 
-engine::Ref<engine::GameObject> FindObject(const char* name) { return engine::Ref<engine::GameObject>(Eng().Find(name)); }
+engine::Ref<engine::GameObject> FindObject(const char* name) { return engine::Ref<engine::GameObject>(scene_refs::Find(name)); }
 
 void ShowObject(const engine::Ref<engine::GameObject>& o, bool show) {
     if (o) {
@@ -91,19 +84,16 @@ void GamePlayManager::SceneSetUp() {
     _SoundBtn = FindComponent<engine::Image>("Sound");
     _LevelComplete = FindObject("LevelComplete");
     _LevelFailed = FindObject("LevelFailed");
-    if (Eng().Find("LevelCrashed")) {
-        _LevelCrashed = FindObject("LevelCrashed");
-    }
+    _LevelCrashed = FindObject("LevelCrashed");
+    ResumeImage = FindComponent<engine::Image>("CountdownRing");
     _Pause = FindObject("PausePopUp");
     _TutorialComplete = FindObject("TutorialComplete");
     _ExitPopUp = FindObject("ExitCanvas");
     _RatePopUp = FindObject("RateCanvas");
     _SharePopUp = FindObject("ShareCanvas");
-    if (Eng().Find("CrashResetAlert")) {
-        crashResetAlertText = FindComponent<engine::Text>("CrashResetAlert");
-        if (crashResetAlertText) {
-            crashResetAlertText->gameObject().SetActive(false);
-        }
+    crashResetAlertText = FindComponent<engine::Text>("CrashResetAlert");
+    if (crashResetAlertText) {
+        crashResetAlertText->gameObject().SetActive(false);
     }
     _GamePlayUI = FindObject("GamePlayUICanvas");
     if (race) {
@@ -171,7 +161,7 @@ void GamePlayManager::SceneSetUp() {
     }
     isLightsOn = false;
     CheckSoundImage();
-    if (!race && _LF_Title) {
+    if (!race) {
         _LF_Title = FindComponent<engine::Text>("LF_Title");
         SetText(_LF_Title, "");
     }
@@ -350,295 +340,4 @@ void GamePlayManager::SetInstructionVisibleOnTrigger(e_INSTRUCTION_STATE state) 
         GlobalVariables::mGameState = eGAME_STATE::Instruction;
         engine::Time::setTimeScale(0.0f);
     }, 0.2f);
-}
-
-// Button commands --------------------------------------------------------------------------------------------
-
-void GamePlayManager::OnButtonClick(const std::string& _str) {
-    if (isTutorialCompletePopUpShow) {
-        return;
-    }
-    auto click = [] {
-        if (auto* sound = SoundController::Instance()) {
-            sound->OnButtonClick();
-        }
-    };
-    const bool tutorial = IsInstructionAvlaiable;
-    switch (GlobalVariables::mGameState) {
-    case eGAME_STATE::GamePlay:
-        if (_str == "CameraButton") {
-            if (!tutorial || GlobalVariables::mInsState == e_INSTRUCTION_STATE::CameraButton) {
-                click();
-                OnChangeCameraButtonClick();
-            }
-        } else if (_str == "Horn") {
-            if (!tutorial || GlobalVariables::mInsState == e_INSTRUCTION_STATE::Horn) {
-                OnHornClick();
-            }
-        } else if (_str == "InsOkButton") {
-            click();
-            switch (GlobalVariables::mInsState) {
-            case e_INSTRUCTION_STATE::Horn:
-                isTutorialCompletePopUpShow = true;
-                ShowPopup(_TutorialComplete.get());
-                break;
-            case e_INSTRUCTION_STATE::Speed:
-                ChangeInstructionState(e_INSTRUCTION_STATE::XpPoints);
-                break;
-            case e_INSTRUCTION_STATE::XpPoints:
-                ChangeInstructionState(e_INSTRUCTION_STATE::Accelration);
-                break;
-            case e_INSTRUCTION_STATE::TimeForLevels:
-                ChangeInstructionState(e_INSTRUCTION_STATE::SpeedLimit);
-                break;
-            case e_INSTRUCTION_STATE::SpeedLimit:
-                ChangeInstructionState(e_INSTRUCTION_STATE::Speed);
-                break;
-            default:
-                break;
-            }
-        } else if (!tutorial) {
-            if (_str == "PauseButton") {
-                click();
-                OnPauseClick();
-            } else if (_str == "Light") {
-                click();
-                isLightsOn = !isLightsOn;
-                if (_trainMovementScript) {
-                    _trainMovementScript->SetLights(isLightsOn);
-                }
-            } else if (_str == "ReverseBtn") {
-                click();
-                AdManager::ShowRewardVideoWithCallback([self = engine::Ref<GamePlayManager>(this)](bool rewarded) {
-                    if (!self) {
-                        return;
-                    }
-                    if (rewarded) {
-                        self->VWatchedContinue();
-                    } else {
-                        self->StopCountdown();
-                        if (auto* handler = TrainCollisionHandler::mee()) {
-                            handler->lFailCall();
-                        }
-                    }
-                });
-            } else if (_str == "CloseCrash") {
-                StopCountdown();
-                if (auto* handler = TrainCollisionHandler::mee()) {
-                    handler->lFailCall();
-                } else {
-                    OnLevelFailed();
-                }
-            } else if (_str == kBackCommand) {
-                click();
-                OnShowExitPopUp(eGAME_STATE::GamePlay);
-            }
-        }
-        break;
-    case eGAME_STATE::Instruction:
-        if (_str == "InsOkButton" || _str == "Halt") {
-            click();
-            engine::Time::setTimeScale(1.0f);
-            GlobalVariables::mGameState = eGAME_STATE::GamePlay;
-            ChangeInstructionState(e_INSTRUCTION_STATE::NoInstruction);
-        }
-        break;
-    case eGAME_STATE::Pause:
-        if (LeaveOrMoreGames(_str, click)) {
-            break;
-        }
-        if (_str == "Resume") {
-            click();
-            ClosePausePopUp();
-        } else if (_str == "Sound") {
-            click();
-            if (auto* sound = SoundController::Instance()) {
-                sound->ChangeSoundState();
-            } else {
-                prefs::SetInt(keys::CheckForSounds, prefs::IsSet(keys::CheckForSounds) ? 0 : 1);
-            }
-            CheckSoundImage();
-        }
-        break;
-    case eGAME_STATE::ExitPopUp:
-        if (_str == "PlayOn") {
-            click();
-            CloseExit();
-        } else if (_str == "Exit") {
-            ShowFailRef();
-        } else if (_str == kBackCommand) {
-            click();
-        }
-        break;
-    case eGAME_STATE::LevelComplete:
-        if (LeaveOrMoreGames(_str, click)) {
-            break;
-        }
-        if (_str == "Share") {
-            click();
-            prefs::SetInt(keys::DoneWithSharing, 1);
-        } else if (_str == "RewardVideo" || _str == kBackCommand) {
-            click();
-        }
-        break;
-    case eGAME_STATE::LevelFailed:
-        if (LeaveOrMoreGames(_str, click)) {
-            break;
-        }
-        if (_str == kBackCommand) {
-            click();
-        } else if (!tutorial && _str == "ReverseBtn") {
-            click();
-            StopCountdown();
-            GlobalVariables::mGameState = eGAME_STATE::GamePlay;
-        } else if (!tutorial && _str == "CloseCrash") {
-            OnLevelFailed();
-        }
-        break;
-    default:
-        break;
-    }
-}
-
-// Popups and navigation ------------------------------------------------------------------------------------
-
-bool GamePlayManager::LeaveOrMoreGames(const std::string& cmd, const std::function<void()>& click) {
-    // The commands every popup offers: play again, go home, or the publisher's other games.
-    if (cmd == "Retry") {
-        click();
-        OnRetryClick();
-    } else if (cmd == "Home") {
-        click();
-        OnHomeClick();
-    } else if (cmd == "MoreGames") {
-        click();
-        AdManager::ShowMoreGames();
-    } else {
-        return false;
-    }
-    return true;
-}
-
-void GamePlayManager::ShowPopup(engine::GameObject* popup) {
-    if (!popup) {
-        return;
-    }
-    SetVisibleLayer(popup);
-    if (auto* anims = popup->GetComponent<ButtonAnims>()) {
-        anims->CallAllAnims();
-    }
-}
-
-void GamePlayManager::HidePopup(engine::GameObject* popup) {
-    if (!popup) {
-        return;
-    }
-    SetInviisbleLayer(popup);
-    if (auto* anims = popup->GetComponent<ButtonAnims>()) {
-        anims->ReverseAll();
-    }
-}
-
-void GamePlayManager::OnPauseClick() {
-    ShowPopup(_Pause.get());
-    SetInviisbleLayer(_GamePlayUI.get());
-    SetInviisbleLayer(_MapUI.get());
-    GlobalVariables::mGameState = eGAME_STATE::Station;
-    _ExitState = eGAME_STATE::Pause;
-    Invoke("pause", [this] {
-        engine::Time::setTimeScale(0.0f);
-        GlobalVariables::mGameState = _ExitState;
-    }, 0.8f);
-}
-
-void GamePlayManager::ClosePausePopUp() {
-    GlobalVariables::mGameState = eGAME_STATE::GamePlay;
-    engine::Time::setTimeScale(1.0f);
-    SetVisibleLayer(_GamePlayUI.get());
-    if (GlobalVariables::isMultiPlayerMode) {
-        SetVisibleLayer(_MapUI.get());
-    }
-    HidePopup(_Pause.get());
-}
-
-void GamePlayManager::OnShowExitPopUp(eGAME_STATE _state) {
-    if (_state == eGAME_STATE::LevelComplete || _state == eGAME_STATE::LevelFailed) {
-        return;
-    }
-    _ExitState = _state;
-    SetVisibleLayer(_ExitPopUp.get());
-    if (_state == eGAME_STATE::GamePlay) {
-        InPlayArea = true;
-        Invoke("exitFreeze", [] { engine::Time::setTimeScale(0.0f); }, 0.5f);
-    } else {
-        InPlayArea = false;
-    }
-    GlobalVariables::mGameState = eGAME_STATE::ExitPopUp;
-    if (_ExitPopUp) {
-        if (auto* anims = _ExitPopUp->GetComponent<ButtonAnims>()) {
-            anims->CallAllAnims();
-        }
-    }
-}
-
-void GamePlayManager::CloseExit() {
-    CancelInvoke("exitFreeze");
-    HidePopup(_ExitPopUp.get());
-    InPlayArea = false;
-    engine::Time::setTimeScale(1.0f);
-    GlobalVariables::mGameState = eGAME_STATE::GamePlay;
-}
-
-void GamePlayManager::OnPlayOnClick() {
-    HidePopup(_ExitPopUp.get());
-    if (_ExitState == eGAME_STATE::LevelFailed) {
-        SetVisibleLayer(_LevelFailed.get());
-        GlobalVariables::mGameState = eGAME_STATE::LevelFailed;
-    } else if (_ExitState == eGAME_STATE::LevelComplete) {
-        SetVisibleLayer(_LevelComplete.get());
-        GlobalVariables::mGameState = eGAME_STATE::LevelComplete;
-    }
-}
-
-void GamePlayManager::ShowFailRef() {
-    CancelInvoke("exitFreeze");
-    engine::Time::setTimeScale(1.0f);
-    HidePopup(_ExitPopUp.get());
-    GlobalVariables::mGameState = eGAME_STATE::LevelFailed;
-    mb_isLevelWin = false;
-    // The run is over as a failure: the failed popup tells the player so.
-    OpenLevelFailedPopup();
-}
-
-void GamePlayManager::LoadMenuPage(int page) {
-    engine::Time::setTimeScale(1.0f);
-    // One frame later, as a scene request always waits for the current frame to finish.
-    Invoke("leave", [page] {
-        GlobalVariables::iMenuEnableIndex = page;
-        if (Eng().HasScene("GameUI")) {
-            Eng().LoadScene("GameUI");
-        } else {
-            engine::Log("game")->warn("the menu scene is not part of this build; staying in the level");
-        }
-    }, 0.0f);
-}
-
-void GamePlayManager::OnRetryClick() {
-    engine::Time::setTimeScale(1.0f);
-    if (GlobalVariables::isMultiPlayerMode) {
-        LoadMenuPage(3);
-    } else {
-        Eng().LoadScene(Eng().activeSceneName());
-    }
-}
-
-void GamePlayManager::OnHomeClick() { LoadMenuPage(0); }
-void GamePlayManager::OnNextClick() { LoadMenuPage(5); }
-void GamePlayManager::OnHomeworldClick() { LoadMenuPage(4); }
-
-void GamePlayManager::OnNextLevelClick() {
-    GlobalVariables::iCurrentLevel += 1;
-    if (GlobalVariables::iCurrentLevel > GlobalVariables::iTotalLevels) {
-        GlobalVariables::iCurrentLevel = 1;
-    }
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -112,11 +111,11 @@ public:
     engine::Ref<engine::GameObject> _LC_S1, _LC_S2, _LC_S3;
     engine::Ref<engine::Text> _LC_XP, _LC_Rewards, _LC_Distance, _LC_TotalCoins;
     engine::Ref<engine::Text> _LF_Coins, _LF_Distance, _LF_TotalCoins;
-    engine::Ref<engine::Text> _LF_Title; // scene: set when the failed popup has a title
+    engine::Ref<engine::Text> _LF_Title; // the failed popup's title, "Time Out!" when time ran out
     std::string _SoundImgs[2] = {"sound_on", "sound_off"};              // scene
     glm::vec4 _cColorForNormalText{1.0f, 1.0f, 1.0f, 1.0f};             // scene
     glm::vec4 _cColorForWaringText{1.0f, 0.25f, 0.2f, 1.0f};            // scene
-    engine::Ref<engine::Image> ResumeImage;                             // scene: countdown ring
+    engine::Ref<engine::Image> ResumeImage; // the crash countdown ring, emptied as time runs out
     engine::Ref<engine::GameObject> dollerbutton;                       // scene
 
     // Lifecycle -------------------------------------------------------------------------------------
@@ -126,6 +125,7 @@ public:
     void OnDestroy() override;
 
     // The controller itself --------------------------------------------------------------------------
+    /// A button command sent to the controller; the rows of RunCommands() say what it does.
     void OnButtonClick(const std::string& _str);
     void OnAccelerometerSlider();
     void OnDirectionChangeSlider();
@@ -164,6 +164,8 @@ public:
     void ChangeToNormalDirection();
     void VWatchedContinue();
     void OnLevelCrashed();
+    /// Ends the crash countdown without failing the run.
+    void StopCountdown();
 
     // Results ------------------------------------------------------------------------------------------
     void calculateStarsCountInUpdate();
@@ -178,6 +180,8 @@ public:
     void SetInstructionVisibleOnTrigger(e_INSTRUCTION_STATE state);
 
     // Popups and navigation --------------------------------------------------------------------------------
+    /// Shows a popup's canvas and plays its opening animations.
+    void ShowPopup(engine::GameObject* popup);
     void OnPauseClick();
     void ClosePausePopUp();
     void OnShowExitPopUp(eGAME_STATE _state);
@@ -203,16 +207,12 @@ public:
 private:
     void SceneSetUp();
     void ExperienceTick();
-    void StopCountdown();
     void OpenLevelCompletePopup();
     void FillLevelCompletePopup();
     void OpenLevelFailedPopup();
-    void ShowPopup(engine::GameObject* popup);
     void HidePopup(engine::GameObject* popup);
     void FreezeTrainBodies(float drag);
     void LoadMenuPage(int page);
-    /// "Retry", "Home" and "MoreGames", common to the pause and result popups.
-    bool LeaveOrMoreGames(const std::string& cmd, const std::function<void()>& click);
     /// One more result screen shown, counted 4 s after it opened.
     void CountResultScreenLater();
     void ClearWarningText();

@@ -1,49 +1,36 @@
-// The rules of a run: speed limits, floating messages, horn, signals, switches, the station
-// cycle, crash recovery and the results.
-#include <cmath>
+// The rules of a run: speed limits, floating messages, horn, signals, switches, the static
+// cameras and the station cycle.
+#include <algorithm>
 
-#include "ads/ad_manager.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/rigid_body.h"
 #include "engine/tween/tween.h"
-#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "frontend/levelselection_new.h"
-#include "frontend/sound_controller.h"
 #include "run/game_play_manager.h"
 #include "run/game_timer_handler.h"
 #include "run/level_data.h"
-#include "run/level_enabler.h"
 #include "state/game_manager.h"
 #include "state/prefs.h"
-#include "ui_kit/button_anims.h"
+#include "state/scene_refs.h"
 #include "ui_kit/text_util.h"
-#include "world/ai_way_point_movement.h"
 #include "world/camera_smooth_follow.h"
 #include "world/level_manager.h"
 #include "world/pattern_manager.h"
 #include "world/themes_manager.h"
-#include "world/train_break_script.h"
-#include "world/train_collision_handler.h"
+#include "world/track_change_handler.h"
 #include "world/train_movement_script.h"
 
 namespace {
 // The message colours are fixed by the game: pure green for good news, pure red for penalties.
 const glm::vec4 kGood{0.0f, 1.0f, 0.0f, 1.0f};
 const glm::vec4 kBad{1.0f, 0.0f, 0.0f, 1.0f};
-engine::Engine& Eng() { return engine::Engine::current(); }
-
-/// Rounds halves to the even neighbour, as the result screens do.
-float RoundHalfEven(float v) { return std::nearbyint(v); }
 } // namespace
 
 // Speed limit and messages -------------------------------------------------------------------------------
 
 void GamePlayManager::SetSpeedLimit(int limit) {
-    if (engine::GameObject* o = Eng().Find("MaxSpeedText")) {
+    if (engine::GameObject* o = scene_refs::Find("MaxSpeedText")) {
         _SpeedLimitText = engine::Ref<engine::Text>(o->GetComponent<engine::Text>());
     }
     SetText(_SpeedLimitText, std::to_string(limit));
@@ -294,312 +281,4 @@ void GamePlayManager::CheckForLevelComplete() {
     }
     GlobalVariables::mGameState = eGAME_STATE::GamePlay;
     Invoke("goAhead", [this] { SetWarningText("Go Ahead for Next Station", kGood, 3.0f); }, 1.0f);
-}
-
-// Crash recovery ----------------------------------------------------------------------------------------------
-
-void GamePlayManager::FreezeTrainBodies(float drag) {
-    if (!_trainMovementScript) {
-        return;
-    }
-    for (engine::RigidBody* body : _trainMovementScript->gameObject().GetComponentsInChildren<engine::RigidBody>()) {
-        selectedBodies.emplace_back(body);
-    }
-    for (auto& body : selectedBodies) {
-        if (body) {
-            body->SetVelocity(glm::vec3(0.0f));
-            body->SetAngularVelocity(glm::vec3(0.0f));
-            body->drag = drag;
-            body->angularDrag = drag;
-        }
-    }
-}
-
-void GamePlayManager::StopTrainImediatly() {
-    if (auto* brake = TrainBreakScript::Instance()) {
-        brake->UseBreak();
-        brake->PostBreak();
-    }
-    FreezeTrainBodies(1000.0f);
-}
-
-void GamePlayManager::StopCountdown() {
-    CancelInvoke("countdown");
-    fillamount = 100.0f;
-}
-
-void GamePlayManager::OnLevelCrashed() {
-    StopTrainImediatly();
-    ShowPopup(_LevelCrashed.get());
-    levelCrashed = true;
-    fillamount = 100.0f;
-    InvokeRepeating("countdown", [this] {
-        fillamount -= 0.1f;
-        if (fillamount > 0.0f) {
-            if (ResumeImage) {
-                ResumeImage->SetFillAmount(fillamount / 100.0f);
-            }
-            return;
-        }
-        StopCountdown();
-        if (auto* handler = TrainCollisionHandler::mee()) {
-            handler->lFailCall();
-        } else {
-            OnLevelFailed();
-        }
-    }, 0.0f, 0.005f);
-}
-
-void GamePlayManager::VWatchedContinue() {
-    StopCountdown();
-    GlobalVariables::mGameState = eGAME_STATE::GamePlay;
-    StopTrainImediatly();
-    TakeReverseDirection();
-}
-
-void GamePlayManager::TakeReverseDirection() {
-    HidePopup(_LevelCrashed.get());
-    for (auto& body : selectedBodies) {
-        if (body) {
-            body->SetVelocity(glm::vec3(0.0f));
-            body->SetAngularVelocity(glm::vec3(0.0f));
-            body->drag = 0.0f;
-            body->angularDrag = 0.0f;
-        }
-    }
-    f_DiffInSpeed = 1.0f;
-    isReverse = true;
-    LevelEnabler::TrainDirection = -1;
-    if (GlobalVariables::iCurrentLevel == 5) {
-        normalDirectionDuration = 10;
-    }
-    Invoke("ChangeToNormalDirection", [this] { ChangeToNormalDirection(); },
-           static_cast<float>(normalDirectionDuration));
-    for (engine::GameObject* effect : Eng().FindGameObjectsWithTag("Explosions")) {
-        Eng().Destroy(effect);
-    }
-    if (TrainCollisionHandler::AiMovingTrainCollider) {
-        if (auto* ai = TrainCollisionHandler::AiMovingTrainCollider->gameObject().GetComponentInParent<AIWayPointMovement>()) {
-            ai->OnRequestToSetInitialPosition();
-        }
-    }
-    if (crashResetAlertText) {
-        crashResetAlertText->gameObject().SetActive(true);
-    }
-}
-
-void GamePlayManager::ChangeToNormalDirection() {
-    levelCrashed = false;
-    StopTrainImediatly();
-    for (auto& body : selectedBodies) {
-        if (body) {
-            body->drag = 0.0f;
-            body->angularDrag = 0.0f;
-        }
-    }
-    LevelEnabler::TrainDirection = 1;
-    isReverse = false;
-    f_DiffInSpeed = 0.0f;
-    if (TrainCollisionHandler::disabledCollider) {
-        TrainCollisionHandler::disabledCollider->SetEnabled(true);
-    }
-    if (auto* handler = TrainCollisionHandler::mee()) {
-        handler->EnableCollider();
-    }
-    if (TrainCollisionHandler::AiMovingTrainCollider) {
-        if (auto* ai = TrainCollisionHandler::AiMovingTrainCollider->gameObject().GetComponentInParent<AIWayPointMovement>()) {
-            ai->OnRequestToSetInitialPosition();
-            ai->mb_IsStart = false;
-        }
-        TrainCollisionHandler::AiMovingTrainCollider.reset();
-    }
-    if (crashResetAlertText) {
-        crashResetAlertText->gameObject().SetActive(false);
-    }
-}
-
-// Results --------------------------------------------------------------------------------------------------------
-
-void GamePlayManager::calculateStarsCountInUpdate() {
-    if (!IsCampaign()) {
-        return;
-    }
-    SetText(_XPText, std::to_string(mi_XPPoint));
-    if (previousStarsCount == 3) {
-        return;
-    }
-    const int stars = mi_XPPoint >= requiredXP3 ? 3 : mi_XPPoint >= requiredXP2 ? 2 : mi_XPPoint >= requiredXP1 ? 1 : 0;
-    previousStarsCount = stars;
-    if (stars != unlockedStars) {
-        unlockedStars = stars;
-        auto show = [](engine::Ref<engine::GameObject>& star, bool on) {
-            if (star) {
-                star->SetActive(on);
-            }
-        };
-        show(_star1, stars >= 1);
-        show(_star2, stars >= 2);
-        show(_star3, stars >= 3);
-    }
-}
-
-void GamePlayManager::Levels_LevelCompleted() {
-    GlobalVariables::mGameState = eGAME_STATE::LevelComplete;
-    const levelselectionNew& page = levelselectionNew::mee();
-    GlobalVariables::iCurrentLevel = page.OpenLevelNUm + 1;
-    const std::string starsKey = keys::StarsGainedInEachLevel(GlobalVariables::iCurrentLevel);
-    if (prefs::GetInt(starsKey) < unlockedStars) {
-        prefs::SetInt(starsKey, unlockedStars);
-    }
-    int total = 0;
-    for (int level = 1; level <= GlobalVariables::iTotalLevels; ++level) {
-        total += prefs::GetInt(keys::StarsGainedInEachLevel(level));
-    }
-    prefs::SetInt(keys::TotalStarsGainedInAllLevels, total);
-    coinsColledted = 0;
-    if (_scrLevelData) {
-        const int rewards[] = {0, _scrLevelData->mi_CoinReward1, _scrLevelData->mi_CoinReward2,
-                               _scrLevelData->mi_CoinReward3};
-        coinsColledted = rewards[std::clamp(unlockedStars, 0, 3)];
-    }
-    GameManager::totalCoins = prefs::GetInt(keys::totalCoins) + coinsColledted;
-    prefs::SetInt(keys::totalCoins, GameManager::totalCoins);
-    Invoke("fillLevelComplete", [this] { FillLevelCompletePopup(); }, 0.5f);
-    GlobalVariables::iNextLevelToUnlock = std::min(page.OpenLevelNUm + 2, GlobalVariables::iTotalLevels);
-    if (GlobalVariables::iNextLevelToUnlock >= prefs::GetInt(keys::TotalLevelsToUnlock)) {
-        prefs::SetInt(keys::TotalLevelsToUnlock, GlobalVariables::iNextLevelToUnlock);
-    }
-    if (auto* sound = SoundController::Instance()) {
-        sound->PlayLevelComplete();
-    }
-    Invoke("CALL_LCAD", [this] { CALL_LCAD(); }, 1.0f);
-    OpenLevelCompletePopup();
-}
-
-void GamePlayManager::FillLevelCompletePopup() {
-    SetText(_LC_XP, std::to_string(mi_XPPoint));
-    SetText(_LC_Distance, std::to_string(static_cast<int>(RoundHalfEven(InGameDistance))) + "KM");
-    SetText(_LC_Rewards, std::to_string(coinsColledted));
-    reward = coinsColledted;
-    engine::Ref<engine::GameObject>* stars[] = {&_LC_S1, &_LC_S2, &_LC_S3};
-    for (int i = 0; i < 3; ++i) {
-        if (*stars[i]) {
-            (*stars[i])->SetActive(i < unlockedStars);
-        }
-    }
-    for (auto* star : stars) {
-        if (*star && (*star)->activeSelf()) {
-            const glm::vec3 own = (*star)->transform().localScale;
-            (*star)->transform().localScale = {1.5f, 1.5f, 0.5f};
-            engine::Tween::scale(star->get(), own, 0.1f).setEase(engine::EaseType::Spring);
-        }
-    }
-}
-
-void GamePlayManager::OnLevelCompleted() {
-    if (auto* sound = SoundController::Instance()) {
-        sound->PlayLevelComplete();
-    }
-    Invoke("CALL_LCAD", [this] { CALL_LCAD(); }, 1.0f);
-    GlobalVariables::mGameState = eGAME_STATE::LevelComplete;
-    mb_isLevelWin = true;
-    int prize = 0;
-    if (auto* gm = GameManager::Instance();
-        gm && GameManager::pathIndex >= 0 && GameManager::pathIndex < static_cast<int>(gm->Prize.size())) {
-        prize = gm->Prize[static_cast<size_t>(GameManager::pathIndex)];
-    }
-    SetText(_LC_Rewards, std::to_string(prize));
-    SetText(_LC_TotalCoins, std::to_string(GameManager::totalCoins));
-    GameManager::totalCoins = prize + prefs::GetInt(keys::totalCoins);
-    prefs::SetInt(keys::totalCoins, GameManager::totalCoins);
-    OpenLevelCompletePopup();
-}
-
-void GamePlayManager::OpenLevelCompletePopup() {
-    GlobalVariables::mGameState = eGAME_STATE::LevelComplete;
-    _ExitState = eGAME_STATE::LevelComplete;
-    ShowPopup(_LevelComplete.get());
-    SetInviisbleLayer(_GamePlayUI.get());
-    SetInviisbleLayer(_MapUI.get());
-    if (_LevelFailed) {
-        _LevelFailed->SetActive(false);
-    }
-    Invoke("shareCounter", [] {
-        if (auto* gm = GameManager::Instance()) {
-            gm->iShareRateCounter += 1;
-            prefs::SetInt(keys::iShareRateCounter, gm->iShareRateCounter);
-        }
-    }, 4.0f);
-}
-
-void GamePlayManager::OnLevelFailed() {
-    if (GlobalVariables::mGameState != eGAME_STATE::GamePlay) {
-        return;
-    }
-    if (mb_isTimeUp) {
-        if (engine::GameObject* timesUp = Eng().Find("TimesUpText")) {
-            timesUp->SetActive(true);
-        }
-    }
-    if (!GlobalVariables::isMultiPlayerMode && !levelCrashed && !mb_isTimeUp) {
-        OnLevelCrashed();
-        return;
-    }
-    Invoke("CALL_LFAD", [this] { CALL_LFAD(); }, 1.0f);
-    SetCameraBasedOnTag(10);
-    if (auto* sound = SoundController::Instance()) {
-        sound->PlayLevelFailed();
-    }
-    GlobalVariables::mGameState = eGAME_STATE::LevelFailed;
-    mb_isLevelWin = false;
-    mb_IsBreak = true;
-    Invoke("openFailed", [this] {
-        if (GlobalVariables::mGameState == eGAME_STATE::LevelFailed) {
-            OpenLevelFailedPopup();
-        }
-    }, 0.5f);
-}
-
-void GamePlayManager::OpenLevelFailedPopup() {
-    const bool race = GlobalVariables::isMultiPlayerMode;
-    if (!race) {
-        if (auto* gm = GameManager::Instance()) {
-            gm->distance += static_cast<short>(RoundHalfEven(InGameDistance));
-            prefs::SetInt(keys::distance, gm->distance);
-        }
-        SetText(_LF_Coins, std::to_string(InGameCoins));
-        char km[32];
-        std::snprintf(km, sizeof km, "%.2f", InGameDistance);
-        SetText(_LF_Distance, km);
-        if (_LF_Title) {
-            SetText(_LF_Title, mb_isTimeUp ? "Time Out!" : "");
-        }
-    }
-    SetText(_LF_TotalCoins, std::to_string(GameManager::totalCoins));
-    InPlayArea = false;
-    ShowPopup(_LevelFailed.get());
-    SetInviisbleLayer(_GamePlayUI.get());
-    SetInviisbleLayer(_MapUI.get());
-    GlobalVariables::mGameState = eGAME_STATE::LevelFailed;
-    _ExitState = eGAME_STATE::LevelFailed;
-    if (!IsCampaign()) {
-        Invoke("shareCounter", [] {
-            if (auto* gm = GameManager::Instance()) {
-                gm->iShareRateCounter += 1;
-                prefs::SetInt(keys::iShareRateCounter, gm->iShareRateCounter);
-            }
-        }, 4.0f);
-    }
-}
-
-void GamePlayManager::CALL_LCAD() {
-    const int level = levelselectionNew::mee().OpenLevelNUm;
-    const int coins = prefs::GetInt(keys::totalCoins);
-    AdManager::RunActions(PageType::LCPage, level, coins);
-    AdManager::RunActions(Actiontype::Lvl_Win, level, coins);
-}
-
-void GamePlayManager::CALL_LFAD() {
-    AdManager::RunActions(PageType::LFPage, 1, 0);
-    AdManager::RunActions(Actiontype::Lvl_Fail, 1, 0);
 }

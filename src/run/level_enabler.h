@@ -19,6 +19,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    /// A button command sent to the enabler; the rows of RunCommands() say what it does.
     void OnButtonClick(const std::string& _str);
     void dolleractive();
     void showToast();

@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/meshes/primitives.h"
+#include "state/scene_refs.h"
 
 namespace {
 constexpr float kBlock = 60.0f; // the cube of weather kept around the camera
@@ -37,7 +38,7 @@ void WeatherEffect::Build(engine::GameObject& object, bool snow) {
 }
 
 void WeatherEffect::LateUpdate() {
-    engine::GameObject* camera = gameObject().engine().Find("Main Camera");
+    engine::GameObject* camera = scene_refs::Find(gameObject().engine(), "Main Camera");
     if (!camera) {
         return;
     }

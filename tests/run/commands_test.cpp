@@ -7,6 +7,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/ui/image.h"
 #include "run/game_scene_fixture.h"
+#include "state/prefs.h"
 
 using testing_support::GameSceneFixture;
 
@@ -30,6 +31,8 @@ protected:
         gpm().hornsSounded = 0;
         gpm().levelCrashed = false;
         LevelEnabler::mee()->dollerbutonactive = true;
+        AdManager::ClearToasts();
+        prefs::SetInt(keys::DoneWithSharing, 0);
     }
 };
 
@@ -53,6 +56,13 @@ TEST_F(CommandsTest, EachStateHandlesOnlyItsCommandsOnEitherEntryPoint) {
     };
     auto state = [] {
         return GlobalVariables::mGameState;
+    };
+    auto atResult = [](eGAME_STATE result) {
+        GlobalVariables::mGameState = result;
+    };
+    auto pauseWithSound = [](bool on) {
+        GlobalVariables::mGameState = eGAME_STATE::Pause;
+        prefs::SetInt(keys::CheckForSounds, on ? 1 : 0);
     };
     const std::vector<Row> rows = {
         {"lights on the controller", [] {}, Entry::Controller, "Light", 0.1,
@@ -210,6 +220,90 @@ TEST_F(CommandsTest, EachStateHandlesOnlyItsCommandsOnEitherEntryPoint) {
          Entry::Controller, "CameraButton", 0.0,
          [&] {
              EXPECT_EQ(gpm().iCameraCurrentView, 0);
+         }},
+        {"exit from the exit popup fails the run", [] { GlobalVariables::mGameState = eGAME_STATE::ExitPopUp; },
+         Entry::Controller, "Exit", 0.1,
+         [&] {
+             EXPECT_EQ(state(), eGAME_STATE::LevelFailed);
+             EXPECT_TRUE(CanvasShown("LevelFailed"));
+         }},
+        {"exit from the exit popup on the enabler", [] { GlobalVariables::mGameState = eGAME_STATE::ExitPopUp; },
+         Entry::Enabler, "Exit", 0.1,
+         [&] {
+             EXPECT_EQ(state(), eGAME_STATE::LevelFailed);
+         }},
+        {"play on closes the exit popup", [&] { gpm().OnShowExitPopUp(eGAME_STATE::GamePlay); }, Entry::Enabler,
+         "PlayOn", 1.0,
+         [&] {
+             EXPECT_EQ(state(), eGAME_STATE::GamePlay);
+             EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+             EXPECT_FALSE(CanvasShown("ExitCanvas"));
+         }},
+        {"sound from the pause popup", [&] { pauseWithSound(false); }, Entry::Enabler, "Sound", 0.0,
+         [&] {
+             EXPECT_TRUE(prefs::IsSet(keys::CheckForSounds));
+         }},
+        {"sound from the pause popup, back on", [&] { pauseWithSound(true); }, Entry::Controller, "Sound", 0.0,
+         [&] {
+             EXPECT_FALSE(prefs::IsSet(keys::CheckForSounds));
+         }},
+        {"share on the complete popup", [&] { atResult(eGAME_STATE::LevelComplete); }, Entry::Controller, "Share",
+         0.0,
+         [&] {
+             EXPECT_EQ(prefs::GetInt(keys::DoneWithSharing), 1);
+         }},
+        {"share is not the enabler's", [&] { atResult(eGAME_STATE::LevelComplete); }, Entry::Enabler, "Share", 0.0,
+         [&] {
+             EXPECT_EQ(prefs::GetInt(keys::DoneWithSharing), 0);
+         }},
+        {"next level from the complete popup", [&] { atResult(eGAME_STATE::LevelComplete); }, Entry::Enabler,
+         "NextLevel", 0.1,
+         [&] {
+             EXPECT_EQ(GlobalVariables::iMenuEnableIndex, 5);
+         }},
+        {"next level is not the controller's", [&] { atResult(eGAME_STATE::LevelComplete); }, Entry::Controller,
+         "NextLevel", 0.1,
+         [&] {
+             EXPECT_EQ(GlobalVariables::iMenuEnableIndex, 9);
+         }},
+        {"home from the failed popup on the enabler", [&] { atResult(eGAME_STATE::LevelFailed); }, Entry::Enabler,
+         "Home", 0.1,
+         [&] {
+             EXPECT_EQ(GlobalVariables::iMenuEnableIndex, 0);
+         }},
+        {"home behind the tutorial-complete popup is blocked on the enabler too",
+         [&] {
+             atResult(eGAME_STATE::LevelFailed);
+             gpm().isTutorialCompletePopUpShow = true;
+         },
+         Entry::Enabler, "Home", 0.1,
+         [&] {
+             EXPECT_EQ(GlobalVariables::iMenuEnableIndex, 9);
+         }},
+        {"skipping a level is the enabler's own, even behind the tutorial-complete popup",
+         [&] {
+             atResult(eGAME_STATE::LevelFailed);
+             gpm().isTutorialCompletePopUpShow = true;
+         },
+         Entry::Enabler, "SkipLevel", 0.0,
+         [&] {
+             ASSERT_FALSE(AdManager::RecentToasts().empty());
+             EXPECT_EQ(AdManager::RecentToasts().back(), "Level skipped");
+         }},
+        {"skipping a level is not the controller's", [&] { atResult(eGAME_STATE::LevelFailed); }, Entry::Controller,
+         "SkipLevel", 0.0,
+         [&] {
+             EXPECT_TRUE(AdManager::RecentToasts().empty());
+         }},
+        {"driving on from the failed popup", [&] { atResult(eGAME_STATE::LevelFailed); }, Entry::Controller,
+         "ReverseBtn", 0.0,
+         [&] {
+             EXPECT_EQ(state(), eGAME_STATE::GamePlay);
+         }},
+        {"driving on from the failed popup is not the enabler's", [&] { atResult(eGAME_STATE::LevelFailed); },
+         Entry::Enabler, "ReverseBtn", 0.0,
+         [&] {
+             EXPECT_EQ(state(), eGAME_STATE::LevelFailed);
          }},
     };
     for (const Row& row : rows) {

@@ -2,301 +2,24 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <map>
-#include <unordered_map>
-
-#include <BulletCollision/CollisionDispatch/btGhostObject.h>
-#include <btBulletDynamicsCommon.h>
 
 #include "engine/core/log.h"
+#include "engine/physics/bullet_bridge.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/collision_world.h"
+#include "engine/physics/free_bodies.h"
 #include "engine/physics/rail_piece.h"
 #include "engine/physics/rail_vehicle.h"
 #include "engine/physics/rigid_body.h"
 
 namespace engine {
 
+using namespace physics_detail;
+
 namespace {
-
-// Broadphase groups. What pairs two objects is group against mask, never the kinematic flag:
-// static against static is never paired, so only moving colliders look for overlaps.
-constexpr int kStatic = 1 << 8;
-constexpr int kTrigger = 1 << 9;
-constexpr int kMover = 1 << 10;
-constexpr int kDynamic = 1 << 11;
-constexpr int kGround = 1 << 12;
-
-// A point counts as touching up to this separation (Bullet may report near misses).
-constexpr float kTouch = 1e-3f;
-// A collider that jumps further than this in one step was teleported: no sweep over the gap.
-constexpr float kTeleport = 5.0f;
-constexpr float kMinHalfExtent = 0.005f;
-constexpr float kBoxMargin = 0.002f;
-constexpr int kMaxContactsPerPair = 4;
-
 std::uint64_t g_writeStamp = 0;
-
-btVector3 ToBt(const glm::vec3& v) {
-    return {v.x, v.y, v.z};
-}
-glm::vec3 ToGlm(const btVector3& v) {
-    return {v.x(), v.y(), v.z()};
-}
-btQuaternion ToBt(const glm::quat& q) {
-    return {q.x, q.y, q.z, q.w};
-}
-glm::quat ToGlm(const btQuaternion& q) {
-    return glm::quat(q.w(), q.x(), q.y(), q.z());
-}
-
-/// A world matrix split into what Bullet takes: position, rotation, per-axis scale.
-struct Placement {
-    glm::vec3 position;
-    glm::quat rotation;
-    glm::vec3 scale;
-};
-
-Placement Decompose(const glm::mat4& m) {
-    Placement p;
-    glm::vec3 axes[3] = {glm::vec3(m[0]), glm::vec3(m[1]), glm::vec3(m[2])};
-    for (int i = 0; i < 3; ++i) {
-        p.scale[i] = glm::length(axes[i]);
-        axes[i] = p.scale[i] > 1e-8f ? axes[i] / p.scale[i] : glm::vec3(i == 0, i == 1, i == 2);
-    }
-    p.rotation = glm::normalize(glm::quat_cast(glm::mat3(axes[0], axes[1], axes[2])));
-    p.position = glm::vec3(m[3]);
-    return p;
-}
-
-glm::vec3 HalfExtents(const Collider& c, const glm::vec3& scale) {
-    return glm::max(glm::abs(c.localSize() * scale) * 0.5f, glm::vec3(kMinHalfExtent));
-}
-
-std::unique_ptr<btBoxShape> MakeUnitBox() {
-    // One unit box per collider, sized through its local scaling so it can change every step.
-    auto box = std::make_unique<btBoxShape>(btVector3(1.0f, 1.0f, 1.0f));
-    box->setMargin(kBoxMargin);
-    return box;
-}
-
-/// Keeps Bullet's own narrow phase off the moving colliders: their overlaps are tested once
-/// per step by the module, with fresh results, instead of through persistent manifolds.
-class Dispatcher : public btCollisionDispatcher {
-public:
-    using btCollisionDispatcher::btCollisionDispatcher;
-    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
-        if (a->getInternalType() == btCollisionObject::CO_GHOST_OBJECT ||
-            b->getInternalType() == btCollisionObject::CO_GHOST_OBJECT) {
-            return false;
-        }
-        return btCollisionDispatcher::needsCollision(a, b);
-    }
-};
-
 } // namespace
-
-/// The module's record of one registered collider.
-struct ColliderProxy {
-    Collider* collider = nullptr;
-    std::uint64_t id = 0;
-    std::unique_ptr<btBoxShape> shape;
-    std::unique_ptr<btCollisionObject> object;
-    bool mover = false;
-    bool trigger = false;
-    bool dirty = true; // static: re-sync on the next step
-    RigidBody* body = nullptr;
-    GameObject* bodyObject = nullptr;
-    RailVehicle* vehicle = nullptr;
-    // What a static collider was last synced from: its own local pose, its parent and the
-    // parent's world matrix, and its box.
-    glm::vec3 lastPosition{0.0f};
-    glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 lastScale{0.0f};
-    const Transform* lastParent = nullptr;
-    glm::mat4 lastParentWorld{0.0f};
-    glm::vec3 lastCenter{0.0f};
-    glm::vec3 lastSize{0.0f};
-    // The world box as last synced (swept for movers).
-    glm::vec3 boxCenter{0.0f};
-    glm::quat boxRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 boxHalf{0.0f};
-    glm::vec3 lastWorldCenter{0.0f};
-    bool hasLastWorldCenter = false;
-    glm::vec3 velocity{0.0f};
-};
-
-namespace {
-
-/// A free Bullet body standing for a RigidBody (a stand-alone body or one off the rails).
-struct DynamicProxy {
-    RigidBody* body = nullptr;
-    std::unique_ptr<btCompoundShape> shape;
-    std::vector<std::unique_ptr<btBoxShape>> boxes;
-    std::unique_ptr<btRigidBody> rigid;
-    std::uint64_t lastWrite = 0;
-};
-
-struct PairKey {
-    std::uint64_t a;
-    std::uint64_t b;
-    friend bool operator<(const PairKey& x, const PairKey& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; }
-};
-
-struct PairState {
-    Ref<Collider> a; // the lower id
-    Ref<Collider> b;
-    bool trigger = false;
-    std::vector<ContactPoint> contacts; // as seen by a: normals point from b toward a
-    glm::vec3 velocityA{0.0f};
-    glm::vec3 velocityB{0.0f};
-};
-
-/// Collects the contact points of one pair test, oriented as seen by `self`.
-struct ContactCollector : btCollisionWorld::ContactResultCallback {
-    explicit ContactCollector(const btCollisionObject* selfObject) : self(selfObject) {
-        m_collisionFilterGroup = -1;
-        m_collisionFilterMask = -1;
-    }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                             const btCollisionObjectWrapper*, int, int) override {
-        if (cp.getDistance() > kTouch || points.size() >= kMaxContactsPerPair) {
-            return 0;
-        }
-        const bool selfIsA = w0->getCollisionObject() == self;
-        ContactPoint p;
-        p.point = ToGlm((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f);
-        p.normal = ToGlm(selfIsA ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB);
-        p.separation = cp.getDistance();
-        points.push_back(p);
-        return 0;
-    }
-    const btCollisionObject* self;
-    std::vector<ContactPoint> points;
-};
-
-} // namespace
-
-namespace {
-
-const glm::mat4 kIdentity(1.0f);
-
-/// World matrices of parent transforms, each computed at most once per step.
-class ParentWorlds {
-public:
-    const glm::mat4& Get(const Transform& parent) {
-        if (&parent == lastKey_) {
-            return *lastValue_;
-        }
-        auto [it, added] = cache_.try_emplace(&parent);
-        if (added) {
-            it->second = parent.localToWorldMatrix();
-        }
-        lastKey_ = &parent;
-        lastValue_ = &it->second;
-        return it->second;
-    }
-
-private:
-    std::unordered_map<const Transform*, glm::mat4> cache_;
-    const Transform* lastKey_ = nullptr;
-    const glm::mat4* lastValue_ = nullptr;
-};
-
-/// Separating-axis test of two oriented boxes (the 15 axes of two boxes).
-bool BoxesOverlap(const ColliderProxy& a, const ColliderProxy& b) {
-    constexpr float kEpsilon = 1e-6f; // keeps near-parallel edge axes from false separations
-    const glm::mat3 ra = glm::mat3_cast(a.boxRotation);
-    const glm::mat3 rb = glm::mat3_cast(b.boxRotation);
-    const glm::vec3 d = b.boxCenter - a.boxCenter;
-    const glm::vec3 t(glm::dot(d, ra[0]), glm::dot(d, ra[1]), glm::dot(d, ra[2]));
-    float r[3][3];
-    float ar[3][3];
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) {
-            r[i][j] = glm::dot(ra[i], rb[j]);
-            ar[i][j] = std::abs(r[i][j]) + kEpsilon;
-        }
-    }
-    const glm::vec3& ha = a.boxHalf;
-    const glm::vec3& hb = b.boxHalf;
-    for (int i = 0; i < 3; ++i) {
-        if (std::abs(t[i]) > ha[i] + hb[0] * ar[i][0] + hb[1] * ar[i][1] + hb[2] * ar[i][2]) {
-            return false;
-        }
-    }
-    for (int j = 0; j < 3; ++j) {
-        const float dist = std::abs(t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j]);
-        if (dist > ha[0] * ar[0][j] + ha[1] * ar[1][j] + ha[2] * ar[2][j] + hb[j]) {
-            return false;
-        }
-    }
-    for (int i = 0; i < 3; ++i) {
-        const int i1 = (i + 1) % 3;
-        const int i2 = (i + 2) % 3;
-        for (int j = 0; j < 3; ++j) {
-            const int j1 = (j + 1) % 3;
-            const int j2 = (j + 2) % 3;
-            const float extentA = ha[i1] * ar[i2][j] + ha[i2] * ar[i1][j];
-            const float extentB = hb[j1] * ar[i][j2] + hb[j2] * ar[i][j1];
-            if (std::abs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) > extentA + extentB) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
-} // namespace
-
-struct PhysicsModule::World {
-    btDefaultCollisionConfiguration config;
-    Dispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
-    btGhostPairCallback ghostCallback;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-
-    btStaticPlaneShape groundShape{btVector3(0.0f, 1.0f, 0.0f), 0.0f};
-    std::unique_ptr<btRigidBody> ground;
-    float groundY = 0.0f;
-
-    std::vector<std::unique_ptr<ColliderProxy>> colliders; // registration order = id order
-    std::uint64_t nextColliderId = 1;
-    std::vector<std::unique_ptr<DynamicProxy>> dynamics;
-    std::map<PairKey, PairState> pairs;
-    bool reclassify = false;
-
-    World() {
-        broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostCallback);
-        world.setForceUpdateAllAabbs(false);
-        btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, &groundShape);
-        info.m_friction = 0.8f;
-        ground = std::make_unique<btRigidBody>(info);
-        world.addRigidBody(ground.get(), kGround, kDynamic);
-    }
-
-    ~World() {
-        for (auto& d : dynamics) {
-            world.removeRigidBody(d->rigid.get());
-        }
-        for (auto& c : colliders) {
-            if (c->object) {
-                world.removeCollisionObject(c->object.get());
-            }
-        }
-        world.removeRigidBody(ground.get());
-    }
-
-    DynamicProxy* DynamicOf(const RigidBody* body) {
-        for (auto& d : dynamics) {
-            if (d->body == body) {
-                return d.get();
-            }
-        }
-        return nullptr;
-    }
-};
 
 // Registration -----------------------------------------------------------------------------------
 
@@ -344,62 +67,6 @@ float PhysicsModule::groundHeight() const {
     return world_->groundY;
 }
 
-namespace {
-
-void Classify(ColliderProxy& p) {
-    const Collider& c = *p.collider;
-    p.body = c.attachedRigidbody();
-    p.bodyObject = c.attachedBodyObject();
-    p.vehicle = c.gameObject().GetComponentInParent<RailVehicle>();
-}
-
-} // namespace
-
-// (Re)creates the Bullet object of a collider for its present kind: moving colliders are ghost
-// objects that gather their overlaps, static ones plain objects that never move on their own.
-static void Rebuild(btDiscreteDynamicsWorld& world, ColliderProxy& p) {
-    if (p.object) {
-        world.removeCollisionObject(p.object.get());
-        p.object.reset();
-    }
-    p.mover = p.bodyObject != nullptr;
-    p.trigger = p.collider->isTrigger;
-    if (!p.shape) {
-        p.shape = MakeUnitBox();
-    }
-    const Placement at = Decompose(p.collider->transform().localToWorldMatrix());
-    p.shape->setLocalScaling(ToBt(HalfExtents(*p.collider, at.scale)));
-    btTransform t(ToBt(at.rotation),
-                  ToBt(at.position + at.rotation * (p.collider->localCenter() * at.scale)));
-
-    int group = 0;
-    int mask = 0;
-    if (p.mover) {
-        p.object = std::make_unique<btGhostObject>();
-        p.object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        group = kMover;
-        mask = kStatic | kTrigger | kMover;
-    } else {
-        p.object = std::make_unique<btCollisionObject>();
-        int flags = btCollisionObject::CF_STATIC_OBJECT;
-        if (p.trigger) {
-            flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-        }
-        p.object->setCollisionFlags(flags);
-        group = p.trigger ? kTrigger : kStatic;
-        mask = p.trigger ? kMover : (kMover | kDynamic);
-    }
-    p.object->setCollisionShape(p.shape.get());
-    p.object->setWorldTransform(t);
-    p.object->setUserPointer(&p);
-    world.addCollisionObject(p.object.get(), group, mask);
-    // Static objects must not have their bounds recomputed every step; moving ones are updated
-    // explicitly by the module.
-    p.object->forceActivationState(p.mover ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-    p.hasLastWorldCenter = false;
-    p.dirty = true;
-}
-
 void PhysicsModule::Add(Collider& collider) {
     World& w = *world_;
     auto proxy = std::make_unique<ColliderProxy>();
@@ -433,17 +100,6 @@ void PhysicsModule::Add(RigidBody& body) {
     body.module_ = this;
     bodies_.push_back(&body);
     world_->reclassify = true;
-}
-
-static void DestroyDynamic(btDiscreteDynamicsWorld& world,
-                           std::vector<std::unique_ptr<DynamicProxy>>& dynamics, const RigidBody* body) {
-    std::erase_if(dynamics, [&](const std::unique_ptr<DynamicProxy>& d) {
-        if (d->body != body) {
-            return false;
-        }
-        world.removeRigidBody(d->rigid.get());
-        return true;
-    });
 }
 
 void PhysicsModule::Remove(RigidBody& body) {
@@ -546,94 +202,23 @@ std::optional<TrackPoint> PhysicsModule::NearestTrackPoint(const glm::vec3& worl
 
 // The fixed step ---------------------------------------------------------------------------------
 
-namespace {
-
-void SyncDynamicBefore(DynamicProxy& d, const glm::vec3& gravity, float dt) {
-    RigidBody& b = *d.body;
-    btRigidBody& r = *d.rigid;
-    r.setGravity(b.useGravity ? ToBt(gravity) : btVector3(0.0f, 0.0f, 0.0f));
-    if (b.velocityWrite() > d.lastWrite) {
-        r.setLinearVelocity(ToBt(b.velocity()));
-    }
-    if (b.angularVelocityWrite() > d.lastWrite) {
-        r.setAngularVelocity(ToBt(b.angularVelocity()));
-    }
-    d.lastWrite = std::max({d.lastWrite, b.velocityWrite(), b.angularVelocityWrite()});
-    r.setLinearVelocity(r.getLinearVelocity() * std::max(0.0f, 1.0f - b.drag * dt));
-    r.setAngularVelocity(r.getAngularVelocity() * std::max(0.0f, 1.0f - b.angularDrag * dt));
-    r.applyCentralForce(ToBt(b.pendingForce()));
-    r.applyTorque(ToBt(b.pendingTorque()));
-    b.ClearPending();
-    const auto c = b.constraints;
-    using RC = RigidbodyConstraints;
-    r.setLinearFactor(btVector3(HasConstraint(c, RC::FreezePositionX) ? 0.0f : 1.0f,
-                                HasConstraint(c, RC::FreezePositionY) ? 0.0f : 1.0f,
-                                HasConstraint(c, RC::FreezePositionZ) ? 0.0f : 1.0f));
-    r.setAngularFactor(btVector3(HasConstraint(c, RC::FreezeRotationX) ? 0.0f : 1.0f,
-                                 HasConstraint(c, RC::FreezeRotationY) ? 0.0f : 1.0f,
-                                 HasConstraint(c, RC::FreezeRotationZ) ? 0.0f : 1.0f));
-}
-
-void SyncDynamicAfter(DynamicProxy& d) {
-    RigidBody& b = *d.body;
-    btRigidBody& r = *d.rigid;
-    btVector3 w = r.getAngularVelocity();
-    if (w.length() > b.maxAngularVelocity && w.length() > 0.0f) {
-        w *= b.maxAngularVelocity / w.length();
-        r.setAngularVelocity(w);
-    }
-    const btTransform& t = r.getWorldTransform();
-    b.transform().SetPosition(ToGlm(t.getOrigin()));
-    b.transform().SetRotation(glm::normalize(ToGlm(t.getRotation())));
-    b.SetSimulatedState(ToGlm(r.getLinearVelocity()), ToGlm(w));
-}
-
-std::unique_ptr<DynamicProxy> MakeDynamic(RigidBody& body) {
-    auto d = std::make_unique<DynamicProxy>();
-    d->body = &body;
-    d->shape = std::make_unique<btCompoundShape>();
-    const Placement at = Decompose(body.transform().localToWorldMatrix());
-    const glm::quat inv = glm::inverse(at.rotation);
-    for (Collider* c : body.gameObject().GetComponentsInChildren<Collider>()) {
-        if (c->isTrigger || !c->enabled() || c->attachedRigidbody() != &body) {
-            continue;
-        }
-        const Placement cp = Decompose(c->transform().localToWorldMatrix());
-        const glm::vec3 center = cp.position + cp.rotation * (c->localCenter() * cp.scale);
-        auto box = std::make_unique<btBoxShape>(ToBt(HalfExtents(*c, cp.scale)));
-        const btTransform local(ToBt(inv * cp.rotation), ToBt(inv * (center - at.position)));
-        d->shape->addChildShape(local, box.get());
-        d->boxes.push_back(std::move(box));
-    }
-    if (d->boxes.empty()) {
-        auto box = std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f));
-        btTransform local;
-        local.setIdentity();
-        d->shape->addChildShape(local, box.get());
-        d->boxes.push_back(std::move(box));
-    }
-    const float mass = std::max(body.mass, 1e-3f);
-    btVector3 inertia(0.0f, 0.0f, 0.0f);
-    d->shape->calculateLocalInertia(mass, inertia);
-    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, d->shape.get(), inertia);
-    info.m_friction = 0.6f;
-    info.m_restitution = 0.1f;
-    d->rigid = std::make_unique<btRigidBody>(info);
-    d->rigid->setWorldTransform(btTransform(ToBt(at.rotation), ToBt(at.position)));
-    d->rigid->setFlags(d->rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-    d->rigid->setLinearVelocity(ToBt(body.velocity()));
-    d->rigid->setAngularVelocity(ToBt(body.angularVelocity()));
-    d->rigid->setDamping(0.0f, 0.0f);
-    d->lastWrite = std::max(body.velocityWrite(), body.angularVelocityWrite());
-    return d;
-}
-
-} // namespace
-
 void PhysicsModule::FixedStep(Engine&, float dt) {
-    World& w = *world_;
     ++steps_;
+    // Components registered or removed since the last step are sorted first, then the phases
+    // run in this order, each on what the one before left:
+    //  1. rail vehicles move along the track and pose their bodies;
+    //  2. the free bodies take the game's writes and Bullet steps them;
+    //  3. every collider's box is brought to where its object now is;
+    //  4. the overlapping pairs are gathered, diffed against the last step and dispatched.
+    ApplyRegistrationChanges();
+    AdvanceRailVehicles(dt);
+    StepFreeBodies(dt);
+    SyncColliders(dt);
+    DispatchOverlaps();
+}
 
+void PhysicsModule::ApplyRegistrationChanges() {
+    World& w = *world_;
     if (w.reclassify) {
         w.reclassify = false;
         for (RigidBody* b : bodies_) {
@@ -647,16 +232,19 @@ void PhysicsModule::FixedStep(Engine&, float dt) {
             }
         }
     }
+}
 
-    // 1. Rail vehicles.
+void PhysicsModule::AdvanceRailVehicles(float dt) {
     const std::vector<RailVehicle*> vehicles = vehicles_;
     for (RailVehicle* v : vehicles) {
         if (std::find(vehicles_.begin(), vehicles_.end(), v) != vehicles_.end()) {
             v->Step(*this, dt);
         }
     }
+}
 
-    // 2. Free bodies.
+void PhysicsModule::StepFreeBodies(float dt) {
+    World& w = *world_;
     for (RigidBody* b : bodies_) {
         const bool wantsFree = (b->derailed_ || !b->underVehicle_) && !b->isKinematic && !b->vehicle_;
         DynamicProxy* d = w.DynamicOf(b);
@@ -689,8 +277,10 @@ void PhysicsModule::FixedStep(Engine&, float dt) {
             SyncDynamicAfter(*d);
         }
     }
+}
 
-    // 3. Colliders.
+void PhysicsModule::SyncColliders(float dt) {
+    World& w = *world_;
     ParentWorlds parentWorlds;
     for (auto& up : w.colliders) {
         ColliderProxy& p = *up;
@@ -748,8 +338,10 @@ void PhysicsModule::FixedStep(Engine&, float dt) {
         w.world.updateSingleAabb(p.object.get());
     }
     w.world.computeOverlappingPairs();
+}
 
-    // 4. Gather one entry per overlapping pair, then dispatch.
+void PhysicsModule::DispatchOverlaps() {
+    World& w = *world_;
     std::map<PairKey, PairState> current;
     for (auto& up : w.colliders) {
         ColliderProxy& p = *up;

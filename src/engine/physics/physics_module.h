@@ -109,6 +109,19 @@ public:
     }
 
 private:
+    // The fixed step's phases, in the order FixedStep runs them.
+    /// Bodies and colliders whose rail vehicle or body came or went are sorted again.
+    void ApplyRegistrationChanges();
+    /// Phase 1: each rail vehicle advances along the track and poses its bodies.
+    void AdvanceRailVehicles(float dt);
+    /// Phase 2: free bodies are made or dropped, kinematic velocities measured, and Bullet steps
+    /// the free ones.
+    void StepFreeBodies(float dt);
+    /// Phase 3: collider boxes follow their objects (movers swept over the step).
+    void SyncColliders(float dt);
+    /// Phase 4: one entry per overlapping pair, diffed against the last step; exits, then enters.
+    void DispatchOverlaps();
+
     void Dispatch(bool enter, bool trigger, const Ref<Collider>& a, const Ref<Collider>& b,
                   const std::vector<ContactPoint>& contacts, const glm::vec3& velocityA,
                   const glm::vec3& velocityB);
