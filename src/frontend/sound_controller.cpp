@@ -3,7 +3,6 @@
 #include "engine/audio/audio_module.h"
 #include "engine/core/engine.h"
 #include "engine/core/instance_slot.h"
-#include "run/game_play_manager.h"
 #include "state/prefs.h"
 
 engine::Ref<SoundController> SoundController::_instance;
@@ -75,8 +74,6 @@ void SoundController::PlayLevelFailed() { Play("level_failed", false, 0.8f); }
 
 void SoundController::SelectEngineSound(float speed) {
     const int band = speed <= 0.0f ? 0 : speed < 40.0f ? 1 : 2;
-    GamePlayManager::goingSlow = band == 1;
-    GamePlayManager::goingSpeed = band == 2;
     if (band == engineBand_ && (engineChannel_.valid() || muted())) {
         return;
     }

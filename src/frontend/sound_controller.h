@@ -27,6 +27,8 @@ public:
     void PlayLevelFailed();
     /// Picks the engine sound band from the train's speed value.
     void SelectEngineSound(float speed);
+    /// The engine-sound band last selected: 0 at rest, 1 slow, 2 fast (-1 before the first).
+    int engineBand() const { return engineBand_; }
     /// Flips the sound switch.
     void ChangeSoundState();
     bool muted() const;

@@ -222,6 +222,8 @@ void GamePlayManager::UpdatedSpeed() {
     }
     if (auto* sound = SoundController::Instance()) {
         sound->SelectEngineSound(train->m_fTrainSpeed);
+        goingSlow = sound->engineBand() == 1;
+        goingSpeed = sound->engineBand() == 2;
     }
     const int speed = static_cast<int>(train->m_fTrainSpeed);
     if (LevelEnabler::TrainDirection != 1) {

@@ -6,7 +6,7 @@
 
 #include "engine/render/meshes/extrude.h"
 #include "engine/render/meshes/path.h"
-#include "support/mesh_checks.h"
+#include "engine_support/mesh_checks.h"
 
 using namespace engine;
 using namespace engine::meshes;

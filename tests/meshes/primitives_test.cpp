@@ -5,7 +5,7 @@
 
 #include "engine/render/meshes/mesh_builder.h"
 #include "engine/render/meshes/primitives.h"
-#include "support/mesh_checks.h"
+#include "engine_support/mesh_checks.h"
 
 using namespace engine;
 using namespace engine::meshes;

@@ -7,7 +7,7 @@
 #include "world/models/digits.h"
 #include "world/models/lineside.h"
 #include "world/models/people_and_vehicles.h"
-#include "support/mesh_checks.h"
+#include "engine_support/mesh_checks.h"
 
 using namespace engine;
 using namespace models;

@@ -6,7 +6,7 @@
 
 #include "engine/render/meshes/path.h"
 #include "world/models/track.h"
-#include "support/mesh_checks.h"
+#include "engine_support/mesh_checks.h"
 
 using namespace engine;
 using namespace engine::meshes;

@@ -6,7 +6,7 @@
 
 #include "world/models/track.h"
 #include "world/models/trains.h"
-#include "support/mesh_checks.h"
+#include "engine_support/mesh_checks.h"
 
 using namespace engine;
 using namespace models;

@@ -2,7 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "app/identity.h"
+#include "engine_support/test_font.h"
 #include "engine/render/bounding_sphere.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/ui_icons.h"
@@ -27,7 +27,7 @@ protected:
         setup_.camera.farPlane = 500.0f;
     }
 
-    NullRenderer renderer_{app::FontPath(), {1280.0f, 720.0f}};
+    NullRenderer renderer_{testing_support::TestFontPath(), {1280.0f, 720.0f}};
     FrameSetup setup_;
     MeshHandle box_;
     MeshHandle other_;
@@ -142,7 +142,7 @@ TEST_F(DrawListTest, ReleasedMeshesAreNoLongerDrawn) {
 }
 
 TEST(NullRenderer, MeasuresTextAndCountsUiButTakesNoScreenshot) {
-    NullRenderer renderer(app::FontPath());
+    NullRenderer renderer(testing_support::TestFontPath());
     const TextSize size = renderer.MeasureText("Speed 120", 32.0f);
     EXPECT_GT(size.width, 32.0f);
     EXPECT_NEAR(size.height, 32.0f, 0.5f);

@@ -8,10 +8,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <stb/stb_image.h>
 
-#include "app/identity.h"
+#include "engine/render/ui_icons.h"
+#include "engine_support/test_font.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
-#include "ui_kit/icons.h"
 #include "test_meshes.h"
 
 namespace engine {
@@ -68,7 +68,7 @@ protected:
         if (!window_) {
             GTEST_SKIP() << "no OpenGL 3.3 context on this machine";
         }
-        renderer_ = Renderer::Create(*window_, app::FontPath());
+        renderer_ = Renderer::Create(*window_, testing_support::TestFontPath());
         ASSERT_TRUE(renderer_);
     }
 
@@ -120,10 +120,15 @@ TEST_F(GlRendererTest, ScreenshotShowsSkyLitBoxUiRectAndText) {
     const UiRect dial{40.0f, 150.0f, 100.0f, 100.0f};
     renderer_->DrawUiRect(dial, green, 50.0f, {FillKind::Radial, 0.25f, FillOrigin::Top});
     const glm::vec4 white(1.0f);
-    const auto icons = GameIcons();
-    for (std::size_t i = 0; i < icons.size(); ++i) {
+    const IconDrawing icons[] = {
+        [](const IconCanvas& c) { c.Disc(0.5f, 0.5f, 0.4f); },
+        [](const IconCanvas& c) { c.Box(0.2f, 0.2f, 0.8f, 0.8f, 0.1f); },
+        [](const IconCanvas& c) { c.Tri({0.5f, 0.1f}, {0.9f, 0.9f}, {0.1f, 0.9f}); },
+        [](const IconCanvas& c) { c.Bar({0.5f, 0.5f}, 0.8f, 0.15f, 0.7f); },
+    };
+    for (std::size_t i = 0; i < std::size(icons); ++i) {
         const float x = 40.0f + static_cast<float>(i) * 70.0f;
-        renderer_->DrawUiIcon(icons[i].drawing, {x, 600.0f, 60.0f, 60.0f}, white);
+        renderer_->DrawUiIcon(icons[i], {x, 600.0f, 60.0f, 60.0f}, white);
     }
     renderer_->EndFrame();
 

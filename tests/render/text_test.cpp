@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/identity.h"
+#include "engine_support/test_font.h"
 #include "engine/render/font.h"
 #include "engine/render/utf8.h"
 
@@ -30,8 +30,8 @@ TEST(Utf8, DecodesAndReplacesMalformedBytes) {
 class FontTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        font_ = Font::Load(app::FontPath());
-        ASSERT_TRUE(font_) << app::FontPath();
+        font_ = Font::Load(testing_support::TestFontPath());
+        ASSERT_TRUE(font_) << testing_support::TestFontPath();
     }
 
     struct Bounds {

@@ -1,4 +1,4 @@
-#include "support/mesh_checks.h"
+#include "engine_support/mesh_checks.h"
 
 #include <cmath>
 #include <limits>

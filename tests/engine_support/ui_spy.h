@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/render/null_renderer.h"
+#include "engine/render/ui_batch.h"
+#include "engine/render/ui_icons.h"
+#include "engine_support/test_font.h"
+
+namespace testing_support {
+
+using namespace engine;
+
+// Records the UI calls the render module makes and what each icon drawing puts in a batch.
+class UiSpy final : public IRenderer {
+public:
+    struct IconCall {
+        UiRect rect;
+        int quads = 0;
+    };
+
+    MeshHandle Upload(const MeshData& mesh) override { return inner_.Upload(mesh); }
+    void Release(MeshHandle mesh) override { inner_.Release(mesh); }
+    TextureHandle UploadTexture(const std::uint8_t* rgba, int width, int height) override {
+        return inner_.UploadTexture(rgba, width, height);
+    }
+    void ReleaseTexture(TextureHandle texture) override { inner_.ReleaseTexture(texture); }
+    void BeginFrame(const FrameSetup& setup) override { inner_.BeginFrame(setup); }
+    void Draw(MeshHandle mesh, const glm::mat4& model, const Material& material, float cull) override {
+        inner_.Draw(mesh, model, material, cull);
+    }
+    void DrawUiRect(const UiRect&, const glm::vec4&, float, const UiFill&) override { ++rects; }
+    void DrawUiImage(const UiRect&, TextureHandle, const glm::vec4&, const UiFill&) override {}
+    void DrawUiIcon(const IconDrawing& icon, const UiRect& rect, const glm::vec4& color) override {
+        UiBatch batch;
+        AddIcon(batch, icon, rect, color);
+        icons.push_back({rect, batch.QuadCount()});
+    }
+    void DrawText(std::string_view, glm::vec2, float, const glm::vec4&, TextAlign) override {}
+    TextSize MeasureText(std::string_view utf8, float pixelSize) override {
+        return inner_.MeasureText(utf8, pixelSize);
+    }
+    void EndFrame() override { inner_.EndFrame(); }
+    bool Screenshot(const std::string& path) override { return inner_.Screenshot(path); }
+    const FrameStats& Stats() const override { return inner_.Stats(); }
+    UiSpace Ui() const override { return inner_.Ui(); }
+
+    std::vector<IconCall> icons;
+    int rects = 0;
+
+private:
+    NullRenderer inner_{TestFontPath()};
+};
+
+} // namespace testing_support
