@@ -1,5 +1,6 @@
 #include "app/game.h"
 
+#include <nlohmann/json.hpp>
 #include <iostream>
 
 #include "engine/ads/simulated_ad_network.h"

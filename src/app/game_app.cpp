@@ -1,5 +1,6 @@
 #include "app/game_app.h"
 
+#include <nlohmann/json.hpp>
 #include <cstdio>
 #include <iostream>
 

@@ -1,5 +1,6 @@
 #include "app/window_loop.h"
 
+#include <nlohmann/json.hpp>
 #include <algorithm>
 #include <chrono>
 #include <ctime>

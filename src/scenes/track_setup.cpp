@@ -1,5 +1,6 @@
 #include "scenes/track_setup.h"
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 

@@ -1,5 +1,6 @@
 #include "state/content.h"
 
+#include <nlohmann/json.hpp>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>

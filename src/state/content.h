@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 /// The game's data files (trains, track sections, levels). Looked up beside the binary's
 /// installed share folder, then in the source tree's content folder.

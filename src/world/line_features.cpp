@@ -1,5 +1,6 @@
 #include "world/line_features.h"
 
+#include <nlohmann/json.hpp>
 #include <algorithm>
 #include <map>
 #include <memory>

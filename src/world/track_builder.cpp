@@ -1,5 +1,6 @@
 #include "world/track_builder.h"
 
+#include <nlohmann/json.hpp>
 #include <cmath>
 
 #include "engine/core/engine.h"

@@ -1,5 +1,6 @@
 #include "world/train_factory.h"
 
+#include <nlohmann/json.hpp>
 #include <cstdio>
 #include <memory>
 

@@ -1,5 +1,7 @@
 // Whole runs of the first campaign level, played only through the player's controls.
 
+#include <nlohmann/json.hpp>
+
 #include "run/game_scene_fixture.h"
 
 using testing_support::GameSceneFixture;

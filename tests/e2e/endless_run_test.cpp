@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -6,6 +7,7 @@
 
 #include "engine/physics/collider.h"
 #include "run/game_scene_fixture.h"
+#include "state/game_random.h"
 #include "world/pattern_manager.h"
 #include "world/signals.h"
 #include "world/train_collision_handler.h"
@@ -55,9 +57,21 @@ std::vector<std::string> LeftOvers(const PatternScript& p) {
     return problems;
 }
 
-class EndlessRunTest : public GameSceneFixture {};
+/// One endless run per seed, each chained until one of its sections has come round again: four
+/// short runs check as many reused sections as one long run of ten, and each stays short.
+class EndlessRunTest : public GameSceneFixture, public ::testing::WithParamInterface<std::uint32_t> {
+protected:
+    void TearDown() override {
+        GameSceneFixture::TearDown();
+        GameRandom::sceneSeed = savedSeed_;
+    }
 
-TEST_F(EndlessRunTest, TheAutopilotChainsTenSectionsAndEveryReusedOneComesBackAsNew) {
+private:
+    std::uint32_t savedSeed_ = GameRandom::sceneSeed;
+};
+
+TEST_P(EndlessRunTest, TheAutopilotChainsSectionsAndEveryReusedOneComesBackAsNew) {
+    GameRandom::sceneSeed = GetParam();
     StartScene(/*autopilot=*/true, /*level=*/2, "FreeMode-Unlimited");
     PatternManager* patterns = PatternManager::Instance();
     ASSERT_NE(patterns, nullptr);
@@ -78,16 +92,15 @@ TEST_F(EndlessRunTest, TheAutopilotChainsTenSectionsAndEveryReusedOneComesBackAs
                 }
                 used.insert(id);
             }
-            return laid + 1 >= 10 && GlobalVariables::mGameState == eGAME_STATE::GamePlay;
+            return reusedChecked >= 1 && laid + 1 >= 4 && GlobalVariables::mGameState == eGAME_STATE::GamePlay;
         },
-        900.0);
-    ASSERT_TRUE(reached) << "only " << laid + 1 << " sections in 900 s";
-    EXPECT_GE(reusedChecked, 4) << "six sections over ten means reuse";
+        600.0);
+    ASSERT_TRUE(reached) << laid + 1 << " sections and " << reusedChecked << " reused in 600 s";
     EXPECT_TRUE(problems.empty()) << problems.front();
     EXPECT_EQ(gpm().hornsMissed, 0);
     EXPECT_EQ(gpm().signalsRun, 0);
     EXPECT_GT(gpm().hornsSounded, 0);
-    EXPECT_GE(gpm().stationsServed, 3);
+    EXPECT_GE(gpm().stationsServed, 1);
     EXPECT_GT(gpm().InGameCoins, 0) << "stations in time pay coins";
     int crashes = 0;
     for (auto* handler : game->engine().FindObjectsOfType<TrainCollisionHandler>(true)) {
@@ -95,5 +108,8 @@ TEST_F(EndlessRunTest, TheAutopilotChainsTenSectionsAndEveryReusedOneComesBackAs
     }
     EXPECT_EQ(crashes, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, EndlessRunTest, ::testing::Values(1u, 2u, 3u, 4u),
+                         [](const auto& info) { return "Seed" + std::to_string(info.param); });
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/autopilot/autopilot.h"
 
+#include <nlohmann/json.hpp>
 #include <algorithm>
 #include <cmath>
 
