@@ -25,7 +25,7 @@ glm::vec4 ParseColour(const std::string& hex) {
     if (hex.size() == 7 && hex[0] == '#') {
         std::sscanf(hex.c_str() + 1, "%02x%02x%02x", &r, &g, &b);
     }
-    return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f};
+    return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f, 1.0f};
 }
 
 models::TrainKind KindOf(const std::string& look) {

@@ -78,7 +78,7 @@ void SwitchArrows(engine::Engine& engine, engine::GameObject& entry, TrackChange
                                      0.15f, glm::vec4(1.0f));
     });
     for (int i = 0; i < 3; ++i) {
-        engine::GameObject* a = Child(engine, entry, "Arrow-" + std::to_string(i), {0.0f, 4.2f + 0.0f * i, 0.0f}, kEuler[i]);
+        engine::GameObject* a = Child(engine, entry, "Arrow-" + std::to_string(i), {0.0f, 4.2f + 0.0f * static_cast<float>(i), 0.0f}, kEuler[i]);
         engine::MeshRenderer* r = Attach(*a, arrow);
         indicator._PathIndicator[static_cast<size_t>(i)] = a;
         indicator._RedMaterial[static_cast<size_t>(i)].color = {0.85f, 0.1f, 0.1f, 1.0f};

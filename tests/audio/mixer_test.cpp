@@ -80,7 +80,7 @@ TEST_F(MixerTest, FractionalPitchInterpolatesBetweenSamples) {
         const ChannelId id = mixer.Play(clip, {.pitch = pitch});
         device.Render(20);
         for (int f = 0; f < 20; ++f) {
-            EXPECT_NEAR(Left(f), f * pitch / 1000.0f, 1e-6f) << "frame " << f;
+            EXPECT_NEAR(Left(f), static_cast<float>(f) * pitch / 1000.0f, 1e-6f) << "frame " << f;
         }
         mixer.Stop(id);
     }
@@ -91,7 +91,7 @@ TEST_F(MixerTest, LoopWrapsToItsStartAndKeepsPlaying) {
     const ChannelId id = mixer.Play(clip, {.loop = true});
     device.Render(250);
     for (const int f : {0, 99, 100, 101, 199, 200, 249}) {
-        EXPECT_NEAR(Left(f), (f % 100) / 100.0f, 1e-6f) << "frame " << f;
+        EXPECT_NEAR(Left(f), static_cast<float>(f % 100) / 100.0f, 1e-6f) << "frame " << f;
     }
     device.Pump(3.0);
     EXPECT_TRUE(mixer.IsPlaying(id));
@@ -127,7 +127,7 @@ TEST_F(MixerTest, LayeredOneShotsOfOneClipSumOnSeparateChannels) {
     EXPECT_EQ(mixer.activeChannelCount(), 2);
     device.Render(10);
     for (int f = 0; f < 10; ++f) {
-        EXPECT_NEAR(Left(f), 0.5f * ((100 + f) / 1000.0f + f / 1000.0f), 1e-6f);
+        EXPECT_NEAR(Left(f), 0.5f * (static_cast<float>(100 + f) / 1000.0f + static_cast<float>(f) / 1000.0f), 1e-6f);
     }
     // The first ends 100 frames before the second, which then sounds alone.
     device.Render(890);

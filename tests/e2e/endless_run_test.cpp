@@ -110,6 +110,6 @@ TEST_P(EndlessRunTest, TheAutopilotChainsSectionsAndEveryReusedOneComesBackAsNew
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, EndlessRunTest, ::testing::Values(1u, 2u, 3u, 4u),
-                         [](const auto& info) { return "Seed" + std::to_string(info.param); });
+                         [](const auto& test) { return "Seed" + std::to_string(test.param); });
 
 } // namespace

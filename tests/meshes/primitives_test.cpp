@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   {2, 1.5f, 2},
                   {1, 0.5f, 0}}),
-    [](const ::testing::TestParamInfo<SolidCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<SolidCase>& test) { return test.param.name; });
 
 TEST(ChamferedBox, BevelsCutTheCorners) {
     const MeshData mesh = ChamferedBox({2, 2, 2}, 0.25f, kRed);

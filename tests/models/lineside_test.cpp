@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         ModelCase{"Truck", [] { return Truck(kBlue); }, {2.5f, 3.5f, 9}, {2.7f, 3.7f, 9.1f}, true},
         ModelCase{
             "Digits", [] { return DigitsMesh(-907, 1, kBlue); }, {2.65f, 1, 0.04f}, {2.8f, 1, 0.04f}, false}),
-    [](const ::testing::TestParamInfo<ModelCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ModelCase>& test) { return test.param.name; });
 
 TEST(Digits, LightTheRightSegments) {
     // Boxes per digit on a seven-segment display; each box is 12 triangles.

@@ -77,14 +77,14 @@ TEST(Sleepers, LieSquareAcrossACurveUnderTheRails) {
     for (std::size_t s = 0; s < mesh.vertices.size(); s += 24) {
         // Each box's centre sits on the curve and its long axis points at the curve's centre.
         glm::vec3 centre(0.0f);
-        for (int k = 0; k < 24; ++k) {
+        for (std::size_t k = 0; k < 24; ++k) {
             centre += mesh.vertices[s + k].position;
         }
         centre /= 24.0f;
         EXPECT_NEAR(glm::length(glm::vec2(centre.x, centre.z)), radius, 0.05f);
         EXPECT_LT(centre.y, -TrackSize::kRailHeight);
         float reach = 0.0f;
-        for (int k = 0; k < 24; ++k) {
+        for (std::size_t k = 0; k < 24; ++k) {
             const glm::vec3 p = mesh.vertices[s + k].position;
             reach = std::max(reach, std::abs(glm::length(glm::vec2(p.x, p.z)) - radius));
         }

@@ -55,7 +55,7 @@ std::array<float, 24> Silhouette(const MeshData& mesh, float length) {
                     continue;
                 }
                 const float y = a.y + (b.y - a.y) * (z - a.z) / (b.z - a.z);
-                top[bin] = std::max(top[bin], y);
+                top[static_cast<std::size_t>(bin)] = std::max(top[static_cast<std::size_t>(bin)], y);
             }
         }
     }
@@ -146,12 +146,12 @@ TEST(Trains, EveryKindHasItsOwnSilhouette) {
         std::array<std::array<float, 24>, kTrainKindCount> shapes;
         for (int k = 0; k < kTrainKindCount; ++k) {
             const TrainLook look = LookOf(static_cast<TrainKind>(k), 20.0f);
-            shapes[k] = Silhouette(loco ? Locomotive(look) : Carriage(look), 20.0f);
+            shapes[static_cast<std::size_t>(k)] = Silhouette(loco ? Locomotive(look) : Carriage(look), 20.0f);
         }
-        for (int i = 0; i < kTrainKindCount; ++i) {
-            for (int j = i + 1; j < kTrainKindCount; ++j) {
+        for (std::size_t i = 0; i < shapes.size(); ++i) {
+            for (std::size_t j = i + 1; j < shapes.size(); ++j) {
                 float difference = 0.0f;
-                for (int bin = 0; bin < 24; ++bin) {
+                for (std::size_t bin = 0; bin < 24; ++bin) {
                     difference += std::abs(shapes[i][bin] - shapes[j][bin]);
                 }
                 // Summed over 24 slices: on average a clear step of height between any two looks.

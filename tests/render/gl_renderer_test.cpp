@@ -31,7 +31,7 @@ public:
     Rgb At(glm::vec2 p) const {
         const int x = std::clamp(static_cast<int>(p.x), 0, w_ - 1);
         const int y = std::clamp(static_cast<int>(p.y), 0, h_ - 1);
-        const unsigned char* px = data_ + (static_cast<std::size_t>(y) * w_ + x) * 3;
+        const unsigned char* px = data_ + static_cast<std::size_t>((y * w_ + x) * 3);
         return {px[0], px[1], px[2]};
     }
 
@@ -184,8 +184,10 @@ TEST_F(GlRendererTest, ScreenshotShowsSkyLitBoxUiRectAndText) {
         for (int x = 0; x < 800; ++x) {
             const Rgb c = image.At({static_cast<float>(x), static_cast<float>(y)});
             if (c.r > 200 && c.g > 200 && c.b < 80) {
-                const bool inBlock = x >= textAt.x - 2 && x <= textAt.x + size.width + 2 &&
-                                     y >= textAt.y - 2 && y <= textAt.y + size.height + 2;
+                const float fx = static_cast<float>(x);
+                const float fy = static_cast<float>(y);
+                const bool inBlock = fx >= textAt.x - 2 && fx <= textAt.x + size.width + 2 &&
+                                     fy >= textAt.y - 2 && fy <= textAt.y + size.height + 2;
                 ++(inBlock ? inside : outside);
             }
         }
@@ -214,7 +216,7 @@ TEST_F(GlRendererTest, InstancesEmissionAndFogShowUp) {
     renderer_->BeginFrame(setup);
     for (int i = 0; i < 100; ++i) {
         renderer_->Draw(
-            box, glm::translate(glm::mat4(1.0f), {-3.0f + (i % 10) * 0.2f, 2.0f, -(i / 10) * 0.1f}), dark);
+            box, glm::translate(glm::mat4(1.0f), {-3.0f + static_cast<float>(i % 10) * 0.2f, 2.0f, -static_cast<float>(i / 10) * 0.1f}), dark);
     }
     renderer_->Draw(box, glm::mat4(1.0f), lamp);
     renderer_->Draw(box, glm::translate(glm::mat4(1.0f), {3.0f, 0.0f, -20.0f}), dark); // deep in the fog

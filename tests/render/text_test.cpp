@@ -120,8 +120,8 @@ TEST_F(FontTest, GlyphsAreBakedPerSizeOnDemandAndSurviveAtlasGrowth) {
     const int w = atlas.Width();
     for (int y = static_cast<int>(first[0].uvMin.y); y < static_cast<int>(first[0].uvMax.y); ++y) {
         for (int x = static_cast<int>(first[0].uvMin.x); x < static_cast<int>(first[0].uvMax.x); ++x) {
-            ASSERT_EQ(atlas.Pixels()[static_cast<std::size_t>(y) * w + x],
-                      before[static_cast<std::size_t>(y) * w + x]);
+            const auto at = static_cast<std::size_t>(y * w + x);
+            ASSERT_EQ(atlas.Pixels()[at], before[at]);
         }
     }
 

@@ -67,8 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"twice",
                    R"({"elements": [{"name": "A", "kind": "canvas"}, {"name": "A", "kind": "canvas"}]})",
                    "appears twice"}),
-    [](const auto& info) {
-        std::string name = info.param.what;
+    [](const auto& test) {
+        std::string name = test.param.what;
         std::replace(name.begin(), name.end(), ' ', '_');
         return name;
     });

@@ -278,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, CorruptStoreTest,
                                            CorruptCase{"WrongSchema", WriteWrongSchema},
                                            CorruptCase{"OverwrittenPages", WriteOverwrittenPages},
                                            CorruptCase{"BadCellCount", WriteBadCellCount}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SettingsStoreTest, EmptyFileIsAValidStoreNotACorruptOne) {
     WriteFile(dir_ / "settings.db", "");

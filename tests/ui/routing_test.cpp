@@ -293,7 +293,7 @@ TEST_F(UiTest, ScrollViewDragsClampsAndClips) {
     std::vector<Button*> levels;
     for (int i = 0; i < 9; ++i) {
         levels.push_back(MakeButton("Level" + std::to_string(i), content->transform(),
-                                    {0, 100.0f * i, 400, 100}, std::to_string(i)));
+                                    {0, 100.0f * static_cast<float>(i), 400, 100}, std::to_string(i)));
     }
     ButtonLog log;
     log.Attach(levels[1]);

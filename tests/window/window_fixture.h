@@ -46,7 +46,7 @@ public:
     Rgb At(int x, int y) const {
         x = std::clamp(x, 0, w_ - 1);
         y = std::clamp(y, 0, h_ - 1);
-        const unsigned char* p = data_ + (static_cast<std::size_t>(y) * w_ + x) * 3;
+        const unsigned char* p = data_ + static_cast<std::size_t>((y * w_ + x) * 3);
         return {p[0], p[1], p[2]};
     }
     /// Fraction of the pixels inside `r` (pixel units) for which `test` holds.

@@ -23,7 +23,7 @@ int RasterSize(float pixelSize) {
 GlyphAtlas::GlyphAtlas(int pixelSize) : pixelSize_(pixelSize) {
     width_ = pixelSize <= 24 ? 256 : (pixelSize <= 64 ? 512 : 1024);
     height_ = width_ / 2;
-    pixels_.assign(static_cast<std::size_t>(width_) * height_, 0);
+    pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
 }
 
 bool GlyphAtlas::Reserve(int w, int h, int& x, int& y) {
@@ -41,7 +41,7 @@ bool GlyphAtlas::Reserve(int w, int h, int& x, int& y) {
         }
         // Growing only in height keeps every row where it was.
         height_ *= 2;
-        pixels_.resize(static_cast<std::size_t>(width_) * height_, 0);
+        pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
     }
     x = cursorX_;
     y = cursorY_;
@@ -126,7 +126,7 @@ const GlyphAtlas::Slot& Font::GlyphFor(GlyphAtlas& atlas, char32_t codePoint) {
             slot.offsetX = static_cast<float>(x0);
             slot.offsetY = static_cast<float>(y0);
             stbtt_MakeGlyphBitmap(
-                info, atlas.pixels_.data() + static_cast<std::size_t>(slot.y) * atlas.width_ + slot.x, w, h,
+                info, atlas.pixels_.data() + static_cast<std::size_t>(slot.y * atlas.width_ + slot.x), w, h,
                 atlas.width_, scale, scale, slot.glyphIndex);
             ++atlas.version_;
         } else {
@@ -166,7 +166,7 @@ TextSize Font::Measure(std::string_view utf8, float pixelSize) {
     widest = std::max(widest, line);
     const float lineHeight = static_cast<float>(impl_->ascent - impl_->descent + impl_->lineGap) * scale;
     const float height =
-        static_cast<float>(impl_->ascent - impl_->descent) * scale + (lines - 1) * lineHeight;
+        static_cast<float>(impl_->ascent - impl_->descent) * scale + static_cast<float>(lines - 1) * lineHeight;
     return {widest, height};
 }
 

@@ -451,7 +451,7 @@ bool Renderer::Screenshot(const std::string& path) {
     }
     const int w = viewport_.x;
     const int h = viewport_.y;
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 4);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -464,7 +464,7 @@ bool Renderer::Screenshot(const std::string& path) {
     std::vector<std::uint8_t> flipped(pixels.size());
     const std::size_t row = static_cast<std::size_t>(w) * 4;
     for (int y = 0; y < h; ++y) {
-        std::copy_n(pixels.data() + static_cast<std::size_t>(h - 1 - y) * row, row, flipped.data() + y * row);
+        std::copy_n(pixels.data() + static_cast<std::size_t>(h - 1 - y) * row, row, flipped.data() + static_cast<std::size_t>(y) * row);
     }
     for (std::size_t i = 3; i < flipped.size(); i += 4) {
         flipped[i] = 255;

@@ -8,7 +8,7 @@ char32_t NextCodePoint(std::string_view text, std::size_t& index) {
         return static_cast<unsigned char>(text[i]);
     };
     const unsigned char lead = byte(index);
-    int length = 0;
+    std::size_t length = 0;
     char32_t cp = 0;
     if (lead < 0x80) {
         ++index;
@@ -30,7 +30,7 @@ char32_t NextCodePoint(std::string_view text, std::size_t& index) {
         ++index;
         return kReplacement;
     }
-    for (int i = 1; i < length; ++i) {
+    for (std::size_t i = 1; i < length; ++i) {
         const unsigned char c = byte(index + i);
         if ((c & 0xC0) != 0x80) {
             ++index;

@@ -116,7 +116,7 @@ bool PressByName(Engine& engine, const std::string& name, int fingerId) {
     }
     Down(*t->input, fingerId, p);
     auto& pending = PendingPresses();
-    std::erase_if(pending, [](const PendingPress& p) { return !p.control; });
+    std::erase_if(pending, [](const PendingPress& press) { return !press.control; });
     pending.push_back({t->control ? t->control : t->object->GetComponent<Component>(), fingerId});
     return true;
 }

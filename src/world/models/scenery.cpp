@@ -137,9 +137,9 @@ MeshData Hill(std::uint32_t seed) {
         const float f = static_cast<float>(ring) / static_cast<float>(rings);
         const float a =
             glm::two_pi<float>() * static_cast<float>(seg % segments) / static_cast<float>(segments);
-        const float r = radius * f * wobble[seg % segments];
+        const float r = radius * f * wobble[static_cast<std::size_t>(seg % segments)];
         const float y =
-            height * (1.0f - f * f) * (ring == 0 ? 1.0f : glm::mix(1.0f, wobble[seg % segments], 0.5f));
+            height * (1.0f - f * f) * (ring == 0 ? 1.0f : glm::mix(1.0f, wobble[static_cast<std::size_t>(seg % segments)], 0.5f));
         return glm::vec3(r * std::cos(a), ring == rings ? 0.0f : y, r * std::sin(a));
     };
     MeshBuilder b(grass);

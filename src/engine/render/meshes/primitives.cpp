@@ -64,8 +64,8 @@ MeshData TaperedCylinder(float radiusStart, float radiusEnd, float length, int s
         bottom.push_back(dir * radiusStart + glm::vec3(0, y0, 0));
         top.push_back(dir * radiusEnd + glm::vec3(0, y1, 0));
     }
-    for (int i = 0; i < segments; ++i) {
-        const int j = (i + 1) % segments;
+    for (std::size_t i = 0; i < bottom.size(); ++i) {
+        const std::size_t j = (i + 1) % bottom.size();
         b.AddQuadFacingAway(bottom[i], bottom[j], top[j], top[i], inside);
     }
     b.AddPolygonFacingAway(bottom, inside);
@@ -129,7 +129,7 @@ MeshData ChamferedBox(glm::vec3 size, float chamfer, glm::vec4 colour) {
             std::array<glm::vec3, 4> face;
             const float su[4] = {-1, 1, 1, -1};
             const float sv[4] = {-1, -1, 1, 1};
-            for (int k = 0; k < 4; ++k) {
+            for (std::size_t k = 0; k < 4; ++k) {
                 glm::vec3 sign(0.0f);
                 sign[axis] = s;
                 sign[u] = su[k];
