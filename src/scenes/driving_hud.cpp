@@ -1,6 +1,7 @@
 #include "scenes/driving_hud.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,7 @@ void HoldToBrake(engine::Button& button, TrainBreakScript* script) {
     });
 }
 
+/// Into the saved balance and the manager's copy of it, as a train purchase takes them out.
 void PayCoins(int coins) {
     GameManager::totalCoins = prefs::GetInt(keys::totalCoins) + coins;
     prefs::SetInt(keys::totalCoins, GameManager::totalCoins);
