@@ -38,6 +38,16 @@ engine::Ref<T> FindComponent(const char* name) {
 
 engine::Ref<engine::GameObject> FindObject(const char* name) { return engine::Ref<engine::GameObject>(scene_refs::Find(name)); }
 
+/// For what only some scenes offer; every use tests it first.
+engine::Ref<engine::GameObject> FindOptionalObject(const char* name) {
+    return engine::Ref<engine::GameObject>(scene_refs::FindOptional(name));
+}
+
+template <typename T>
+engine::Ref<T> FindOptionalComponent(const char* name) {
+    return engine::Ref<T>(scene_refs::FindOptionalComponent<T>(name));
+}
+
 void ShowObject(const engine::Ref<engine::GameObject>& o, bool show) {
     if (o) {
         o->SetActive(show);
@@ -84,14 +94,14 @@ void GamePlayManager::SceneSetUp() {
     _SoundBtn = FindComponent<engine::Image>("Sound");
     _LevelComplete = FindObject("LevelComplete");
     _LevelFailed = FindObject("LevelFailed");
-    _LevelCrashed = FindObject("LevelCrashed");
+    _LevelCrashed = FindOptionalObject("LevelCrashed");
     ResumeImage = FindComponent<engine::Image>("CountdownRing");
     _Pause = FindObject("PausePopUp");
-    _TutorialComplete = FindObject("TutorialComplete");
+    _TutorialComplete = FindOptionalObject("TutorialComplete");
     _ExitPopUp = FindObject("ExitCanvas");
     _RatePopUp = FindObject("RateCanvas");
     _SharePopUp = FindObject("ShareCanvas");
-    crashResetAlertText = FindComponent<engine::Text>("CrashResetAlert");
+    crashResetAlertText = FindOptionalComponent<engine::Text>("CrashResetAlert");
     if (crashResetAlertText) {
         crashResetAlertText->gameObject().SetActive(false);
     }

@@ -147,7 +147,7 @@ void GamePlayManager::OnLevelFailed() {
         return;
     }
     if (mb_isTimeUp) {
-        if (engine::GameObject* timesUp = scene_refs::Find("TimesUpText")) {
+        if (engine::GameObject* timesUp = scene_refs::FindOptional("TimesUpText")) {
             timesUp->SetActive(true);
         }
     }

@@ -1,12 +1,21 @@
 #include "scenes/driving_hud.h"
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ads/ad_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "run/game_timer_handler.h"
 #include "run/instruction_trigger_script.h"
+#include "run/level_enabler.h"
 #include "scenes/button_targets.h"
 #include "scenes/ui_layout.h"
+#include "state/game_manager.h"
+#include "state/prefs.h"
 #include "world/train_break_script.h"
 
 namespace {
@@ -25,9 +34,43 @@ void HoldToBrake(engine::Button& button, TrainBreakScript* script) {
     });
 }
 
+/// Into the saved balance and the manager's copy of it, as a train purchase takes them out.
+void PayCoins(int coins) {
+    GameManager::totalCoins = prefs::GetInt(keys::totalCoins) + coins;
+    prefs::SetInt(keys::totalCoins, GameManager::totalCoins);
+    AdManager::ShowToast("+" + std::to_string(coins) + " coins");
+}
+
+/// The free-coins button pays through a reward video. The enabler decides whether a press counts
+/// (the button is on offer and no popup covers it) and then takes the button away for a while,
+/// so only a press it took plays a video, and only a video watched to the end pays.
+void PayThroughRewardVideo(engine::Button& button, int coins) {
+    std::vector<engine::Button::ClickHandler> send = std::move(button.onClick);
+    button.onClick.clear();
+    button.onClick.push_back([send = std::move(send), coins](const std::string& command) {
+        const engine::Ref<LevelEnabler> enabler(LevelEnabler::mee());
+        const bool offered = enabler && enabler->dollerbutonactive;
+        for (const auto& handler : send) {
+            handler(command);
+        }
+        if (!offered || !enabler || enabler->dollerbutonactive) {
+            return;
+        }
+        AdManager::ShowRewardVideoWithCallback([coins](bool watched) {
+            if (watched) {
+                PayCoins(coins);
+            }
+        });
+    });
+}
+
 } // namespace
 
 void BuildDrivingHud(UiBuilder& ui, RunKind run) {
+    const UiLayout layout = ReadContentUiLayout("hud.json");
+    const auto freeCoins = std::find_if(layout.elements.begin(), layout.elements.end(),
+                                        [](const LayoutElement& e) { return e.name == "FreeCoins"; });
+    const int freeCoinsPay = freeCoins == layout.elements.end() ? 0 : freeCoins->coins;
     LayoutWiring wiring;
     wiring.run = LayoutRunName(run);
     wiring.targets = GameplayButtonTargets();
@@ -74,6 +117,12 @@ void BuildDrivingHud(UiBuilder& ui, RunKind run) {
          [](engine::GameObject& o) {
              o.AddComponent<GameTimerHandler>();
          }},
+        {"FreeCoins",
+         [freeCoinsPay](engine::GameObject& o) {
+             if (auto* button = o.GetComponent<engine::Button>()) {
+                 PayThroughRewardVideo(*button, freeCoinsPay);
+             }
+         }},
     };
-    BuildUiLayout(ui, ReadContentUiLayout("hud.json"), wiring);
+    BuildUiLayout(ui, layout, wiring);
 }

@@ -118,6 +118,7 @@ LayoutElement ReadElement(const json& e, const std::map<std::string, glm::vec4>&
     }
     out.command = Field<std::string>(e, "command", "");
     out.target = Field<std::string>(e, "target", "");
+    out.coins = Field<int>(e, "coins", 0);
     const glm::vec2 range = Numbers<2>(e, "range", {0.0f, 1.0f});
     out.minValue = range.x;
     out.maxValue = range.y;

@@ -36,6 +36,8 @@ struct LayoutElement {
     std::string command;
     /// Who hears a button's command; one of the names the scene builder hands in.
     std::string target;
+    /// Buttons that pay out: the coins one press earns; what earns them is the builder's choice.
+    int coins = 0;
     float minValue = 0.0f;
     float maxValue = 1.0f;
     bool vertical = false;

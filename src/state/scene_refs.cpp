@@ -13,8 +13,24 @@ std::vector<std::string>& MissList() {
 }
 } // namespace
 
+engine::GameObject* FindOptional(const engine::Engine& engine, const std::string& name) {
+    // Active objects first, so a name held by both an active and a switched-off object keeps
+    // resolving to the one it always did.
+    if (engine::GameObject* o = engine.Find(name)) {
+        return o;
+    }
+    for (engine::GameObject* o : engine.AllObjects()) {
+        if (o->name == name) {
+            return o;
+        }
+    }
+    return nullptr;
+}
+
+engine::GameObject* FindOptional(const std::string& name) { return FindOptional(engine::Engine::current(), name); }
+
 engine::GameObject* Find(const engine::Engine& engine, const std::string& name) {
-    engine::GameObject* o = engine.Find(name);
+    engine::GameObject* o = FindOptional(engine, name);
     if (!o) {
         NoteMiss(name);
     }

@@ -2,7 +2,6 @@
 // builder's crash countdown ring, failed-popup title and free-coins button reach the
 // controllers that drive them.
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,31 +16,13 @@ namespace {
 class SceneReferencesTest : public GameSceneFixture {};
 
 TEST_F(SceneReferencesTest, EveryGameplaySceneHasWhatItsControllersLookUp) {
-    // Names the controllers ask for that the scene does not offer yet. Each one is a reference
-    // the builder owes: when it adds the object, the test fails until the name leaves the list.
-    const std::vector<std::string> always = {
-        "CrashResetAlert",  // the "backing away" note shown while reversing after a crash
-        "FreeCoins",        // the free-coins button the enabler hides for 30 s after use
-        "TutorialComplete", // the tutorial's completion popup
-    };
-    std::vector<std::string> campaign = always;
-    // The HUD stars are built inactive, and a lookup by name only sees active objects.
-    campaign.insert(campaign.end(), {"Star1", "Star2", "Star3"});
-    struct Scene {
-        const char* name;
-        std::vector<std::string> notBuiltYet;
-    };
-    for (const Scene& scene : {Scene{"Game_levels", campaign}, Scene{"FreeMode-Unlimited", always}}) {
-        SCOPED_TRACE(scene.name);
+    for (const char* scene : {"Game_levels", "FreeMode-Unlimited"}) {
+        SCOPED_TRACE(scene);
         scene_refs::ClearMisses();
-        StartScene(false, 1, scene.name);
+        StartScene(false, 1, scene);
         Step(5); // past every controller's Start and a few late updates
 
-        std::vector<std::string> misses = scene_refs::Misses();
-        std::sort(misses.begin(), misses.end());
-        std::vector<std::string> expected = scene.notBuiltYet;
-        std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(misses, expected);
+        EXPECT_EQ(scene_refs::Misses(), std::vector<std::string>{});
 
         engine::GameObject* ring = eng().Find("CountdownRing");
         ASSERT_NE(ring, nullptr);
@@ -49,8 +30,9 @@ TEST_F(SceneReferencesTest, EveryGameplaySceneHasWhatItsControllersLookUp) {
         engine::GameObject* title = eng().Find("LF_Title");
         ASSERT_NE(title, nullptr);
         EXPECT_EQ(gpm()._LF_Title.get(), title->GetComponent<engine::Text>());
-        // The button the enabler holds is whatever the scene has under its name.
-        EXPECT_EQ(LevelEnabler::mee()->dollerbutton.get(), eng().Find("FreeCoins"));
+        engine::GameObject* freeCoins = eng().Find("FreeCoins");
+        ASSERT_NE(freeCoins, nullptr);
+        EXPECT_EQ(LevelEnabler::mee()->dollerbutton.get(), freeCoins);
         game.reset();
     }
 }
@@ -65,6 +47,33 @@ TEST_F(SceneReferencesTest, AMissingNameIsNotedOnceAndAFoundOneNever) {
     EXPECT_EQ(scene_refs::FindComponent<engine::Slider>("LevelFailed"), nullptr);
     EXPECT_EQ(scene_refs::Misses(),
               (std::vector<std::string>{"NoSuchObject", "LevelFailed (no such component)"}));
+
+    // An object the scene may leave out is no miss when it is absent, but one that is there
+    // without the component asked for still is.
+    scene_refs::ClearMisses();
+    EXPECT_EQ(scene_refs::FindOptional(eng(), "NoSuchObject"), nullptr);
+    EXPECT_EQ(scene_refs::FindOptionalComponent<engine::Text>("NoSuchObject"), nullptr);
+    EXPECT_NE(scene_refs::FindOptional(eng(), "LevelFailed"), nullptr);
+    EXPECT_EQ(scene_refs::FindOptionalComponent<engine::Slider>("LevelFailed"), nullptr);
+    EXPECT_EQ(scene_refs::Misses(), (std::vector<std::string>{"LevelFailed (no such component)"}));
+}
+
+TEST_F(SceneReferencesTest, AnInactiveObjectResolvesButAnActiveOneOfTheSameNameComesFirst) {
+    StartScene();
+    scene_refs::ClearMisses();
+    engine::GameObject* parked = eng().CreateObject("Twin");
+    parked->SetActive(false);
+    EXPECT_EQ(scene_refs::Find(eng(), "Twin"), parked);
+    EXPECT_EQ(scene_refs::FindOptional(eng(), "Twin"), parked);
+    engine::GameObject* live = eng().CreateObject("Twin");
+    EXPECT_EQ(scene_refs::Find(eng(), "Twin"), live);
+    EXPECT_EQ(scene_refs::FindOptional(eng(), "Twin"), live);
+    // Once destroyed an object is gone for lookups, switched off or not.
+    eng().Destroy(live);
+    eng().Destroy(parked);
+    Step();
+    EXPECT_EQ(scene_refs::Find(eng(), "Twin"), nullptr);
+    EXPECT_EQ(scene_refs::Misses(), (std::vector<std::string>{"Twin"}));
 }
 
 TEST_F(SceneReferencesTest, TheCrashCountdownEmptiesTheRingAndTimeOutTitlesTheFailedPopup) {
