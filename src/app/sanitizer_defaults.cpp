@@ -1,4 +1,4 @@
-// Linked into every test binary: leak checking on, with suppressions for the GL and audio drivers
+// Linked into the game binary and every test binary: leak checking on, with suppressions for the GL and audio drivers
 // only. Their caches live as long as the process and are not ours to free.
 #if defined(__SANITIZE_ADDRESS__)
 
