@@ -37,8 +37,9 @@ void BM_FrameWithBehaviours(benchmark::State& state) {
         e.Frame(1.0f / 60.0f);
     }
     // Seconds per behaviour-update, shown in nanoseconds.
-    state.counters["per_behaviour"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_behaviour"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     benchmark::DoNotOptimize(ticks);
 }
 BENCHMARK(BM_FrameWithBehaviours)->Arg(1000)->Unit(benchmark::kMicrosecond);

@@ -13,7 +13,8 @@ void Keep(std::vector<std::string>& list, std::string entry) {
     }
 }
 const char* Name(PageType p) {
-    static const char* kNames[] = {"Menu", "LvlSelection", "Upgrade", "InGame", "LCPage", "LFPage", "ModeSelection", "Store", "Settings"};
+    static const char* kNames[] = {"Menu",   "LvlSelection",  "Upgrade", "InGame",  "LCPage",
+                                   "LFPage", "ModeSelection", "Store",   "Settings"};
     return kNames[static_cast<int>(p)];
 }
 const char* Name(Actiontype a) {
@@ -46,7 +47,8 @@ void AdManager::RunActions(Actiontype action, int level, int coins) {
 
 void AdManager::ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback) {
     engine::SimulatedAdNetwork* network =
-        engine::Engine::hasCurrent() ? engine::Engine::current().GetModule<engine::SimulatedAdNetwork>() : nullptr;
+        engine::Engine::hasCurrent() ? engine::Engine::current().GetModule<engine::SimulatedAdNetwork>()
+                                     : nullptr;
     // A video covers the game: time stands still while it plays and runs again once it closes,
     // before the reward is handed over.
     auto closed = [callback = std::move(SuccessCallback)](bool rewarded) {
@@ -62,4 +64,6 @@ void AdManager::ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback)
     engine::Time::setTimeScale(0.0f);
 }
 
-void AdManager::ShowMoreGames() { Keep(reports_, "MoreGames"); }
+void AdManager::ShowMoreGames() {
+    Keep(reports_, "MoreGames");
+}

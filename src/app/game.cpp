@@ -1,8 +1,11 @@
 #include "app/game.h"
 
-#include <nlohmann/json.hpp>
 #include <iostream>
+#include <nlohmann/json.hpp>
 
+#include "app/autopilot/autopilot.h"
+#include "app/identity.h"
+#include "app/player_controls.h"
 #include "engine/ads/simulated_ad_network.h"
 #include "engine/audio/audio_module.h"
 #include "engine/core/log.h"
@@ -11,18 +14,15 @@
 #include "engine/tween/tween_module.h"
 #include "engine/ui/ui_helpers.h"
 #include "engine/ui/ui_module.h"
-#include "app/autopilot/autopilot.h"
-#include "app/identity.h"
-#include "app/player_controls.h"
 #include "frontend/game_sounds.h"
 #include "run/game_play_manager.h"
+#include "scenes/scene_registry.h"
 #include "state/game_manager.h"
 #include "state/game_random.h"
-#include "world/train_movement_script.h"
-#include <cmath>
 #include "state/global_variables.h"
 #include "state/prefs.h"
-#include "scenes/scene_registry.h"
+#include "world/train_movement_script.h"
+#include <cmath>
 
 namespace app {
 
@@ -60,8 +60,10 @@ bool RunInputAction(engine::Engine& e, const ScriptAction& a) {
     }
     if (a.verb == "touch") {
         static const std::pair<const char*, engine::TouchPhase> kPhases[] = {
-            {"began", engine::TouchPhase::Began}, {"moved", engine::TouchPhase::Moved},
-            {"stationary", engine::TouchPhase::Stationary}, {"ended", engine::TouchPhase::Ended},
+            {"began", engine::TouchPhase::Began},
+            {"moved", engine::TouchPhase::Moved},
+            {"stationary", engine::TouchPhase::Stationary},
+            {"ended", engine::TouchPhase::Ended},
             {"cancelled", engine::TouchPhase::Canceled}};
         const int finger = a.args.size() == 4 ? std::stoi(a.args[3]) : 1;
         for (const auto& [name, phase] : kPhases) {
@@ -81,7 +83,8 @@ bool RunInputAction(engine::Engine& e, const ScriptAction& a) {
 
 } // namespace
 
-Game::Game(Options options, ScriptParseResult script) : options_(std::move(options)), script_(std::move(script)) {
+Game::Game(Options options, ScriptParseResult script)
+    : options_(std::move(options)), script_(std::move(script)) {
     engine::Platform::SetIdentity(GameIdentity());
     store_ = engine::SettingsStore::Open(options_.dataDir);
     engine::SettingsStore::SetCurrent(store_.get());
@@ -163,15 +166,21 @@ void Game::RunHeadless(const std::function<bool()>& stop) {
     }
 }
 
-double Game::simSeconds() const { return engine_->clock().unscaledTime; }
-long long Game::frames() const { return engine_->clock().frameCount; }
+double Game::simSeconds() const {
+    return engine_->clock().unscaledTime;
+}
+long long Game::frames() const {
+    return engine_->clock().frameCount;
+}
 
-void Game::AddReportSource(std::function<void(nlohmann::json&)> source) { reportSources_.push_back(std::move(source)); }
+void Game::AddReportSource(std::function<void(nlohmann::json&)> source) {
+    reportSources_.push_back(std::move(source));
+}
 
 nlohmann::json Game::StateJson() const {
-    static const char* kStateNames[] = {"InitialDelay", "GamePlay", "LevelComplete", "LevelFailed", "Pause",
-                                        "Station", "Crash", "Instruction", "ExitPopUp", "Share",
-                                        "Rate", "searchMultiplay", "None"};
+    static const char* kStateNames[] = {
+        "InitialDelay", "GamePlay",  "LevelComplete", "LevelFailed", "Pause",           "Station", "Crash",
+        "Instruction",  "ExitPopUp", "Share",         "Rate",        "searchMultiplay", "None"};
     const auto wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
     nlohmann::json j;
     j["scene"] = engine_->activeSceneName();

@@ -1,8 +1,8 @@
 #include "app/game_app.h"
 
-#include <nlohmann/json.hpp>
 #include <cstdio>
 #include <iostream>
+#include <nlohmann/json.hpp>
 
 #include "app/game.h"
 #include "app/window_loop.h"

@@ -23,8 +23,10 @@ ParsedOptions ParseOptions(int argc, char** argv) {
                  "Without flags the game opens a window; --headless runs without one."};
     cli.add_flag("--headless", o.headless, "Run without a window (fixed frame time, reproducible)");
     cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
-    cli.add_option("--seconds", o.seconds, "Stop after S seconds of unscaled game time")->check(CLI::NonNegativeNumber);
-    cli.add_option("--fps", o.fps, "Frame rate of the fixed headless frame time")->check(CLI::Range(1.0, 1000.0));
+    cli.add_option("--seconds", o.seconds, "Stop after S seconds of unscaled game time")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--fps", o.fps, "Frame rate of the fixed headless frame time")
+        ->check(CLI::Range(1.0, 1000.0));
     cli.add_option("--data-dir", o.dataDir, "Where saved progress lives (default $XDG_DATA_HOME/steelrail)");
     cli.add_option("--scene", o.scene, "Scene to start in (e.g. Game_levels, FreeMode-Unlimited)");
     cli.add_option("--seed", o.seed, "Seed of every random choice");
@@ -34,7 +36,8 @@ ParsedOptions ParseOptions(int argc, char** argv) {
     cli.add_flag("--autopilot", o.autopilot, "Let the autopilot drive with the player's controls");
     cli.add_option("--level", o.level, "Campaign level to play (1-10), as the level page would choose it")
         ->check(CLI::Range(1, 10));
-    cli.add_option("--train", o.train, "Train to drive (0-6), as the train page would store it")->check(CLI::Range(0, 6));
+    cli.add_option("--train", o.train, "Train to drive (0-6), as the train page would store it")
+        ->check(CLI::Range(0, 6));
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of the frame at --at-seconds");
     cli.add_option("--at-seconds", o.atSeconds, "When to take the screenshot")->check(CLI::NonNegativeNumber);
     cli.add_option("--max-fps", o.maxFps, "Frame cap of a drawing run (0: as fast as possible)")

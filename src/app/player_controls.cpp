@@ -48,8 +48,8 @@ void PlayerControls::Update() {
     if ((up || down) && now >= nextThrottleStep_) {
         if (engine::GameObject* o = e.Find("Accelerometer")) {
             if (auto* slider = o->GetComponent<engine::Slider>()) {
-                throttle_ = std::clamp(slider->value() + (up ? kThrottleStep : -kThrottleStep), slider->minValue,
-                                       slider->maxValue);
+                throttle_ = std::clamp(slider->value() + (up ? kThrottleStep : -kThrottleStep),
+                                       slider->minValue, slider->maxValue);
                 engine::SetSliderByName(e, "Accelerometer", throttle_, kThrottleFinger);
             }
         }

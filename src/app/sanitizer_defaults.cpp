@@ -1,5 +1,5 @@
-// Linked into the game binary and every test binary: leak checking on, with suppressions for the GL and audio drivers
-// only. Their caches live as long as the process and are not ours to free.
+// Linked into the game binary and every test binary: leak checking on, with suppressions for the GL and audio
+// drivers only. Their caches live as long as the process and are not ours to free.
 #if defined(__SANITIZE_ADDRESS__)
 
 #include <dlfcn.h>
@@ -10,8 +10,13 @@ namespace {
 // check runs; a leak inside an unloaded library has no name to match a suppression against.
 // Loading them once more here, never to be unloaded, keeps their names in the reports.
 const char* const kDriverLibraries[] = {
-    "libEGL.so.1",      "libGL.so.1",     "libEGL_mesa.so.0", "libGLX_mesa.so.0",
-    "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "libasound.so.2", "libpulse.so.0",
+    "libEGL.so.1",
+    "libGL.so.1",
+    "libEGL_mesa.so.0",
+    "libGLX_mesa.so.0",
+    "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+    "libasound.so.2",
+    "libpulse.so.0",
 };
 
 [[maybe_unused]] const bool kDriversPinned = [] {
@@ -23,7 +28,9 @@ const char* const kDriverLibraries[] = {
 
 } // namespace
 
-extern "C" const char* __asan_default_options() { return "detect_leaks=1"; }
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=1";
+}
 
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:swrast_dri.so\n"

@@ -39,8 +39,8 @@ std::string CheckArguments(const ScriptAction& a) {
     const int n = static_cast<int>(a.args.size());
     if (n < rule->minArgs || n > rule->maxArgs) {
         return "'" + a.verb + "' takes " + std::to_string(rule->minArgs) +
-               (rule->maxArgs != rule->minArgs ? " to " + std::to_string(rule->maxArgs) : "") + " argument(s), got " +
-               std::to_string(n);
+               (rule->maxArgs != rule->minArgs ? " to " + std::to_string(rule->maxArgs) : "") +
+               " argument(s), got " + std::to_string(n);
     }
     double number = 0.0;
     if (a.verb == "slider" && !ParseDouble(a.args[1], number)) {
@@ -54,8 +54,10 @@ std::string CheckArguments(const ScriptAction& a) {
             return "touch position must be two numbers";
         }
         static const char* phases[] = {"began", "moved", "stationary", "ended", "cancelled"};
-        if (std::none_of(std::begin(phases), std::end(phases), [&](const char* p) { return a.args[2] == p; })) {
-            return "touch phase must be began, moved, stationary, ended or cancelled, not '" + a.args[2] + "'";
+        if (std::none_of(std::begin(phases), std::end(phases),
+                         [&](const char* p) { return a.args[2] == p; })) {
+            return "touch phase must be began, moved, stationary, ended or cancelled, not '" + a.args[2] +
+                   "'";
         }
         if (a.args.size() == 4 && !ParseDouble(a.args[3], number)) {
             return "touch finger id must be a number";

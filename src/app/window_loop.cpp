@@ -1,10 +1,10 @@
 #include "app/window_loop.h"
 
-#include <nlohmann/json.hpp>
 #include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <numeric>
 #include <thread>
 

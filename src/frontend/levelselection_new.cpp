@@ -58,6 +58,7 @@ int levelselectionNew::TimeFor(int index) const {
 }
 
 const CampaignLevel* levelselectionNew::Chosen() const {
-    return OpenLevelNUm >= 0 && OpenLevelNUm < static_cast<int>(levels.size()) ? &levels[static_cast<size_t>(OpenLevelNUm)]
-                                                                            : nullptr;
+    return OpenLevelNUm >= 0 && OpenLevelNUm < static_cast<int>(levels.size())
+               ? &levels[static_cast<size_t>(OpenLevelNUm)]
+               : nullptr;
 }

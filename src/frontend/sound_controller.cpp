@@ -7,11 +7,17 @@
 
 engine::Ref<SoundController> SoundController::_instance;
 
-SoundController* SoundController::Instance() { return engine::FindInstance(_instance); }
+SoundController* SoundController::Instance() {
+    return engine::FindInstance(_instance);
+}
 
-void SoundController::Awake() { _instance = this; }
+void SoundController::Awake() {
+    _instance = this;
+}
 
-void SoundController::Start() { musicChannel_ = Play("music", true, 0.18f); }
+void SoundController::Start() {
+    musicChannel_ = Play("music", true, 0.18f);
+}
 
 void SoundController::OnDestroy() {
     StopChannel(hornChannel_);
@@ -21,7 +27,9 @@ void SoundController::OnDestroy() {
     StopChannel(musicChannel_);
 }
 
-bool SoundController::muted() const { return prefs::IsSet(keys::CheckForSounds); }
+bool SoundController::muted() const {
+    return prefs::IsSet(keys::CheckForSounds);
+}
 
 engine::ChannelId SoundController::Play(const char* clip, bool loop, float volume) {
     auto* audio = gameObject().engine().GetModule<engine::AudioModule>();
@@ -44,7 +52,9 @@ void SoundController::StopChannel(engine::ChannelId& channel) {
     channel = {};
 }
 
-void SoundController::OnButtonClick() { Play("click1", false, 0.6f); }
+void SoundController::OnButtonClick() {
+    Play("click1", false, 0.6f);
+}
 
 void SoundController::StartHorn() {
     ++hornPlays;
@@ -52,25 +62,35 @@ void SoundController::StartHorn() {
     hornChannel_ = Play("horn", true, 0.9f);
 }
 
-void SoundController::StopHorn() { StopChannel(hornChannel_); }
+void SoundController::StopHorn() {
+    StopChannel(hornChannel_);
+}
 
 void SoundController::PlayBreakSound() {
     StopChannel(brakeChannel_);
     brakeChannel_ = Play("brake", true, 0.5f);
 }
 
-void SoundController::StopBreakSound() { StopChannel(brakeChannel_); }
+void SoundController::StopBreakSound() {
+    StopChannel(brakeChannel_);
+}
 
-void SoundController::TrainCrash() { Play("crash", false, 1.0f); }
+void SoundController::TrainCrash() {
+    Play("crash", false, 1.0f);
+}
 
 void SoundController::PlayCrowdSound() {
     StopChannel(crowdChannel_);
     crowdChannel_ = Play("crowd", true, 0.25f);
 }
 
-void SoundController::PlayLevelComplete() { Play("level_complete", false, 0.8f); }
+void SoundController::PlayLevelComplete() {
+    Play("level_complete", false, 0.8f);
+}
 
-void SoundController::PlayLevelFailed() { Play("level_failed", false, 0.8f); }
+void SoundController::PlayLevelFailed() {
+    Play("level_failed", false, 0.8f);
+}
 
 void SoundController::SelectEngineSound(float speed) {
     const int band = speed <= 0.0f ? 0 : speed < 40.0f ? 1 : 2;

@@ -7,7 +7,9 @@
 
 engine::Ref<TrainSelectionHandler> TrainSelectionHandler::_instance;
 
-TrainSelectionHandler* TrainSelectionHandler::Instance() { return engine::FindInstance(_instance); }
+TrainSelectionHandler* TrainSelectionHandler::Instance() {
+    return engine::FindInstance(_instance);
+}
 
 void TrainSelectionHandler::ListenToGameManager() {
     // Once a process; the page is looked up at each notice, so one opened later is found too.

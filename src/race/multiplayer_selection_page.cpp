@@ -7,7 +7,9 @@
 
 engine::Ref<MultiplayerSelectionPage> MultiplayerSelectionPage::_instance;
 
-MultiplayerSelectionPage* MultiplayerSelectionPage::Instance() { return engine::FindInstance(_instance); }
+MultiplayerSelectionPage* MultiplayerSelectionPage::Instance() {
+    return engine::FindInstance(_instance);
+}
 
 void MultiplayerSelectionPage::ListenToGameManager() {
     // Once a process; the page is looked up at each notice, so one opened later is found too.
@@ -22,4 +24,6 @@ void MultiplayerSelectionPage::ListenToGameManager() {
     (void)subscribed;
 }
 
-void MultiplayerSelectionPage::TotalCoinInfo() { SetText(_totalCoins, std::to_string(prefs::GetInt(keys::totalCoins))); }
+void MultiplayerSelectionPage::TotalCoinInfo() {
+    SetText(_totalCoins, std::to_string(prefs::GetInt(keys::totalCoins)));
+}

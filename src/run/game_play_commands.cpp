@@ -6,10 +6,13 @@
 #include "ui_kit/button_anims.h"
 
 namespace {
-engine::Engine& Eng() { return engine::Engine::current(); }
+engine::Engine& Eng() {
+    return engine::Engine::current();
+}
 } // namespace
 
-// Button commands --------------------------------------------------------------------------------------------
+// Button commands
+// --------------------------------------------------------------------------------------------
 
 void GamePlayManager::OnButtonClick(const std::string& _str) {
     DispatchRunCommand(CommandEntry::Controller, _str, {this, nullptr});
@@ -43,10 +46,13 @@ void GamePlayManager::OnPauseClick() {
     SetInviisbleLayer(_MapUI.get());
     GlobalVariables::mGameState = eGAME_STATE::Station;
     _ExitState = eGAME_STATE::Pause;
-    Invoke("pause", [this] {
-        engine::Time::setTimeScale(0.0f);
-        GlobalVariables::mGameState = _ExitState;
-    }, 0.8f);
+    Invoke(
+        "pause",
+        [this] {
+            engine::Time::setTimeScale(0.0f);
+            GlobalVariables::mGameState = _ExitState;
+        },
+        0.8f);
 }
 
 void GamePlayManager::ClosePausePopUp() {
@@ -67,7 +73,8 @@ void GamePlayManager::OnShowExitPopUp(eGAME_STATE _state) {
     SetVisibleLayer(_ExitPopUp.get());
     if (_state == eGAME_STATE::GamePlay) {
         InPlayArea = true;
-        Invoke("exitFreeze", [] { engine::Time::setTimeScale(0.0f); }, 0.5f);
+        Invoke(
+            "exitFreeze", [] { engine::Time::setTimeScale(0.0f); }, 0.5f);
     } else {
         InPlayArea = false;
     }
@@ -111,14 +118,17 @@ void GamePlayManager::ShowFailRef() {
 void GamePlayManager::LoadMenuPage(int page) {
     engine::Time::setTimeScale(1.0f);
     // One frame later, as a scene request always waits for the current frame to finish.
-    Invoke("leave", [page] {
-        GlobalVariables::iMenuEnableIndex = page;
-        if (Eng().HasScene("GameUI")) {
-            Eng().LoadScene("GameUI");
-        } else {
-            engine::Log("game")->warn("the menu scene is not part of this build; staying in the level");
-        }
-    }, 0.0f);
+    Invoke(
+        "leave",
+        [page] {
+            GlobalVariables::iMenuEnableIndex = page;
+            if (Eng().HasScene("GameUI")) {
+                Eng().LoadScene("GameUI");
+            } else {
+                engine::Log("game")->warn("the menu scene is not part of this build; staying in the level");
+            }
+        },
+        0.0f);
 }
 
 void GamePlayManager::OnRetryClick() {
@@ -130,9 +140,15 @@ void GamePlayManager::OnRetryClick() {
     }
 }
 
-void GamePlayManager::OnHomeClick() { LoadMenuPage(0); }
-void GamePlayManager::OnNextClick() { LoadMenuPage(5); }
-void GamePlayManager::OnHomeworldClick() { LoadMenuPage(4); }
+void GamePlayManager::OnHomeClick() {
+    LoadMenuPage(0);
+}
+void GamePlayManager::OnNextClick() {
+    LoadMenuPage(5);
+}
+void GamePlayManager::OnHomeworldClick() {
+    LoadMenuPage(4);
+}
 
 void GamePlayManager::OnNextLevelClick() {
     GlobalVariables::iCurrentLevel += 1;

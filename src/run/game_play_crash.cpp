@@ -13,16 +13,20 @@
 #include "world/train_movement_script.h"
 
 namespace {
-engine::Engine& Eng() { return engine::Engine::current(); }
+engine::Engine& Eng() {
+    return engine::Engine::current();
+}
 } // namespace
 
-// Crash recovery ----------------------------------------------------------------------------------------------
+// Crash recovery
+// ----------------------------------------------------------------------------------------------
 
 void GamePlayManager::FreezeTrainBodies(float drag) {
     if (!_trainMovementScript) {
         return;
     }
-    for (engine::RigidBody* body : _trainMovementScript->gameObject().GetComponentsInChildren<engine::RigidBody>()) {
+    for (engine::RigidBody* body :
+         _trainMovementScript->gameObject().GetComponentsInChildren<engine::RigidBody>()) {
         selectedBodies.emplace_back(body);
     }
     for (auto& body : selectedBodies) {
@@ -53,21 +57,24 @@ void GamePlayManager::OnLevelCrashed() {
     ShowPopup(_LevelCrashed.get());
     levelCrashed = true;
     fillamount = 100.0f;
-    InvokeRepeating("countdown", [this] {
-        fillamount -= 0.1f;
-        if (fillamount > 0.0f) {
-            if (ResumeImage) {
-                ResumeImage->SetFillAmount(fillamount / 100.0f);
+    InvokeRepeating(
+        "countdown",
+        [this] {
+            fillamount -= 0.1f;
+            if (fillamount > 0.0f) {
+                if (ResumeImage) {
+                    ResumeImage->SetFillAmount(fillamount / 100.0f);
+                }
+                return;
             }
-            return;
-        }
-        StopCountdown();
-        if (auto* handler = TrainCollisionHandler::mee()) {
-            handler->lFailCall();
-        } else {
-            OnLevelFailed();
-        }
-    }, 0.0f, 0.005f);
+            StopCountdown();
+            if (auto* handler = TrainCollisionHandler::mee()) {
+                handler->lFailCall();
+            } else {
+                OnLevelFailed();
+            }
+        },
+        0.0f, 0.005f);
 }
 
 void GamePlayManager::VWatchedContinue() {
@@ -93,13 +100,15 @@ void GamePlayManager::TakeReverseDirection() {
     if (GlobalVariables::iCurrentLevel == 5) {
         normalDirectionDuration = 10;
     }
-    Invoke("ChangeToNormalDirection", [this] { ChangeToNormalDirection(); },
-           static_cast<float>(normalDirectionDuration));
+    Invoke(
+        "ChangeToNormalDirection", [this] { ChangeToNormalDirection(); },
+        static_cast<float>(normalDirectionDuration));
     for (engine::GameObject* effect : Eng().FindGameObjectsWithTag("Explosions")) {
         Eng().Destroy(effect);
     }
     if (TrainCollisionHandler::AiMovingTrainCollider) {
-        if (auto* ai = TrainCollisionHandler::AiMovingTrainCollider->gameObject().GetComponentInParent<AIWayPointMovement>()) {
+        if (auto* ai = TrainCollisionHandler::AiMovingTrainCollider->gameObject()
+                           .GetComponentInParent<AIWayPointMovement>()) {
             ai->OnRequestToSetInitialPosition();
         }
     }
@@ -127,7 +136,8 @@ void GamePlayManager::ChangeToNormalDirection() {
         handler->EnableCollider();
     }
     if (TrainCollisionHandler::AiMovingTrainCollider) {
-        if (auto* ai = TrainCollisionHandler::AiMovingTrainCollider->gameObject().GetComponentInParent<AIWayPointMovement>()) {
+        if (auto* ai = TrainCollisionHandler::AiMovingTrainCollider->gameObject()
+                           .GetComponentInParent<AIWayPointMovement>()) {
             ai->OnRequestToSetInitialPosition();
             ai->mb_IsStart = false;
         }

@@ -31,20 +31,20 @@ bool GamePlayManager::crowdSnd = false;
 
 namespace {
 
-template <typename T>
-engine::Ref<T> FindComponent(const char* name) {
+template <typename T> engine::Ref<T> FindComponent(const char* name) {
     return engine::Ref<T>(scene_refs::FindComponent<T>(name));
 }
 
-engine::Ref<engine::GameObject> FindObject(const char* name) { return engine::Ref<engine::GameObject>(scene_refs::Find(name)); }
+engine::Ref<engine::GameObject> FindObject(const char* name) {
+    return engine::Ref<engine::GameObject>(scene_refs::Find(name));
+}
 
 /// For what only some scenes offer; every use tests it first.
 engine::Ref<engine::GameObject> FindOptionalObject(const char* name) {
     return engine::Ref<engine::GameObject>(scene_refs::FindOptional(name));
 }
 
-template <typename T>
-engine::Ref<T> FindOptionalComponent(const char* name) {
+template <typename T> engine::Ref<T> FindOptionalComponent(const char* name) {
     return engine::Ref<T>(scene_refs::FindOptionalComponent<T>(name));
 }
 
@@ -56,11 +56,17 @@ void ShowObject(const engine::Ref<engine::GameObject>& o, bool show) {
 
 } // namespace
 
-GamePlayManager* GamePlayManager::Instance() { return engine::FindInstance(_instance); }
+GamePlayManager* GamePlayManager::Instance() {
+    return engine::FindInstance(_instance);
+}
 
-bool GamePlayManager::IsCampaign() { return levelManager::LevelMode && !GlobalVariables::isMultiPlayerMode; }
+bool GamePlayManager::IsCampaign() {
+    return levelManager::LevelMode && !GlobalVariables::isMultiPlayerMode;
+}
 
-void GamePlayManager::Awake() { _instance = this; }
+void GamePlayManager::Awake() {
+    _instance = this;
+}
 
 void GamePlayManager::OnDestroy() {
     // Every way out of a level leaves time running.
@@ -115,7 +121,8 @@ void GamePlayManager::SceneSetUp() {
 
     if (levelManager::LevelMode) {
         _StopsText = FindComponent<engine::Text>("AllStopsText");
-        SetText(_StopsText, std::to_string(levelManager::stationsreached) + "/" + std::to_string(levelManager::NumofStations));
+        SetText(_StopsText, std::to_string(levelManager::stationsreached) + "/" +
+                                std::to_string(levelManager::NumofStations));
         _XPText = FindComponent<engine::Text>("XPGained");
         _star1 = FindObject("Star1");
         _star2 = FindObject("Star2");
@@ -149,8 +156,8 @@ void GamePlayManager::SceneSetUp() {
     if (race && _ServerSearchingUI) {
         SetInviisbleLayer(_ServerSearchingUI.get());
     }
-    for (auto* popup : {_LevelComplete.get(), _LevelFailed.get(), _Pause.get(), _ExitPopUp.get(), _SharePopUp.get(),
-                        _RatePopUp.get(), _LevelCrashed.get()}) {
+    for (auto* popup : {_LevelComplete.get(), _LevelFailed.get(), _Pause.get(), _ExitPopUp.get(),
+                        _SharePopUp.get(), _RatePopUp.get(), _LevelCrashed.get()}) {
         SetInviisbleLayer(popup);
     }
     _scrLevelData = FindComponent<LevelData>("LevelData");
@@ -214,7 +221,8 @@ void GamePlayManager::OnAccelerometerSlider() {
 }
 
 void GamePlayManager::OnDirectionChangeSlider() {
-    if (isTutorialCompletePopUpShow || mDirectionToChange == eDIRECTION_TO_CHANGE::None || !_gDirectionChangeSlider) {
+    if (isTutorialCompletePopUpShow || mDirectionToChange == eDIRECTION_TO_CHANGE::None ||
+        !_gDirectionChangeSlider) {
         return;
     }
     const float v = _gDirectionChangeSlider->value();
@@ -245,8 +253,9 @@ void GamePlayManager::UpdatedSpeed() {
         SetText(_gSpeed, std::to_string(speed));
     }
     if (_gSpeed) {
-        _gSpeed->color = train->m_fTrainSpeed > static_cast<float>(train->m_iSpeedLimiterValue) ? _cColorForWaringText
-                                                                                               : _cColorForNormalText;
+        _gSpeed->color = train->m_fTrainSpeed > static_cast<float>(train->m_iSpeedLimiterValue)
+                             ? _cColorForWaringText
+                             : _cColorForNormalText;
     }
 }
 
@@ -341,15 +350,20 @@ void GamePlayManager::StartGamePlayAfterInitialCameraPos() {
 
 // Tutorial (the tutorial scene's instruction popups come with the tutorial itself) -----------------
 
-void GamePlayManager::ChangeInstructionState(e_INSTRUCTION_STATE state) { GlobalVariables::mInsState = state; }
+void GamePlayManager::ChangeInstructionState(e_INSTRUCTION_STATE state) {
+    GlobalVariables::mInsState = state;
+}
 
 void GamePlayManager::SetInstructionVisibleOnTrigger(e_INSTRUCTION_STATE state) {
     if (!IsInstructionAvlaiable) {
         return;
     }
     ChangeInstructionState(state);
-    Invoke("instruction", [] {
-        GlobalVariables::mGameState = eGAME_STATE::Instruction;
-        engine::Time::setTimeScale(0.0f);
-    }, 0.2f);
+    Invoke(
+        "instruction",
+        [] {
+            GlobalVariables::mGameState = eGAME_STATE::Instruction;
+            engine::Time::setTimeScale(0.0f);
+        },
+        0.2f);
 }

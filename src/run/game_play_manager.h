@@ -112,11 +112,11 @@ public:
     engine::Ref<engine::Text> _LC_XP, _LC_Rewards, _LC_Distance, _LC_TotalCoins;
     engine::Ref<engine::Text> _LF_Coins, _LF_Distance, _LF_TotalCoins;
     engine::Ref<engine::Text> _LF_Title; // the failed popup's title, "Time Out!" when time ran out
-    std::string _SoundImgs[2] = {"sound_on", "sound_off"};              // scene
-    glm::vec4 _cColorForNormalText{1.0f, 1.0f, 1.0f, 1.0f};             // scene
-    glm::vec4 _cColorForWaringText{1.0f, 0.25f, 0.2f, 1.0f};            // scene
-    engine::Ref<engine::Image> ResumeImage; // the crash countdown ring, emptied as time runs out
-    engine::Ref<engine::GameObject> dollerbutton;                       // scene
+    std::string _SoundImgs[2] = {"sound_on", "sound_off"};   // scene
+    glm::vec4 _cColorForNormalText{1.0f, 1.0f, 1.0f, 1.0f};  // scene
+    glm::vec4 _cColorForWaringText{1.0f, 0.25f, 0.2f, 1.0f}; // scene
+    engine::Ref<engine::Image> ResumeImage;       // the crash countdown ring, emptied as time runs out
+    engine::Ref<engine::GameObject> dollerbutton; // scene
 
     // Lifecycle -------------------------------------------------------------------------------------
     void Awake() override;
@@ -145,7 +145,9 @@ public:
     void OnResetHornBool(bool isEnable);
     void OnSignalBroke();
     void OnSignalBrokeMP();
-    void ResetDirectionChangeValue(eDIRECTION_TO_CHANGE changeInDirection) { mDirectionToChange = changeInDirection; }
+    void ResetDirectionChangeValue(eDIRECTION_TO_CHANGE changeInDirection) {
+        mDirectionToChange = changeInDirection;
+    }
     void RequestToResetDirectionChangeValue();
     void CalculateDirectionChange(eDIRECTION_TO_CHANGE swipedDirection, bool fromAI);
     void ChangeAIDirection(eDIRECTION_TO_CHANGE dir) { CalculateDirectionChange(dir, true); }

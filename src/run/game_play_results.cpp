@@ -20,10 +20,13 @@
 
 namespace {
 /// Rounds halves to the even neighbour, as the result screens do.
-float RoundHalfEven(float v) { return std::nearbyint(v); }
+float RoundHalfEven(float v) {
+    return std::nearbyint(v);
+}
 } // namespace
 
-// Results --------------------------------------------------------------------------------------------------------
+// Results
+// --------------------------------------------------------------------------------------------------------
 
 void GamePlayManager::calculateStarsCountInUpdate() {
     if (!IsCampaign()) {
@@ -33,7 +36,10 @@ void GamePlayManager::calculateStarsCountInUpdate() {
     if (previousStarsCount == 3) {
         return;
     }
-    const int stars = mi_XPPoint >= requiredXP3 ? 3 : mi_XPPoint >= requiredXP2 ? 2 : mi_XPPoint >= requiredXP1 ? 1 : 0;
+    const int stars = mi_XPPoint >= requiredXP3   ? 3
+                      : mi_XPPoint >= requiredXP2 ? 2
+                      : mi_XPPoint >= requiredXP1 ? 1
+                                                  : 0;
     previousStarsCount = stars;
     if (stars != unlockedStars) {
         unlockedStars = stars;
@@ -69,7 +75,8 @@ void GamePlayManager::Levels_LevelCompleted() {
     }
     GameManager::totalCoins = prefs::GetInt(keys::totalCoins) + coinsColledted;
     prefs::SetInt(keys::totalCoins, GameManager::totalCoins);
-    Invoke("fillLevelComplete", [this] { FillLevelCompletePopup(); }, 0.5f);
+    Invoke(
+        "fillLevelComplete", [this] { FillLevelCompletePopup(); }, 0.5f);
     GlobalVariables::iNextLevelToUnlock = std::min(page.OpenLevelNUm + 2, GlobalVariables::iTotalLevels);
     if (GlobalVariables::iNextLevelToUnlock >= prefs::GetInt(keys::TotalLevelsToUnlock)) {
         prefs::SetInt(keys::TotalLevelsToUnlock, GlobalVariables::iNextLevelToUnlock);
@@ -77,7 +84,8 @@ void GamePlayManager::Levels_LevelCompleted() {
     if (auto* sound = SoundController::Instance()) {
         sound->PlayLevelComplete();
     }
-    Invoke("CALL_LCAD", [this] { CALL_LCAD(); }, 1.0f);
+    Invoke(
+        "CALL_LCAD", [this] { CALL_LCAD(); }, 1.0f);
     OpenLevelCompletePopup();
 }
 
@@ -105,7 +113,8 @@ void GamePlayManager::OnLevelCompleted() {
     if (auto* sound = SoundController::Instance()) {
         sound->PlayLevelComplete();
     }
-    Invoke("CALL_LCAD", [this] { CALL_LCAD(); }, 1.0f);
+    Invoke(
+        "CALL_LCAD", [this] { CALL_LCAD(); }, 1.0f);
     GlobalVariables::mGameState = eGAME_STATE::LevelComplete;
     mb_isLevelWin = true;
     int prize = 0;
@@ -134,12 +143,15 @@ void GamePlayManager::OpenLevelCompletePopup() {
 
 void GamePlayManager::CountResultScreenLater() {
     // Counted 4 s after the screen opened: a screen left sooner takes this timer with its scene.
-    Invoke("shareCounter", [] {
-        if (auto* gm = GameManager::Instance()) {
-            gm->iShareRateCounter += 1;
-            prefs::SetInt(keys::iShareRateCounter, gm->iShareRateCounter);
-        }
-    }, 4.0f);
+    Invoke(
+        "shareCounter",
+        [] {
+            if (auto* gm = GameManager::Instance()) {
+                gm->iShareRateCounter += 1;
+                prefs::SetInt(keys::iShareRateCounter, gm->iShareRateCounter);
+            }
+        },
+        4.0f);
 }
 
 void GamePlayManager::OnLevelFailed() {
@@ -155,7 +167,8 @@ void GamePlayManager::OnLevelFailed() {
         OnLevelCrashed();
         return;
     }
-    Invoke("CALL_LFAD", [this] { CALL_LFAD(); }, 1.0f);
+    Invoke(
+        "CALL_LFAD", [this] { CALL_LFAD(); }, 1.0f);
     SetCameraBasedOnTag(10);
     if (auto* sound = SoundController::Instance()) {
         sound->PlayLevelFailed();
@@ -163,11 +176,14 @@ void GamePlayManager::OnLevelFailed() {
     GlobalVariables::mGameState = eGAME_STATE::LevelFailed;
     mb_isLevelWin = false;
     mb_IsBreak = true;
-    Invoke("openFailed", [this] {
-        if (GlobalVariables::mGameState == eGAME_STATE::LevelFailed) {
-            OpenLevelFailedPopup();
-        }
-    }, 0.5f);
+    Invoke(
+        "openFailed",
+        [this] {
+            if (GlobalVariables::mGameState == eGAME_STATE::LevelFailed) {
+                OpenLevelFailedPopup();
+            }
+        },
+        0.5f);
 }
 
 void GamePlayManager::OpenLevelFailedPopup() {

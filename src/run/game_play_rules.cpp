@@ -68,7 +68,8 @@ void GamePlayManager::SetWarningText(const std::string& _str, const glm::vec4& _
     _WarningText->color = _color;
     // Every message schedules its own clearing, 1.5 s after the call whatever the delay: an
     // earlier message's clearing also removes a later one still rising.
-    Invoke("disableWaringingText", [this] { ClearWarningText(); }, 1.5f);
+    Invoke(
+        "disableWaringingText", [this] { ClearWarningText(); }, 1.5f);
 }
 
 // Horn ------------------------------------------------------------------------------------------------------
@@ -119,7 +120,8 @@ void GamePlayManager::OnSignalBroke() {
         calculateStarsCountInUpdate();
         return;
     }
-    SetWarningText(GlobalVariables::isMultiPlayerMode ? "Signal broke" : "Signal broke -100 Coins", kBad, 0.0f);
+    SetWarningText(GlobalVariables::isMultiPlayerMode ? "Signal broke" : "Signal broke -100 Coins", kBad,
+                   0.0f);
     InGameCoins = std::max(0, InGameCoins - 100);
     if (GameManager::Instance()) {
         const int balance = prefs::GetInt(keys::totalCoins);
@@ -129,7 +131,9 @@ void GamePlayManager::OnSignalBroke() {
     }
 }
 
-void GamePlayManager::OnSignalBrokeMP() { SetWarningText("Signal broke.", kBad, 0.0f); }
+void GamePlayManager::OnSignalBrokeMP() {
+    SetWarningText("Signal broke.", kBad, 0.0f);
+}
 
 // Switches --------------------------------------------------------------------------------------------------
 
@@ -153,8 +157,9 @@ void ThrowSwitch(TrackChangeHandler* handler) {
 } // namespace
 
 void GamePlayManager::CalculateDirectionChange(eDIRECTION_TO_CHANGE swipedDirection, bool fromAI) {
-    engine::Log("game")->debug("branch choice {} with {} armed (switch {} of section {})", static_cast<int>(swipedDirection),
-                               static_cast<int>(mDirectionToChange), mi_DirectionChangeArrayVal, PatternManager::currentPatternId);
+    engine::Log("game")->debug("branch choice {} with {} armed (switch {} of section {})",
+                               static_cast<int>(swipedDirection), static_cast<int>(mDirectionToChange),
+                               mi_DirectionChangeArrayVal, PatternManager::currentPatternId);
     if (swipedDirection != mDirectionToChange) {
         return;
     }
@@ -168,7 +173,8 @@ void GamePlayManager::CalculateDirectionChange(eDIRECTION_TO_CHANGE swipedDirect
         auto* patterns = PatternManager::Instance();
         PatternScript* pattern = patterns ? patterns->Pattern(PatternManager::currentPatternId) : nullptr;
         if (pattern && mi_DirectionChangeArrayVal < static_cast<int>(pattern->_scrTrackChange.size())) {
-            ThrowSwitch(pattern->_scrTrackChange[static_cast<size_t>(mi_DirectionChangeArrayVal)].trackChanger.get());
+            ThrowSwitch(
+                pattern->_scrTrackChange[static_cast<size_t>(mi_DirectionChangeArrayVal)].trackChanger.get());
             mi_DirectionChangeArrayVal += 1;
             mDirectionToChange = eDIRECTION_TO_CHANGE::None;
         }
@@ -184,11 +190,13 @@ void GamePlayManager::CalculateDirectionChange(eDIRECTION_TO_CHANGE swipedDirect
         return;
     }
     if (!fromAI) {
-        ThrowSwitch(themes->trackChangePlayer1[static_cast<size_t>(mi_DirectionChangeArrayVal)].trackChanger.get());
+        ThrowSwitch(
+            themes->trackChangePlayer1[static_cast<size_t>(mi_DirectionChangeArrayVal)].trackChanger.get());
         mi_DirectionChangeArrayVal += 1;
     } else if (themes->OpponentIsComputerDriven() &&
                mi_DirectionChangeArrayValAI < static_cast<int>(themes->trackChangePlayer2.size())) {
-        ThrowSwitch(themes->trackChangePlayer2[static_cast<size_t>(mi_DirectionChangeArrayValAI)].trackChanger.get());
+        ThrowSwitch(
+            themes->trackChangePlayer2[static_cast<size_t>(mi_DirectionChangeArrayValAI)].trackChanger.get());
         mi_DirectionChangeArrayValAI += 1;
     }
     mDirectionToChange = eDIRECTION_TO_CHANGE::None;
@@ -221,7 +229,8 @@ void GamePlayManager::OnTunnelEnterTrain(bool isOnTunnel) {
     }
 }
 
-// Station cycle ----------------------------------------------------------------------------------------------
+// Station cycle
+// ----------------------------------------------------------------------------------------------
 
 void GamePlayManager::OnStationStop() {
     cameraOldTag = iCameraCurrentView;
@@ -240,8 +249,8 @@ void GamePlayManager::OnStationStop() {
             levelManager::stationsreached += 1;
         }
         if (IsCampaign()) {
-            SetText(_StopsText,
-                    std::to_string(levelManager::stationsreached) + "/" + std::to_string(levelManager::NumofStations));
+            SetText(_StopsText, std::to_string(levelManager::stationsreached) + "/" +
+                                    std::to_string(levelManager::NumofStations));
         }
     }
     GameTimerHandler* timer = GameTimerHandler::Instance();
@@ -251,7 +260,8 @@ void GamePlayManager::OnStationStop() {
         prefs::SetInt(keys::totalCoins, prefs::GetInt(keys::totalCoins) + 500);
         timer->isTimmerUpdate = false;
     }
-    Invoke("CheckForLevelComplete", [this] { CheckForLevelComplete(); }, 5.0f);
+    Invoke(
+        "CheckForLevelComplete", [this] { CheckForLevelComplete(); }, 5.0f);
 }
 
 void GamePlayManager::CheckForLevelComplete() {
@@ -280,5 +290,6 @@ void GamePlayManager::CheckForLevelComplete() {
         }
     }
     GlobalVariables::mGameState = eGAME_STATE::GamePlay;
-    Invoke("goAhead", [this] { SetWarningText("Go Ahead for Next Station", kGood, 3.0f); }, 1.0f);
+    Invoke(
+        "goAhead", [this] { SetWarningText("Go Ahead for Next Station", kGood, 3.0f); }, 1.0f);
 }

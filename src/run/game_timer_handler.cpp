@@ -14,11 +14,17 @@
 
 engine::Ref<GameTimerHandler> GameTimerHandler::_instance;
 
-GameTimerHandler* GameTimerHandler::Instance() { return engine::FindInstance(_instance); }
+GameTimerHandler* GameTimerHandler::Instance() {
+    return engine::FindInstance(_instance);
+}
 
-void GameTimerHandler::Awake() { _instance = this; }
+void GameTimerHandler::Awake() {
+    _instance = this;
+}
 
-void GameTimerHandler::Start() { Show(); }
+void GameTimerHandler::Start() {
+    Show();
+}
 
 std::string GameTimerHandler::Format(float secondsLeft) {
     const int whole = std::max(0, static_cast<int>(std::ceil(secondsLeft)));

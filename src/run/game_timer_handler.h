@@ -18,8 +18,8 @@ public:
     int colorVal = 0;
     float _fColorChnageTime = 1.0f;
     float _fColorChnageTimeCu = 1.0f;
-    glm::vec4 BaseColor{1.0f, 1.0f, 1.0f, 1.0f};   // scene
-    glm::vec4 AlertColor{1.0f, 0.2f, 0.2f, 1.0f};  // scene
+    glm::vec4 BaseColor{1.0f, 1.0f, 1.0f, 1.0f};  // scene
+    glm::vec4 AlertColor{1.0f, 0.2f, 0.2f, 1.0f}; // scene
     int min = 0, sec = 0;
 
     void Awake() override;

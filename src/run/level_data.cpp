@@ -10,7 +10,9 @@ namespace {
 engine::Ref<LevelData> g_levelData;
 }
 
-LevelData* LevelData::Instance() { return engine::FindInstance(g_levelData); }
+LevelData* LevelData::Instance() {
+    return engine::FindInstance(g_levelData);
+}
 
 void LevelData::Awake() {
     g_levelData = this;

@@ -31,7 +31,9 @@ void LevelEnabler::dolleractive() {
     dollerbutonactive = true;
 }
 
-void LevelEnabler::showToast() { AdManager::ShowToast("Level skipped"); }
+void LevelEnabler::showToast() {
+    AdManager::ShowToast("Level skipped");
+}
 
 void LevelEnabler::OnButtonClick(const std::string& _str) {
     DispatchRunCommand(CommandEntry::Enabler, _str, {GamePlayManager::Instance(), this});

@@ -19,7 +19,9 @@ void Click() {
     }
 }
 
-void JustClick(CommandContext&) { Click(); }
+void JustClick(CommandContext&) {
+    Click();
+}
 
 /// The OK button walks the tutorial's instruction chain one step on.
 void AdvanceInstruction(GamePlayManager& gpm) {
@@ -48,7 +50,9 @@ void ChangeCamera(CommandContext& c) {
     c.controller->OnChangeCameraButtonClick();
 }
 
-void SoundHorn(CommandContext& c) { c.controller->OnHornClick(); }
+void SoundHorn(CommandContext& c) {
+    c.controller->OnHornClick();
+}
 
 void Pause(CommandContext& c) {
     Click();
@@ -79,27 +83,29 @@ void TakeFreeCoins(CommandContext& c) {
         enabler.dollerbutton->SetActive(false);
     }
     enabler.dollerbutonactive = false;
-    enabler.Invoke("dolleractive", [e = &enabler] { e->dolleractive(); }, 30.0f);
+    enabler.Invoke(
+        "dolleractive", [e = &enabler] { e->dolleractive(); }, 30.0f);
 }
 
 // Crash ----------------------------------------------------------------------------------------
 
 void WatchVideoToReverse(CommandContext& c) {
     Click();
-    AdManager::ShowRewardVideoWithCallback([self = engine::Ref<GamePlayManager>(c.controller)](bool rewarded) {
-        if (!self) {
-            return;
-        }
-        if (rewarded) {
-            self->VWatchedContinue();
-            return;
-        }
-        // Unlike giving up, a skipped video fails the level only through the collision handler.
-        self->StopCountdown();
-        if (auto* handler = TrainCollisionHandler::mee()) {
-            handler->lFailCall();
-        }
-    });
+    AdManager::ShowRewardVideoWithCallback(
+        [self = engine::Ref<GamePlayManager>(c.controller)](bool rewarded) {
+            if (!self) {
+                return;
+            }
+            if (rewarded) {
+                self->VWatchedContinue();
+                return;
+            }
+            // Unlike giving up, a skipped video fails the level only through the collision handler.
+            self->StopCountdown();
+            if (auto* handler = TrainCollisionHandler::mee()) {
+                handler->lFailCall();
+            }
+        });
 }
 
 /// Giving up fails the level through the collision handler, or directly when there is none.
@@ -118,7 +124,9 @@ void BackAwayAfterFailing(CommandContext& c) {
     GlobalVariables::mGameState = eGAME_STATE::GamePlay;
 }
 
-void FailNow(CommandContext& c) { c.controller->OnLevelFailed(); }
+void FailNow(CommandContext& c) {
+    c.controller->OnLevelFailed();
+}
 
 // Tutorial -------------------------------------------------------------------------------------
 
@@ -204,7 +212,9 @@ void KeepDriving(CommandContext& c) {
     c.controller->CloseExit();
 }
 
-void ExitToFailed(CommandContext& c) { c.controller->ShowFailRef(); }
+void ExitToFailed(CommandContext& c) {
+    c.controller->ShowFailRef();
+}
 
 void ExitToFailedFromEnabler(CommandContext& c) {
     GlobalVariables::mGameState = eGAME_STATE::GamePlay;
@@ -310,12 +320,15 @@ bool TutorialAllows(const RunCommand& row, const GamePlayManager* gpm) {
 
 } // namespace
 
-std::span<const RunCommand> RunCommands() { return kCommands; }
+std::span<const RunCommand> RunCommands() {
+    return kCommands;
+}
 
 bool DispatchRunCommand(CommandEntry from, const std::string& command, const CommandContext& context) {
     for (const RunCommand& row : kCommands) {
         if (row.state != GlobalVariables::mGameState || row.command != command ||
-            (row.entry != from && row.entry != CommandEntry::Both) || !TutorialAllows(row, context.controller)) {
+            (row.entry != from && row.entry != CommandEntry::Both) ||
+            !TutorialAllows(row, context.controller)) {
             continue;
         }
         CommandContext c = context;

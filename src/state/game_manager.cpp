@@ -27,7 +27,9 @@ bool GameManager::isSoundPause = false;
 engine::Ref<GameManager> GameManager::_instance;
 GameManager::Listeners GameManager::listeners;
 
-GameManager* GameManager::Instance() { return engine::FindInstance(_instance); }
+GameManager* GameManager::Instance() {
+    return engine::FindInstance(_instance);
+}
 
 void GameManager::ResetStatics() {
     totalCoins = 0;
@@ -152,7 +154,9 @@ bool GameManager::RequestToBuyTrain(int buyCost, int _trainID, GAME_STATE _gStat
     return true;
 }
 
-void GameManager::RequestToUnlockTrain(int _trainID, GAME_STATE _gState) { SetCurrentValueToDB(_trainID, _gState); }
+void GameManager::RequestToUnlockTrain(int _trainID, GAME_STATE _gState) {
+    SetCurrentValueToDB(_trainID, _gState);
+}
 
 bool GameManager::RequestTopayEntryFee(int buyCost, int /*mpVersion*/, int pindex) {
     const int balance = prefs::GetInt(keys::totalCoins);

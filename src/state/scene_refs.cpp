@@ -27,7 +27,9 @@ engine::GameObject* FindOptional(const engine::Engine& engine, const std::string
     return nullptr;
 }
 
-engine::GameObject* FindOptional(const std::string& name) { return FindOptional(engine::Engine::current(), name); }
+engine::GameObject* FindOptional(const std::string& name) {
+    return FindOptional(engine::Engine::current(), name);
+}
 
 engine::GameObject* Find(const engine::Engine& engine, const std::string& name) {
     engine::GameObject* o = FindOptional(engine, name);
@@ -37,7 +39,9 @@ engine::GameObject* Find(const engine::Engine& engine, const std::string& name) 
     return o;
 }
 
-engine::GameObject* Find(const std::string& name) { return Find(engine::Engine::current(), name); }
+engine::GameObject* Find(const std::string& name) {
+    return Find(engine::Engine::current(), name);
+}
 
 void NoteMiss(const std::string& what) {
     std::vector<std::string>& misses = MissList();
@@ -48,8 +52,12 @@ void NoteMiss(const std::string& what) {
     engine::Log("game")->debug("scene reference '{}' is not in the scene", what);
 }
 
-const std::vector<std::string>& Misses() { return MissList(); }
+const std::vector<std::string>& Misses() {
+    return MissList();
+}
 
-void ClearMisses() { MissList().clear(); }
+void ClearMisses() {
+    MissList().clear();
+}
 
 } // namespace scene_refs

@@ -28,8 +28,7 @@ engine::GameObject* FindOptional(const engine::Engine& engine, const std::string
 engine::GameObject* FindOptional(const std::string& name);
 
 /// The `T` on the object called `name`, or nullptr; an object without one is a miss too.
-template <typename T>
-T* FindComponent(const std::string& name) {
+template <typename T> T* FindComponent(const std::string& name) {
     engine::GameObject* o = Find(name);
     if (!o) {
         return nullptr;
@@ -43,8 +42,7 @@ T* FindComponent(const std::string& name) {
 
 /// The `T` on an optional object, or nullptr. An object that is there without one is still a
 /// miss: the scene offers the name, so the builder got it wrong.
-template <typename T>
-T* FindOptionalComponent(const std::string& name) {
+template <typename T> T* FindOptionalComponent(const std::string& name) {
     engine::GameObject* o = FindOptional(name);
     if (!o) {
         return nullptr;

@@ -29,18 +29,19 @@ public:
 
     /// A full-screen canvas; `shown` false for popups that start hidden.
     engine::GameObject* Canvas(const std::string& name, int sortOrder, bool shown = true);
-    engine::GameObject* Panel(engine::GameObject* parent, const std::string& name, Place place, glm::vec4 colour,
-                              float cornerRadius = 0.0f);
-    engine::Text* Label(engine::GameObject* parent, const std::string& name, Place place, const std::string& text,
-                        float fontSize, glm::vec4 colour = glm::vec4(1.0f));
+    engine::GameObject* Panel(engine::GameObject* parent, const std::string& name, Place place,
+                              glm::vec4 colour, float cornerRadius = 0.0f);
+    engine::Text* Label(engine::GameObject* parent, const std::string& name, Place place,
+                        const std::string& text, float fontSize, glm::vec4 colour = glm::vec4(1.0f));
     /// A button showing `sprite` (an icon name) and/or `caption`; it delivers `command` to `onClick`.
-    engine::Button* Button(engine::GameObject* parent, const std::string& name, Place place, const std::string& command,
-                           std::function<void(const std::string&)> onClick, const std::string& sprite,
-                           const std::string& caption, glm::vec4 colour);
-    engine::Slider* Slider(engine::GameObject* parent, const std::string& name, Place place, float min, float max,
-                           bool vertical);
+    engine::Button* Button(engine::GameObject* parent, const std::string& name, Place place,
+                           const std::string& command, std::function<void(const std::string&)> onClick,
+                           const std::string& sprite, const std::string& caption, glm::vec4 colour);
+    engine::Slider* Slider(engine::GameObject* parent, const std::string& name, Place place, float min,
+                           float max, bool vertical);
     /// A full-screen dimmed popup panel with a title, on its own canvas.
-    engine::GameObject* Popup(const std::string& name, int sortOrder, const std::string& title, glm::vec2 size);
+    engine::GameObject* Popup(const std::string& name, int sortOrder, const std::string& title,
+                              glm::vec2 size);
 
 private:
     engine::Engine& engine_;

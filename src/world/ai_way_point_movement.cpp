@@ -26,7 +26,8 @@ void AIWayPointMovement::Update() {
         return;
     }
     const glm::vec3 here = _transform->position();
-    if (glm::distance(here, _WayPoints[static_cast<size_t>(waypointID)]->transform().position()) <= _fWayPointRadius) {
+    if (glm::distance(here, _WayPoints[static_cast<size_t>(waypointID)]->transform().position()) <=
+        _fWayPointRadius) {
         waypointID = std::min(waypointID + 1, last);
     }
     engine::GameObject* point = _WayPoints[static_cast<size_t>(waypointID)].get();

@@ -15,9 +15,9 @@
 class AIWayPointMovement : public engine::Behaviour {
 public:
     bool mb_IsStart = false;
-    bool mb_IsOrientToPath = false;                       // scene
+    bool mb_IsOrientToPath = false;                          // scene
     std::vector<engine::Ref<engine::GameObject>> _WayPoints; // scene: the route, in order
-    float mf_Speed = 2.0f;                                // units per second
+    float mf_Speed = 2.0f;                                   // units per second
     float _fWayPointRadius = 1.0f;
     int waypointID = 0;
     engine::Transform* _transform = nullptr;

@@ -8,9 +8,13 @@
 
 engine::Ref<CameraSmoothFollowWithRotation> CameraSmoothFollowWithRotation::_instance;
 
-CameraSmoothFollowWithRotation* CameraSmoothFollowWithRotation::Instance() { return engine::FindInstance(_instance); }
+CameraSmoothFollowWithRotation* CameraSmoothFollowWithRotation::Instance() {
+    return engine::FindInstance(_instance);
+}
 
-void CameraSmoothFollowWithRotation::Awake() { _instance = this; }
+void CameraSmoothFollowWithRotation::Awake() {
+    _instance = this;
+}
 
 void CameraSmoothFollowWithRotation::Start() {
     GlobalVariables::mGameState = eGAME_STATE::InitialDelay;
@@ -27,7 +31,8 @@ void CameraSmoothFollowWithRotation::SetTargetForCameraToFollow() {
 
 void CameraSmoothFollowWithRotation::SetCameraToStatic(engine::Transform* spot, e_CAMERA_MODE mode) {
     GlobalVariables::mCameraMode = mode;
-    staticSpot_ = spot ? engine::Ref<engine::GameObject>(&spot->gameObject()) : engine::Ref<engine::GameObject>();
+    staticSpot_ =
+        spot ? engine::Ref<engine::GameObject>(&spot->gameObject()) : engine::Ref<engine::GameObject>();
     snapNext_ = true;
 }
 
@@ -51,12 +56,14 @@ void CameraSmoothFollowWithRotation::Place(float dt, bool snap) {
     }
     engine::Transform& train = target->transform();
     // The engine body leads the train; it is the first child that carries the camera anchors.
-    engine::Transform* lead = cameraPositions.empty() || !cameraPositions[0] ? &train : cameraPositions[0]->transform().parent();
+    engine::Transform* lead =
+        cameraPositions.empty() || !cameraPositions[0] ? &train : cameraPositions[0]->transform().parent();
     if (!lead) {
         lead = &train;
     }
     const glm::vec3 base = lead->position();
-    const glm::vec3 fwd = glm::normalize(glm::vec3(lead->forward().x, 0.0f, lead->forward().z) + glm::vec3(1e-6f));
+    const glm::vec3 fwd =
+        glm::normalize(glm::vec3(lead->forward().x, 0.0f, lead->forward().z) + glm::vec3(1e-6f));
     const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), fwd));
     glm::vec3 eye;
     glm::vec3 look;
@@ -69,7 +76,8 @@ void CameraSmoothFollowWithRotation::Place(float dt, bool snap) {
         case e_CAMERA_MODE::InitialView: {
             const float t = static_cast<float>(engine::Time::time() - startedAt_);
             const float angle = 2.4f - t * 0.6f;
-            eye = base + right * (std::sin(angle) * 22.0f) + fwd * (std::cos(angle) * 22.0f) + glm::vec3(0, 7, 0);
+            eye = base + right * (std::sin(angle) * 22.0f) + fwd * (std::cos(angle) * 22.0f) +
+                  glm::vec3(0, 7, 0);
             look = base + glm::vec3(0, 1.5f, 0);
             snap = true;
             break;
@@ -80,7 +88,10 @@ void CameraSmoothFollowWithRotation::Place(float dt, bool snap) {
             snap = true;
             break;
         case e_CAMERA_MODE::StationView:
-            eye = base + right * (GamePlayManager::Instance() && GamePlayManager::Instance()->mb_IsStationLeftSide ? -14.0f : 14.0f) +
+            eye = base +
+                  right * (GamePlayManager::Instance() && GamePlayManager::Instance()->mb_IsStationLeftSide
+                               ? -14.0f
+                               : 14.0f) +
                   fwd * 10.0f + glm::vec3(0, 4.0f, 0);
             look = base + glm::vec3(0, 1.5f, 0);
             break;

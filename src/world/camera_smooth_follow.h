@@ -13,9 +13,9 @@ class CameraSmoothFollowWithRotation : public engine::Behaviour {
 public:
     static CameraSmoothFollowWithRotation* Instance();
 
-    engine::Ref<engine::GameObject> target;                      // the train's root
+    engine::Ref<engine::GameObject> target;                       // the train's root
     std::vector<engine::Ref<engine::GameObject>> cameraPositions; // anchors on the train
-    float openingSeconds = 3.0f;                                 // length of the fly-by
+    float openingSeconds = 3.0f;                                  // length of the fly-by
     float followSharpness = 4.0f;
 
     void Awake() override;

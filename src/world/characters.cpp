@@ -71,7 +71,9 @@ constexpr std::array<Parameter, 19> kParameters{{
 
 // CharacterAnimSelector ------------------------------------------------------------------------------
 
-void CharacterAnimSelector::Start() { _animator = gameObject().GetComponent<engine::Animator>(); }
+void CharacterAnimSelector::Start() {
+    _animator = gameObject().GetComponent<engine::Animator>();
+}
 
 void CharacterAnimSelector::OnEnable() {
     GameManager* gm = GameManager::Instance();
@@ -124,12 +126,15 @@ void CharacterAnimSelector::ChangeState() {
 void CharacterAnimSelector::ConfigureAnimator(engine::Animator& animator) {
     using engine::Motion;
     static const std::pair<const char*, Motion> kStates[] = {
-        {"Dead", Motion::Lie},          {"Hanging", Motion::Lie},        {"PsycoRun", Motion::Run},
-        {"Run", Motion::Run},           {"SlowRun", Motion::Run},        {"NormalWalk", Motion::Walk},
-        {"Walk", Motion::Walk},         {"WithGun", Motion::Walk},       {"Dancing", Motion::Walk},
-        {"ClimbingRope", Motion::Walk}, {"Sitting", Motion::Sit},        {"SittingOnRoad", Motion::Sit},
-        {"Crouch", Motion::Sit},        {"TalkingOnPhone", Motion::Talk}, {"GirlTalking", Motion::Talk},
-        {"TellingSecret", Motion::Talk}, {"Yelling", Motion::Talk},      {"Shoot", Motion::Still},
+        {"Dead", Motion::Lie},         {"Hanging", Motion::Lie},
+        {"PsycoRun", Motion::Run},     {"Run", Motion::Run},
+        {"SlowRun", Motion::Run},      {"NormalWalk", Motion::Walk},
+        {"Walk", Motion::Walk},        {"WithGun", Motion::Walk},
+        {"Dancing", Motion::Walk},     {"ClimbingRope", Motion::Walk},
+        {"Sitting", Motion::Sit},      {"SittingOnRoad", Motion::Sit},
+        {"Crouch", Motion::Sit},       {"TalkingOnPhone", Motion::Talk},
+        {"GirlTalking", Motion::Talk}, {"TellingSecret", Motion::Talk},
+        {"Yelling", Motion::Talk},     {"Shoot", Motion::Still},
         {"Idle", Motion::Still},
     };
     for (const auto& [name, motion] : kStates) {
@@ -142,7 +147,9 @@ void CharacterAnimSelector::ConfigureAnimator(engine::Animator& animator) {
 
 engine::Ref<CharacterAnimator> CharacterAnimator::characterAnim_;
 
-void CharacterAnimator::Awake() { _self = gameObject().GetComponent<engine::Animator>(); }
+void CharacterAnimator::Awake() {
+    _self = gameObject().GetComponent<engine::Animator>();
+}
 
 void CharacterAnimator::OnEnable() {
     if (!characterAnim_) {
@@ -150,7 +157,9 @@ void CharacterAnimator::OnEnable() {
     }
 }
 
-void CharacterAnimator::OnDisable() { characterAnim_.reset(); }
+void CharacterAnimator::OnDisable() {
+    characterAnim_.reset();
+}
 
 void CharacterAnimator::Update() {
     if (changeState) {
@@ -197,7 +206,9 @@ void CharacterAnimator::ConfigureAnimator(engine::Animator& animator) {
 void StationPointAnimation::Start() {
     auto* renderer = gameObject().GetComponent<engine::MeshRenderer>();
     if (!renderer) {
-        engine::Tween::color(&gameObject(), _ToColor, _Time).setEase(engine::EaseType::Linear).setLoopPingPong();
+        engine::Tween::color(&gameObject(), _ToColor, _Time)
+            .setEase(engine::EaseType::Linear)
+            .setLoopPingPong();
         return;
     }
     // A mesh is no colour target of the tweening library: blend its material by hand.

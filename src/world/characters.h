@@ -13,17 +13,17 @@ class Animator;
 /// after boarding (a section reused) stands as it did instead of walking.
 class CharacterAnimSelector : public engine::Behaviour {
 public:
-    bool isCharacterMoveOnStation = false; // scene
+    bool isCharacterMoveOnStation = false;  // scene
     bool isCharaterAnimationEnable = false; // scene
 
-    bool run = false, walk = false, dead = false, idle = false, dancing = false, sitting = false, crouch = false,
-         climbingRope = false, shoot = false, walkWithGun = false, psycoRun = false, slowRun = false,
-         sitOnRoad = false, yelling = false, talkingOnPhone = false, girlTalking = false, tellingSecret = false,
-         hanging = false, NormalWalk = false;
+    bool run = false, walk = false, dead = false, idle = false, dancing = false, sitting = false,
+         crouch = false, climbingRope = false, shoot = false, walkWithGun = false, psycoRun = false,
+         slowRun = false, sitOnRoad = false, yelling = false, talkingOnPhone = false, girlTalking = false,
+         tellingSecret = false, hanging = false, NormalWalk = false;
     bool trun = false, twalk = false, tdead = false, tidle = false, tdancing = false, tsitting = false,
          tcrouch = false, tclimbingRope = false, tshoot = false, twalkWithGun = false, tpsycoRun = false,
-         tslowRun = false, tsitOnRoad = false, tyelling = false, ttalkingOnPhone = false, tgirlTalking = false,
-         ttellingSecret = false, thanging = false, tNormalWalk = false;
+         tslowRun = false, tsitOnRoad = false, tyelling = false, ttalkingOnPhone = false,
+         tgirlTalking = false, ttellingSecret = false, thanging = false, tNormalWalk = false;
 
     bool _changeState = false;
     engine::Ref<engine::Animator> _animator;

@@ -34,7 +34,9 @@ int levelManager::CountStations(const std::vector<std::string>& tokens) {
     return n;
 }
 
-void levelManager::Awake() { _mee = this; }
+void levelManager::Awake() {
+    _mee = this;
+}
 
 void levelManager::Start() {
     _mee = this;
@@ -47,8 +49,9 @@ void levelManager::Start() {
         }
     }
     const int level = levelselectionNew::mee().OpenLevelNUm;
-    const std::string text =
-        level >= 0 && level < static_cast<int>(levelString.size()) ? levelString[static_cast<size_t>(level)] : "ts0";
+    const std::string text = level >= 0 && level < static_cast<int>(levelString.size())
+                                 ? levelString[static_cast<size_t>(level)]
+                                 : "ts0";
     stationsreached = 0;
     textSplit = Split(text);
     NumofStations = CountStations(textSplit);
@@ -68,7 +71,8 @@ void levelManager::NextTrackCreate() {
     const std::string& token = textSplit[static_cast<size_t>(tracknum)];
     const std::string kind = token.substr(0, 2);
     const int number = token.size() > 2 ? std::atoi(token.c_str() + 2) : 0;
-    if (number < 0 || number >= static_cast<int>(LevelsData.size()) || !LevelsData[static_cast<size_t>(number)]) {
+    if (number < 0 || number >= static_cast<int>(LevelsData.size()) ||
+        !LevelsData[static_cast<size_t>(number)]) {
         engine::Log("game")->error("level token '{}' names no section", token);
         ++tracknum;
         return;

@@ -1,9 +1,9 @@
 #include "world/line_features.h"
 
-#include <nlohmann/json.hpp>
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/anim/animator.h"
@@ -12,15 +12,15 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/mesh_renderer.h"
-#include "world/models/lineside.h"
-#include "world/models/people_and_vehicles.h"
 #include "engine/render/meshes/primitives.h"
-#include "world/models/structures.h"
-#include "world/models/track.h"
-#include "world/models/trains.h"
 #include "engine/tween/tween.h"
 #include "world/ai_way_point_movement.h"
 #include "world/characters.h"
+#include "world/models/lineside.h"
+#include "world/models/people_and_vehicles.h"
+#include "world/models/structures.h"
+#include "world/models/track.h"
+#include "world/models/trains.h"
 #include "world/pattern_manager.h"
 #include "world/trackside.h"
 #include "world/train_collision_handler.h"
@@ -47,8 +47,7 @@ constexpr float kAICarLength = 20.0f;
 // A train obeying the limit and stopping at red waits a few seconds before this one is clear.
 constexpr float kAISpeed = 5.0f;
 
-template <typename Build>
-MeshPtr Cached(const std::string& key, Build&& build) {
+template <typename Build> MeshPtr Cached(const std::string& key, Build&& build) {
     static std::map<std::string, MeshPtr> cache;
     auto it = cache.find(key);
     if (it == cache.end()) {
@@ -57,7 +56,9 @@ MeshPtr Cached(const std::string& key, Build&& build) {
     return it->second;
 }
 
-MeshPtr Share(engine::MeshData mesh) { return std::make_shared<const engine::MeshData>(std::move(mesh)); }
+MeshPtr Share(engine::MeshData mesh) {
+    return std::make_shared<const engine::MeshData>(std::move(mesh));
+}
 
 engine::MeshRenderer* Draw(engine::GameObject& o, MeshPtr mesh, float cull = 900.0f) {
     auto* r = o.AddComponent<engine::MeshRenderer>(std::move(mesh), engine::Material{});
@@ -72,8 +73,8 @@ engine::MeshRenderer* DrawLit(engine::GameObject& o, MeshPtr mesh, glm::vec3 lig
     return r;
 }
 
-engine::GameObject* Child(engine::Engine& e, engine::GameObject& parent, const std::string& name, glm::vec3 local,
-                          glm::vec3 euler = glm::vec3(0.0f)) {
+engine::GameObject* Child(engine::Engine& e, engine::GameObject& parent, const std::string& name,
+                          glm::vec3 local, glm::vec3 euler = glm::vec3(0.0f)) {
     engine::GameObject* o = e.CreateObject(name, &parent.transform());
     o->transform().localPosition = local;
     o->transform().SetLocalEulerAngles(euler);
@@ -100,27 +101,36 @@ engine::GameObject* WorldFrame(engine::Engine& e, engine::GameObject& parent, co
 engine::GameObject* Volume(TrackBuilder& builder, TrackBuilder::BuiltSection& section, double d, float depth,
                            const std::string& name, eTRIGGER_STATE kind) {
     const double at = std::clamp(d, 0.0, section.length);
-    engine::GameObject* o = builder.AddTrigger(&section.root->transform(), TrackBuilder::PoseAlong(section, at), depth, name, at);
+    engine::GameObject* o =
+        builder.AddTrigger(&section.root->transform(), TrackBuilder::PoseAlong(section, at), depth, name, at);
     o->AddComponent<TriggerPropertiesForTrain>()->mTriggerState = kind;
     return o;
 }
 
 /// A horn zone from `from` to `to` along the section.
-engine::GameObject* HornZone(TrackBuilder& builder, TrackBuilder::BuiltSection& section, double from, double to) {
+engine::GameObject* HornZone(TrackBuilder& builder, TrackBuilder::BuiltSection& section, double from,
+                             double to) {
     from = std::max(0.0, from);
     to = std::max(from + 2.0, to);
-    return Volume(builder, section, 0.5 * (from + to), static_cast<float>(to - from), "HornZone", eTRIGGER_STATE::Horn);
+    return Volume(builder, section, 0.5 * (from + to), static_cast<float>(to - from), "HornZone",
+                  eTRIGGER_STATE::Horn);
 }
 
 /// A walking figure: the mesh on a child, so the animation can swing it while tweens move the
 /// figure itself.
-engine::GameObject* Figure(engine::Engine& e, engine::GameObject& parent, const std::string& name, glm::vec3 local,
-                           int look) {
-    static const glm::vec4 kCoats[] = {{0.55f, 0.25f, 0.5f, 1}, {0.2f, 0.5f, 0.55f, 1}, {0.75f, 0.45f, 0.2f, 1}};
+engine::GameObject* Figure(engine::Engine& e, engine::GameObject& parent, const std::string& name,
+                           glm::vec3 local, int look) {
+    static const glm::vec4 kCoats[] = {
+        {0.55f, 0.25f, 0.5f, 1}, {0.2f, 0.5f, 0.55f, 1}, {0.75f, 0.45f, 0.2f, 1}};
     engine::GameObject* o = Child(e, parent, name, local);
     engine::GameObject* body = Child(e, *o, "Figure", glm::vec3(0.0f));
     const int k = look % 3;
-    Draw(*body, Cached("walker" + std::to_string(k), [k] { return models::Passenger(kCoats[k], {0.2f, 0.2f, 0.25f, 1}); }), 400.0f);
+    Draw(*body,
+         Cached("walker" + std::to_string(k),
+                [k] {
+                    return models::Passenger(kCoats[k], {0.2f, 0.2f, 0.25f, 1});
+                }),
+         400.0f);
     auto* animator = o->AddComponent<engine::Animator>();
     CharacterAnimator::ConfigureAnimator(*animator);
     animator->speed = 0.9f + 0.1f * static_cast<float>(look % 3);
@@ -134,8 +144,10 @@ engine::GameObject* Figure(engine::Engine& e, engine::GameObject& parent, const 
 void TimedSignal(TrackBuilder& builder, TrackBuilder::BuiltSection& section, const nlohmann::json& desc) {
     engine::Engine& e = builder.engine();
     const double d = desc.value("at", 0.0);
-    engine::GameObject* approach = Volume(builder, section, d - kSignalApproach, 2.0f, "TimedSignalAlert", eTRIGGER_STATE::None);
-    engine::GameObject* exitVolume = Volume(builder, section, d, 2.0f, "TrainSignalAlertExit", eTRIGGER_STATE::TrainSignalAlertExit);
+    engine::GameObject* approach =
+        Volume(builder, section, d - kSignalApproach, 2.0f, "TimedSignalAlert", eTRIGGER_STATE::None);
+    engine::GameObject* exitVolume =
+        Volume(builder, section, d, 2.0f, "TrainSignalAlertExit", eTRIGGER_STATE::TrainSignalAlertExit);
     const engine::TrackPose at = TrackBuilder::PoseAlong(section, std::clamp(d, 0.0, section.length));
     engine::GameObject* post = Group(e, section, "TimedSignal", at);
     post->transform().SetPosition(at.position + at.rotation * glm::vec3(kSignalSide, 0.0f, 0.0f));
@@ -143,8 +155,10 @@ void TimedSignal(TrackBuilder& builder, TrackBuilder::BuiltSection& section, con
     const auto lamps = models::SignalLampPositions();
     engine::GameObject* pivot = Child(e, *post, "SignalArmPivot", lamps[0] + glm::vec3(0.0f, 0.4f, -0.1f));
     Draw(*Child(e, *pivot, "SignalArm", glm::vec3(0.0f)), Cached("timedArm", [] {
-        engine::MeshData m = engine::meshes::BoxBetween({-0.12f, -0.1f, -0.12f}, {0.12f, 1.8f, -0.08f}, {0.85f, 0.1f, 0.1f, 1});
-        const engine::MeshData stripe = engine::meshes::BoxBetween({-0.13f, 1.2f, -0.13f}, {0.13f, 1.45f, -0.12f}, {0.95f, 0.95f, 0.95f, 1});
+        engine::MeshData m = engine::meshes::BoxBetween({-0.12f, -0.1f, -0.12f}, {0.12f, 1.8f, -0.08f},
+                                                        {0.85f, 0.1f, 0.1f, 1});
+        const engine::MeshData stripe = engine::meshes::BoxBetween(
+            {-0.13f, 1.2f, -0.13f}, {0.13f, 1.45f, -0.12f}, {0.95f, 0.95f, 0.95f, 1});
         const auto base = static_cast<std::uint32_t>(m.vertices.size());
         m.vertices.insert(m.vertices.end(), stripe.vertices.begin(), stripe.vertices.end());
         for (std::uint32_t i : stripe.indices) {
@@ -153,13 +167,24 @@ void TimedSignal(TrackBuilder& builder, TrackBuilder::BuiltSection& section, con
         return m;
     }));
     engine::GameObject* redGlow = Child(e, *post, "RedGlow", lamps[0]);
-    DrawLit(*redGlow, Cached("glowRed", [] { return models::SignalLamp(0.2f, {1.0f, 0.3f, 0.25f, 1}); }), {1.0f, 0.2f, 0.15f}, 2.0f);
+    DrawLit(*redGlow,
+            Cached("glowRed",
+                   [] {
+                       return models::SignalLamp(0.2f, {1.0f, 0.3f, 0.25f, 1});
+                   }),
+            {1.0f, 0.2f, 0.15f}, 2.0f);
     engine::GameObject* greenGlow = Child(e, *post, "GreenGlow", lamps[2]);
-    DrawLit(*greenGlow, Cached("glowGreen", [] { return models::SignalLamp(0.2f, {0.4f, 1.0f, 0.5f, 1}); }), {0.3f, 1.0f, 0.45f}, 2.0f);
+    DrawLit(*greenGlow,
+            Cached("glowGreen",
+                   [] {
+                       return models::SignalLamp(0.2f, {0.4f, 1.0f, 0.5f, 1});
+                   }),
+            {0.3f, 1.0f, 0.45f}, 2.0f);
 
     auto* controller = post->AddComponent<TrainSignalController>();
     controller->mg_signalIndicator = pivot;
-    controller->SignalEffect = {engine::Ref<engine::GameObject>(redGlow), engine::Ref<engine::GameObject>(greenGlow)};
+    controller->SignalEffect = {engine::Ref<engine::GameObject>(redGlow),
+                                engine::Ref<engine::GameObject>(greenGlow)};
     controller->_trainAlertExitCollider = exitVolume->GetComponent<engine::BoxCollider>();
     controller->_trainAlertEntryCollider = approach->GetComponent<engine::BoxCollider>();
     controller->mf_TargetTime = desc.value("redSeconds", 12.0f);
@@ -178,9 +203,10 @@ void Signal(TrackBuilder& builder, TrackBuilder::BuiltSection& section, const nl
         return;
     }
 
-    engine::GameObject* approach =
-        Volume(builder, section, d - kSignalApproach, 2.0f, "TrainSignalAlert", eTRIGGER_STATE::TrainSignalAlert);
-    engine::GameObject* exitVolume = Volume(builder, section, d, 2.0f, "TrainSignalAlertExit", eTRIGGER_STATE::TrainSignalAlertExit);
+    engine::GameObject* approach = Volume(builder, section, d - kSignalApproach, 2.0f, "TrainSignalAlert",
+                                          eTRIGGER_STATE::TrainSignalAlert);
+    engine::GameObject* exitVolume =
+        Volume(builder, section, d, 2.0f, "TrainSignalAlertExit", eTRIGGER_STATE::TrainSignalAlertExit);
     auto* signal = approach->AddComponent<TrainSignalHandler>();
     signal->_trainAlertEntryCollider = approach->GetComponent<engine::BoxCollider>();
     signal->_trainAlertExitCollider = exitVolume->GetComponent<engine::BoxCollider>();
@@ -192,21 +218,35 @@ void Signal(TrackBuilder& builder, TrackBuilder::BuiltSection& section, const nl
     post->transform().SetPosition(at.position + at.rotation * glm::vec3(kSignalSide, 0.0f, 0.0f));
     Draw(*post, Cached("signalPost", [] { return models::SignalPost(); }));
     const auto lamps = models::SignalLampPositions();
-    const MeshPtr dark = Cached("lampDark", [] { return models::SignalLamp(0.14f, {0.08f, 0.08f, 0.08f, 1}); });
+    const MeshPtr dark = Cached("lampDark", [] {
+        return models::SignalLamp(0.14f, {0.08f, 0.08f, 0.08f, 1});
+    });
     for (size_t i = 0; i < lamps.size(); ++i) {
         Draw(*Child(e, *post, "Lens-" + std::to_string(i), lamps[i] + glm::vec3(0, 0, 0.005f)), dark);
     }
     engine::GameObject* red = Child(e, *post, "RedLamp", lamps[0]);
-    DrawLit(*red, Cached("lampRed", [] { return models::SignalLamp(0.14f, {0.9f, 0.12f, 0.1f, 1}); }), {1.0f, 0.15f, 0.1f}, 0.6f);
+    DrawLit(*red,
+            Cached("lampRed",
+                   [] {
+                       return models::SignalLamp(0.14f, {0.9f, 0.12f, 0.1f, 1});
+                   }),
+            {1.0f, 0.15f, 0.1f}, 0.6f);
     engine::GameObject* green = Child(e, *post, "GreenLamp", lamps[2]);
-    DrawLit(*green, Cached("lampGreen", [] { return models::SignalLamp(0.14f, {0.2f, 0.95f, 0.35f, 1}); }), {0.2f, 1.0f, 0.4f}, 1.0f);
+    DrawLit(*green,
+            Cached("lampGreen",
+                   [] {
+                       return models::SignalLamp(0.14f, {0.2f, 0.95f, 0.35f, 1});
+                   }),
+            {0.2f, 1.0f, 0.4f}, 1.0f);
     // Child 0 of the red lamp swings away as the signal clears: on a lamp signal a small plate
     // over the caution lamp, on an arm signal a striped arm reaching over the line.
     engine::GameObject* plate = Child(e, *red, arm ? "SignalArm" : "SignalPlate", glm::vec3(0.0f));
     if (arm) {
         Draw(*plate, Cached("signalArm", [] {
-            engine::MeshData m = engine::meshes::BoxBetween({-1.8f, -0.12f, -0.14f}, {-0.2f, 0.12f, -0.1f}, {0.85f, 0.1f, 0.1f, 1});
-            const engine::MeshData stripe = engine::meshes::BoxBetween({-1.5f, -0.13f, -0.15f}, {-1.2f, 0.13f, -0.14f}, {0.95f, 0.95f, 0.95f, 1});
+            engine::MeshData m = engine::meshes::BoxBetween({-1.8f, -0.12f, -0.14f}, {-0.2f, 0.12f, -0.1f},
+                                                            {0.85f, 0.1f, 0.1f, 1});
+            const engine::MeshData stripe = engine::meshes::BoxBetween(
+                {-1.5f, -0.13f, -0.15f}, {-1.2f, 0.13f, -0.14f}, {0.95f, 0.95f, 0.95f, 1});
             const auto base = static_cast<std::uint32_t>(m.vertices.size());
             m.vertices.insert(m.vertices.end(), stripe.vertices.begin(), stripe.vertices.end());
             for (std::uint32_t i : stripe.indices) {
@@ -216,23 +256,37 @@ void Signal(TrackBuilder& builder, TrackBuilder::BuiltSection& section, const nl
         }));
     } else {
         Draw(*plate, Cached("signalPlate", [] {
-            return engine::meshes::BoxBetween({-0.16f, -0.6f, -0.09f}, {0.16f, -0.2f, -0.06f}, {0.1f, 0.1f, 0.1f, 1});
+            return engine::meshes::BoxBetween({-0.16f, -0.6f, -0.09f}, {0.16f, -0.2f, -0.06f},
+                                              {0.1f, 0.1f, 0.1f, 1});
         }));
     }
     engine::GameObject* redGlow = Child(e, *post, "RedGlow", lamps[0] + glm::vec3(0, 0, -0.03f));
-    DrawLit(*redGlow, Cached("glowRed", [] { return models::SignalLamp(0.2f, {1.0f, 0.3f, 0.25f, 1}); }), {1.0f, 0.2f, 0.15f}, 2.0f);
+    DrawLit(*redGlow,
+            Cached("glowRed",
+                   [] {
+                       return models::SignalLamp(0.2f, {1.0f, 0.3f, 0.25f, 1});
+                   }),
+            {1.0f, 0.2f, 0.15f}, 2.0f);
     engine::GameObject* greenGlow = Child(e, *post, "GreenGlow", lamps[2] + glm::vec3(0, 0, -0.03f));
-    DrawLit(*greenGlow, Cached("glowGreen", [] { return models::SignalLamp(0.2f, {0.4f, 1.0f, 0.5f, 1}); }), {0.3f, 1.0f, 0.45f}, 2.0f);
+    DrawLit(*greenGlow,
+            Cached("glowGreen",
+                   [] {
+                       return models::SignalLamp(0.2f, {0.4f, 1.0f, 0.5f, 1});
+                   }),
+            {0.3f, 1.0f, 0.45f}, 2.0f);
     signal->mg_signalRed = red;
     signal->mg_signalGreen = green;
-    signal->SignalEffect = {engine::Ref<engine::GameObject>(redGlow), engine::Ref<engine::GameObject>(greenGlow)};
+    signal->SignalEffect = {engine::Ref<engine::GameObject>(redGlow),
+                            engine::Ref<engine::GameObject>(greenGlow)};
 
     // The other train's line, square across the player's a little past the signal.
-    const engine::TrackPose cross = TrackBuilder::PoseAlong(section, std::clamp(d + kCrossingPast, 0.0, section.length));
+    const engine::TrackPose cross =
+        TrackBuilder::PoseAlong(section, std::clamp(d + kCrossingPast, 0.0, section.length));
     const glm::vec3 across = cross.rotation * glm::vec3(1.0f, 0.0f, 0.0f);
     const glm::vec3 c = cross.position;
     engine::GameObject* traffic = WorldFrame(e, *section.root, "CrossTraffic");
-    Draw(*traffic, Share(models::Track({c - across * (kAIRunIn + 40.0f), c + across * (kAIRunOut + 40.0f)})), 1200.0f);
+    Draw(*traffic, Share(models::Track({c - across * (kAIRunIn + 40.0f), c + across * (kAIRunOut + 40.0f)})),
+         1200.0f);
 
     engine::GameObject* from = e.CreateObject("AIWayPoint-0", &traffic->transform());
     from->transform().SetPosition(c - across * kAIRunIn);
@@ -251,12 +305,14 @@ void Signal(TrackBuilder& builder, TrackBuilder::BuiltSection& section, const nl
     hull->tag = "Obstacle";
     const float rear = -(kAILocoLength * 0.5f + kAICarLength + 0.5f);
     const float front = kAILocoLength * 0.5f;
-    hull->AddComponent<engine::BoxCollider>(glm::vec3(0.0f, 2.0f, 0.5f * (front + rear)), glm::vec3(3.0f, 4.0f, front - rear));
+    hull->AddComponent<engine::BoxCollider>(glm::vec3(0.0f, 2.0f, 0.5f * (front + rear)),
+                                            glm::vec3(3.0f, 4.0f, front - rear));
     models::TrainLook look;
     look.kind = models::TrainKind::Freight;
     look.body = {0.2f, 0.3f, 0.55f, 1.0f};
     look.length = kAILocoLength;
-    Draw(*Child(e, *train, "Locomotive", glm::vec3(0.0f)), Cached("aiLoco", [look] { return models::Locomotive(look); }));
+    Draw(*Child(e, *train, "Locomotive", glm::vec3(0.0f)),
+         Cached("aiLoco", [look] { return models::Locomotive(look); }));
     look.length = kAICarLength;
     Draw(*Child(e, *train, "Carriage", {0.0f, 0.0f, -(kAILocoLength + kAICarLength) * 0.5f - 0.5f}),
          Cached("aiCar", [look] { return models::Carriage(look); }));
@@ -270,12 +326,14 @@ void Signal(TrackBuilder& builder, TrackBuilder::BuiltSection& section, const nl
     engine::GameObject* clear = e.CreateObject("AITrainSignal", &traffic->transform());
     clear->transform().SetPosition(c + across * kAIClear);
     clear->transform().SetRotation(train->transform().rotation());
-    auto* clearBox = clear->AddComponent<engine::BoxCollider>(glm::vec3(0.0f, 3.0f, 0.0f), glm::vec3(6.0f, 6.0f, 2.0f));
+    auto* clearBox =
+        clear->AddComponent<engine::BoxCollider>(glm::vec3(0.0f, 3.0f, 0.0f), glm::vec3(6.0f, 6.0f, 2.0f));
     clearBox->isTrigger = true;
     clear->AddComponent<AITrainSignalHandler>()->_trainSignalHandler = signal;
     signal->AISignalCollider = clearBox;
 
-    engine::GameObject* start = Volume(builder, section, d - kAITrainStart, 2.0f, "AITrainStart", eTRIGGER_STATE::AITrainStart);
+    engine::GameObject* start =
+        Volume(builder, section, d - kAITrainStart, 2.0f, "AITrainStart", eTRIGGER_STATE::AITrainStart);
     start->AddComponent<TrainAIEnableOnTrigger>()->_TrainAIScript = ai;
 
     section.pattern->_AIWayPointMovement.emplace_back(ai);
@@ -287,8 +345,8 @@ void Signal(TrackBuilder& builder, TrackBuilder::BuiltSection& section, const nl
 struct RoadTrip {
     const char* kind;
     glm::vec4 colour;
-    float lane;  // across the road (along the line), metres
-    float from;  // along the road, metres from the line
+    float lane; // across the road (along the line), metres
+    float from; // along the road, metres from the line
     float to;
     float time;
     float delay;
@@ -307,7 +365,8 @@ void RoadCrossing(TrackBuilder& builder, TrackBuilder::BuiltSection& section, co
     Draw(*road, Cached("road", [] { return models::RoadSurface(160.0f, kRoadWidth); }));
 
     engine::GameObject* horn = HornZone(builder, section, d - 200.0, d - 40.0);
-    engine::GameObject* gate = Volume(builder, section, d - 120.0, 2.0f, "HornGateClose", eTRIGGER_STATE::HornGateClose);
+    engine::GameObject* gate =
+        Volume(builder, section, d - 120.0, 2.0f, "HornGateClose", eTRIGGER_STATE::HornGateClose);
     auto* barriers = gate->AddComponent<OnTriggerFunctionalities>();
     barriers->mTriggerState = static_cast<int>(eTRIGGER_STATE::HornGateClose);
     // One barrier each side of the line, each reaching across the whole road; they turn about
@@ -316,10 +375,12 @@ void RoadCrossing(TrackBuilder& builder, TrackBuilder::BuiltSection& section, co
         const float sx = side == 0 ? -kBarrierX : kBarrierX;
         const float sz = side == 0 ? -(kRoadWidth * 0.5f + 0.7f) : (kRoadWidth * 0.5f + 0.7f);
         const float postYaw = side == 0 ? 180.0f : 0.0f; // the pivot faces the road
-        engine::GameObject* postObj = Child(e, *crossing, "CrossingPost-" + std::to_string(side), {sx, 0.0f, sz}, {0.0f, postYaw, 0.0f});
+        engine::GameObject* postObj = Child(e, *crossing, "CrossingPost-" + std::to_string(side),
+                                            {sx, 0.0f, sz}, {0.0f, postYaw, 0.0f});
         Draw(*postObj, Cached("crossingPost", [] { return models::CrossingPost(); }));
-        const glm::vec3 pivot = postObj->transform().localPosition +
-                                engine::Transform::FromEuler({0.0f, postYaw, 0.0f}) * models::CrossingPostPivot();
+        const glm::vec3 pivot =
+            postObj->transform().localPosition +
+            engine::Transform::FromEuler({0.0f, postYaw, 0.0f}) * models::CrossingPostPivot();
         engine::GameObject* armObj = Child(e, *crossing, "BarrierArm-" + std::to_string(side), pivot,
                                            {310.0f, side == 0 ? 0.0f : 180.0f, 0.0f});
         Draw(*Child(e, *armObj, "ArmMesh", glm::vec3(0.0f), {0.0f, -90.0f, 0.0f}),
@@ -335,17 +396,21 @@ void RoadCrossing(TrackBuilder& builder, TrackBuilder::BuiltSection& section, co
         {"car", {0.7f, 0.1f, 0.12f, 1}, -1.75f, -90.0f, -(kBarrierX + 4.0f), 12.0f, 4.0f},
         {"bus", {0.9f, 0.85f, 0.8f, 1}, 1.75f, 110.0f, kBarrierX + 18.0f, 16.0f, 3.0f},
     };
-    engine::GameObject* start = Volume(builder, section, d - 250.0, 2.0f, "AICarStart", eTRIGGER_STATE::AICarStart);
+    engine::GameObject* start =
+        Volume(builder, section, d - 250.0, 2.0f, "AICarStart", eTRIGGER_STATE::AICarStart);
     auto* starter = start->AddComponent<TrainAIEnableOnTrigger>();
     const int cars = std::clamp(desc.value("cars", 3), 0, static_cast<int>(std::size(kTrips)));
     for (int i = 0; i < cars; ++i) {
         const RoadTrip& trip = kTrips[i];
-        engine::GameObject* v = Child(e, *crossing, std::string("Road-") + trip.kind + "-" + std::to_string(i),
-                                      {trip.from, 0.02f, trip.lane}, {0.0f, trip.to > trip.from ? 90.0f : -90.0f, 0.0f});
+        engine::GameObject* v =
+            Child(e, *crossing, std::string("Road-") + trip.kind + "-" + std::to_string(i),
+                  {trip.from, 0.02f, trip.lane}, {0.0f, trip.to > trip.from ? 90.0f : -90.0f, 0.0f});
         const std::string kind = trip.kind;
         const glm::vec4 colour = trip.colour;
         Draw(*v, Cached(kind + std::to_string(i), [kind, colour] {
-            return kind == "bus" ? models::Bus(colour) : kind == "truck" ? models::Truck(colour) : models::Car(colour);
+            return kind == "bus"     ? models::Bus(colour)
+                   : kind == "truck" ? models::Truck(colour)
+                                     : models::Car(colour);
         }));
         auto* path = v->AddComponent<RoadVehiclePath>();
         path->local = true;
@@ -356,16 +421,20 @@ void RoadCrossing(TrackBuilder& builder, TrackBuilder::BuiltSection& section, co
         starter->_CarsAIScript.emplace_back(path);
     }
 
-    section.pattern->_RoadCrossingInfo.push_back({engine::Ref<engine::GameObject>(horn), engine::Ref<OnTriggerFunctionalities>(barriers)});
+    section.pattern->_RoadCrossingInfo.push_back(
+        {engine::Ref<engine::GameObject>(horn), engine::Ref<OnTriggerFunctionalities>(barriers)});
 }
 
-void PedestrianCrossing(TrackBuilder& builder, TrackBuilder::BuiltSection& section, const nlohmann::json& desc) {
+void PedestrianCrossing(TrackBuilder& builder, TrackBuilder::BuiltSection& section,
+                        const nlohmann::json& desc) {
     engine::Engine& e = builder.engine();
     const double d = std::clamp(desc.value("at", 0.0), 0.0, section.length);
     const engine::TrackPose at = TrackBuilder::PoseAlong(section, d);
     engine::GameObject* crossing = Group(e, section, "PedestrianCrossing", at);
     engine::GameObject* path = Child(e, *crossing, "Footpath", glm::vec3(0.0f, 0.02f, 0.0f));
-    Draw(*path, Cached("footpath", [] { return engine::meshes::Box({60.0f, 0.08f, 3.0f}, {0.55f, 0.52f, 0.48f, 1}); }));
+    Draw(*path, Cached("footpath", [] {
+        return engine::meshes::Box({60.0f, 0.08f, 3.0f}, {0.55f, 0.52f, 0.48f, 1});
+    }));
 
     engine::GameObject* horn = HornZone(builder, section, d - 200.0, d - 40.0);
 
@@ -376,16 +445,21 @@ void PedestrianCrossing(TrackBuilder& builder, TrackBuilder::BuiltSection& secti
         float lane;
         float time;
     };
-    static const Walk kWalks[] = {{-26.0f, -5.0f, -0.6f, 14.0f}, {24.0f, 4.5f, 0.6f, 12.0f}, {-18.0f, -6.0f, 0.7f, 9.0f}};
+    static const Walk kWalks[] = {
+        {-26.0f, -5.0f, -0.6f, 14.0f}, {24.0f, 4.5f, 0.6f, 12.0f}, {-18.0f, -6.0f, 0.7f, 9.0f}};
     const int walkers = std::clamp(desc.value("walkers", 3), 0, static_cast<int>(std::size(kWalks)));
     for (int i = 0; i < walkers; ++i) {
         const Walk& w = kWalks[i];
-        engine::GameObject* f = Figure(e, *crossing, "Walker-" + std::to_string(i), {w.from, 0.06f, w.lane}, i);
+        engine::GameObject* f =
+            Figure(e, *crossing, "Walker-" + std::to_string(i), {w.from, 0.06f, w.lane}, i);
         f->transform().SetLocalEulerAngles({0.0f, w.to > w.from ? 90.0f : -90.0f, 0.0f});
         auto* walker = f->GetComponent<CharacterAnimator>();
         walker->walk = true;
         walker->changeState = true;
-        engine::Tween::moveLocal(f, {w.to, 0.06f, w.lane}, w.time).setLoopPingPong().setOrientToPath(true).setEase(engine::EaseType::Linear);
+        engine::Tween::moveLocal(f, {w.to, 0.06f, w.lane}, w.time)
+            .setLoopPingPong()
+            .setOrientToPath(true)
+            .setEase(engine::EaseType::Linear);
     }
     engine::GameObject* waiting = Figure(e, *crossing, "Waiting", {-4.2f, 0.06f, -1.0f}, 2);
     waiting->transform().SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
@@ -438,19 +512,23 @@ void Bridge(TrackBuilder& builder, TrackBuilder::BuiltSection& section, const nl
     const engine::TrackPose mid = TrackBuilder::PoseAlong(section, 0.5 * (d1 + d2));
     engine::GameObject* river = Group(e, section, "River", mid);
     river->transform().SetPosition(mid.position + glm::vec3(0.0f, -0.62f, 0.0f)); // just over the fields
-    Draw(*river, Cached("riverWater" + std::to_string(static_cast<int>(d2 - d1)), [len = static_cast<float>(d2 - d1)] {
-             return engine::meshes::Box({400.0f, 0.2f, len - 16.0f}, {0.18f, 0.42f, 0.62f, 1.0f});
-         }),
+    Draw(*river,
+         Cached("riverWater" + std::to_string(static_cast<int>(d2 - d1)),
+                [len = static_cast<float>(d2 - d1)] {
+                    return engine::meshes::Box({400.0f, 0.2f, len - 16.0f}, {0.18f, 0.42f, 0.62f, 1.0f});
+                }),
          1500.0f);
 }
 
 void CameraSpot(TrackBuilder& builder, TrackBuilder::BuiltSection& section, const nlohmann::json& desc) {
     engine::Engine& e = builder.engine();
     const double d = std::clamp(desc.value("at", 0.0), 0.0, section.length);
-    engine::GameObject* entry = Volume(builder, section, d, 2.0f, "StaticCameraEntry", eTRIGGER_STATE::StaticCameraEntry);
+    engine::GameObject* entry =
+        Volume(builder, section, d, 2.0f, "StaticCameraEntry", eTRIGGER_STATE::StaticCameraEntry);
     engine::GameObject* eye = Child(e, *entry, "StaticCamera", {20.0f, 6.0f, 10.0f});
     // Looking back along the line at the train coming into view.
-    eye->transform().LookAt(TrackBuilder::PoseAlong(section, std::max(0.0, d - 20.0)).position + glm::vec3(0, 2, 0));
+    eye->transform().LookAt(TrackBuilder::PoseAlong(section, std::max(0.0, d - 20.0)).position +
+                            glm::vec3(0, 2, 0));
     entry->AddComponent<TrainStaticCamera>()->_staticCameraTransform = eye;
     Volume(builder, section, d + 80.0, 2.0f, "StaticCameraExit", eTRIGGER_STATE::StaticCameraExit);
 }

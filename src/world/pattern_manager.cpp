@@ -23,7 +23,9 @@ namespace {
 const glm::vec3 kParked{5000.0f, 0.0f, 0.0f};
 } // namespace
 
-PatternManager* PatternManager::Instance() { return engine::FindInstance(_instance); }
+PatternManager* PatternManager::Instance() {
+    return engine::FindInstance(_instance);
+}
 
 void PatternManager::ResetStatics() {
     currentPatternId = 0;
@@ -31,7 +33,9 @@ void PatternManager::ResetStatics() {
     previousPatternId = 0;
 }
 
-void PatternManager::Awake() { _instance = this; }
+void PatternManager::Awake() {
+    _instance = this;
+}
 
 PatternScript* PatternManager::Pattern(int id) const {
     if (id < 0 || id >= static_cast<int>(Patterns.size())) {
@@ -144,7 +148,8 @@ void PatternManager::RequestToEnableEffect(int _currentPattern, bool isTunnelEnt
     } else if (_currentPattern == 2) {
         effect = 0;
     }
-    if (effect >= 0 && effect < static_cast<int>(particles.size()) && particles[static_cast<size_t>(effect)]) {
+    if (effect >= 0 && effect < static_cast<int>(particles.size()) &&
+        particles[static_cast<size_t>(effect)]) {
         particles[static_cast<size_t>(effect)]->SetActive(true);
     }
 }
@@ -215,7 +220,8 @@ void PatternScript::ResetForReuse() {
         }
     }
     // Road vehicles go back to where they waited too, or they would stand where they parked.
-    for (TrainAIEnableOnTrigger* starter : gameObject().GetComponentsInChildren<TrainAIEnableOnTrigger>(true)) {
+    for (TrainAIEnableOnTrigger* starter :
+         gameObject().GetComponentsInChildren<TrainAIEnableOnTrigger>(true)) {
         for (auto& car : starter->_CarsAIScript) {
             if (car) {
                 car->ResetToStart();
@@ -298,7 +304,9 @@ void PathHandler::Start() {
     if (mode != 0 && mode != 1) {
         return;
     }
-    auto& tween = engine::Tween::movePath(mover, path, mSpeed).setOrientToPath(true).setLookAhead(0.1f)
+    auto& tween = engine::Tween::movePath(mover, path, mSpeed)
+                      .setOrientToPath(true)
+                      .setLookAhead(0.1f)
                       .setEase(engine::EaseType::Linear);
     if (mode == 1) {
         tween.setLoopType(engine::LoopType::Loop).setLoopCount(-1);
@@ -311,4 +319,6 @@ void PathHandler::Start() {
     }
 }
 
-double RouteMarker::RouteDistance() const { return section ? section->routeStart + routeDistance : routeDistance; }
+double RouteMarker::RouteDistance() const {
+    return section ? section->routeStart + routeDistance : routeDistance;
+}

@@ -59,8 +59,8 @@ public:
     std::string displayName;
 
     engine::Ref<engine::GameObject> stationGroup; // platform, passengers and markers of the station
-    double routeLength = 0.0; // metres from tail to head along the route
-    double routeStart = kNotLaid; // where the section begins along the line as laid now
+    double routeLength = 0.0;                     // metres from tail to head along the route
+    double routeStart = kNotLaid;                 // where the section begins along the line as laid now
     static constexpr double kNotLaid = -1.0e9;
 
     /// Places this section so that it starts at `anchor`'s head, continuing the line.

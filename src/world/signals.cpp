@@ -22,7 +22,8 @@ void Arm(const engine::Ref<engine::Collider>& c, bool on) {
 /// The player's train, whichever of its colliders it is.
 bool IsPlayerTrain(engine::Collider& other) {
     engine::GameObject* body = other.attachedBodyObject() ? other.attachedBodyObject() : &other.gameObject();
-    return body->transform().root()->gameObject().tag == "TrainDriver" || other.gameObject().tag == "TrainDriver";
+    return body->transform().root()->gameObject().tag == "TrainDriver" ||
+           other.gameObject().tag == "TrainDriver";
 }
 
 engine::Routine EffectsOffAfter(TrainSignalHandler& signal, double seconds) {
@@ -83,7 +84,9 @@ void TrainSignalHandler::_AITrainSignalReset() {
     }
 }
 
-void TrainSignalHandler::OnTrainPassedToGreenSignal() { SetSignalToRed(); }
+void TrainSignalHandler::OnTrainPassedToGreenSignal() {
+    SetSignalToRed();
+}
 
 // AITrainSignalHandler ---------------------------------------------------------------------------------
 
@@ -143,7 +146,8 @@ void TrainSignalController::_SignalReset() {
 void TrainSignalController::SetSignaltoRed() {
     mCurrentSignal = e_TRAIN_SIGNAL::Red;
     if (mg_signalIndicator) {
-        engine::Tween::rotateLocal(mg_signalIndicator.get(), {0.0f, 0.0f, 0.0f}, 0.5f).setEase(engine::EaseType::Linear);
+        engine::Tween::rotateLocal(mg_signalIndicator.get(), {0.0f, 0.0f, 0.0f}, 0.5f)
+            .setEase(engine::EaseType::Linear);
     }
     Show(SignalEffect[0], true);
     Show(SignalEffect[1], false);
@@ -166,14 +170,18 @@ void TrainSignalController::Update() {
 void TrainSignalController::SetSignaltoGreen() {
     Arm(_trainAlertExitCollider, false);
     if (mg_signalIndicator) {
-        engine::Tween::rotateLocal(mg_signalIndicator.get(), {90.0f, 0.0f, 0.0f}, 0.5f).setEase(engine::EaseType::Linear);
+        engine::Tween::rotateLocal(mg_signalIndicator.get(), {90.0f, 0.0f, 0.0f}, 0.5f)
+            .setEase(engine::EaseType::Linear);
     }
     Show(SignalEffect[0], false);
     Show(SignalEffect[1], true);
-    Invoke("disableEffect", [this] { disableEffect(); }, 5.0f);
+    Invoke(
+        "disableEffect", [this] { disableEffect(); }, 5.0f);
 }
 
-void TrainSignalController::disableEffect() { Show(SignalEffect[1], false); }
+void TrainSignalController::disableEffect() {
+    Show(SignalEffect[1], false);
+}
 
 // SignalControllerTrigger ------------------------------------------------------------------------------
 

@@ -23,7 +23,7 @@ class TrainSignalHandler : public engine::Behaviour {
 public:
     e_TRAIN_SIGNAL mCurrentSignal = e_TRAIN_SIGNAL::Red;
     std::array<engine::Ref<engine::GameObject>, 2> SignalEffect; // [0] red state, [1] green state
-    engine::Ref<engine::GameObject> mg_signalRed;   // its child 0, if any, swings away on clearing
+    engine::Ref<engine::GameObject> mg_signalRed; // its child 0, if any, swings away on clearing
     engine::Ref<engine::GameObject> mg_signalGreen;
     engine::Ref<engine::Collider> _trainAlertEntryCollider;
     engine::Ref<engine::Collider> _trainAlertExitCollider;
@@ -66,7 +66,7 @@ public:
     float f_AngleYellow = 45.0f;
     engine::Ref<engine::Collider> _trainAlertExitCollider;
     engine::Ref<engine::Collider> _trainAlertEntryCollider; // the volume that sets it to red
-    e_TRAIN_SIGNAL initialSignal = e_TRAIN_SIGNAL::Red;      // scene: the state it is laid in
+    e_TRAIN_SIGNAL initialSignal = e_TRAIN_SIGNAL::Red;     // scene: the state it is laid in
 
     void Awake() override { mCurrentSignal = initialSignal; }
     void Start() override;

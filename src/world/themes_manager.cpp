@@ -5,7 +5,9 @@
 
 engine::Ref<ThemesManager> ThemesManager::_instance;
 
-ThemesManager* ThemesManager::Instance() { return engine::FindInstance(_instance); }
+ThemesManager* ThemesManager::Instance() {
+    return engine::FindInstance(_instance);
+}
 
 bool ThemesManager::OpponentIsComputerDriven() const {
     if (!opponentTrain) {

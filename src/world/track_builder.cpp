@@ -1,20 +1,20 @@
 #include "world/track_builder.h"
 
-#include <nlohmann/json.hpp>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rail_piece.h"
 #include "state/content.h"
+#include "world/line_features.h"
 #include "world/pattern_manager.h"
 #include "world/route_marker.h"
-#include "world/train_collision_handler.h"
 #include "world/track_change_handler.h"
 #include "world/track_changer_indicator.h"
+#include "world/train_collision_handler.h"
 #include "world/trigger_properties_for_train.h"
-#include "world/line_features.h"
 #include "world/world_visuals.h"
 
 namespace {
@@ -68,31 +68,36 @@ TrackBuilder::TrackBuilder(engine::Engine& engine) : engine_(engine) {}
 const nlohmann::json& TrackBuilder::Sections() {
     static const nlohmann::json sections = [] {
         nlohmann::json doc = content::Load("sections.json");
-        return doc.contains("sections") && doc["sections"].is_array() ? doc["sections"] : nlohmann::json::array();
+        return doc.contains("sections") && doc["sections"].is_array() ? doc["sections"]
+                                                                      : nlohmann::json::array();
     }();
     return sections;
 }
 
-int TrackBuilder::SectionCount() { return static_cast<int>(Sections().size()); }
+int TrackBuilder::SectionCount() {
+    return static_cast<int>(Sections().size());
+}
 
-engine::GameObject* TrackBuilder::AddPiece(engine::Transform* parent, const engine::TrackPose& at, engine::RailKind kind,
-                                           float length, float radius, const std::string& name) {
+engine::GameObject* TrackBuilder::AddPiece(engine::Transform* parent, const engine::TrackPose& at,
+                                           engine::RailKind kind, float length, float radius,
+                                           const std::string& name) {
     engine::GameObject* o = engine_.CreateObject(name, parent);
     PlaceAt(*o, at);
     o->AddComponent<engine::RailPiece>(kind, length, radius);
     return o;
 }
 
-engine::GameObject* TrackBuilder::AddTrigger(engine::Transform* parent, const engine::TrackPose& at, float depth,
-                                             const std::string& name, double routeDistance) {
+engine::GameObject* TrackBuilder::AddTrigger(engine::Transform* parent, const engine::TrackPose& at,
+                                             float depth, const std::string& name, double routeDistance) {
     engine::GameObject* o = engine_.CreateObject(name, parent);
     auto* marker = o->AddComponent<RouteMarker>();
     marker->routeDistance = routeDistance;
     marker->length = depth;
     marker->section = building_;
     PlaceAt(*o, at);
-    auto* box = o->AddComponent<engine::BoxCollider>(glm::vec3(0.0f, kTriggerHeight * 0.5f, 0.0f),
-                                                     glm::vec3(kTriggerWidth, kTriggerHeight, std::max(depth, 0.5f)));
+    auto* box =
+        o->AddComponent<engine::BoxCollider>(glm::vec3(0.0f, kTriggerHeight * 0.5f, 0.0f),
+                                             glm::vec3(kTriggerWidth, kTriggerHeight, std::max(depth, 0.5f)));
     box->isTrigger = true;
     return o;
 }
@@ -110,8 +115,8 @@ engine::TrackPose TrackBuilder::PoseAlongRoute(const std::vector<RouteStretch>& 
     return stretch->piece->PoseAt(static_cast<float>(d - stretch->start));
 }
 
-void TrackBuilder::AddSwitch(BuiltSection& section, const nlohmann::json& desc, engine::TrackPose& pose, double& d,
-                             int number) {
+void TrackBuilder::AddSwitch(BuiltSection& section, const nlohmann::json& desc, engine::TrackPose& pose,
+                             double& d, int number) {
     const float offset = desc.value("offset", 4.5f);
     const float radius = desc.value("radius", 320.0f);
     const float siding = desc.value("siding", 160.0f);
@@ -121,12 +126,14 @@ void TrackBuilder::AddSwitch(BuiltSection& section, const nlohmann::json& desc, 
     const float theta = std::acos(1.0f - offset / (2.0f * radius));
     const float arcLength = radius * theta;
 
-    engine::GameObject* sw = engine_.CreateObject("Switch-" + std::to_string(number), &section.root->transform());
+    engine::GameObject* sw =
+        engine_.CreateObject("Switch-" + std::to_string(number), &section.root->transform());
     PlaceAt(*sw, pose);
     auto* handler = sw->AddComponent<TrackChangeHandler>();
 
     // Child 0: the entry volume with its arrows, gone once the switch is thrown.
-    engine::GameObject* entry = AddTrigger(&sw->transform(), PoseAlong(section, std::max(0.0, d - 70.0)), 40.0f, "SwitchEntry", std::max(0.0, d - 70.0));
+    engine::GameObject* entry = AddTrigger(&sw->transform(), PoseAlong(section, std::max(0.0, d - 70.0)),
+                                           40.0f, "SwitchEntry", std::max(0.0, d - 70.0));
     entry->GetComponent<engine::BoxCollider>()->SetEnabled(false); // armed by its own start
     auto* props = entry->AddComponent<TriggerPropertiesForTrain>();
     props->mTriggerState = eTRIGGER_STATE::DirectionChangeEnable;
@@ -144,7 +151,8 @@ void TrackBuilder::AddSwitch(BuiltSection& section, const nlohmann::json& desc, 
     handler->_CurrentTrack = through;
     handler->_NewTrack = diverging;
 
-    engine::GameObject* sidingPiece = AddPiece(&through->transform(), pose, engine::RailKind::Straight, siding, 0.0f, "Siding");
+    engine::GameObject* sidingPiece =
+        AddPiece(&through->transform(), pose, engine::RailKind::Straight, siding, 0.0f, "Siding");
     // A parked wagon at the end of the siding: taking the wrong branch is a crash.
     const engine::TrackPose wagonAt = sidingPiece->GetComponent<engine::RailPiece>()->PoseAt(siding - 12.0f);
     engine::GameObject* wagon = engine_.CreateObject("ParkedWagon", &through->transform());
@@ -153,9 +161,11 @@ void TrackBuilder::AddSwitch(BuiltSection& section, const nlohmann::json& desc, 
     wagon->AddComponent<engine::BoxCollider>(glm::vec3(0.0f, 2.0f, 0.0f), glm::vec3(3.0f, 4.0f, 14.0f));
     WorldVisuals::Obstacle(engine_, *wagon);
 
-    engine::GameObject* first = AddPiece(&diverging->transform(), pose, engine::RailKind::Arc, arcLength, side * radius, "Curve-1");
+    engine::GameObject* first =
+        AddPiece(&diverging->transform(), pose, engine::RailKind::Arc, arcLength, side * radius, "Curve-1");
     const engine::TrackPose mid = first->GetComponent<engine::RailPiece>()->PoseAt(arcLength);
-    engine::GameObject* second = AddPiece(&diverging->transform(), mid, engine::RailKind::Arc, arcLength, -side * radius, "Curve-2");
+    engine::GameObject* second =
+        AddPiece(&diverging->transform(), mid, engine::RailKind::Arc, arcLength, -side * radius, "Curve-2");
     section.route.push_back({d, first->GetComponent<engine::RailPiece>()});
     section.route.push_back({d + arcLength, second->GetComponent<engine::RailPiece>()});
     pose = second->GetComponent<engine::RailPiece>()->PoseAt(arcLength);
@@ -184,11 +194,13 @@ void TrackBuilder::AddStation(BuiltSection& section, const nlohmann::json& desc)
     section.pattern->stationGroup = group;
     engine::Transform* root = &group->transform();
 
-    engine::GameObject* side = AddTrigger(root, PoseAlong(section, std::max(0.0, at - 150.0)), 2.0f, "StationSide", std::max(0.0, at - 150.0));
+    engine::GameObject* side = AddTrigger(root, PoseAlong(section, std::max(0.0, at - 150.0)), 2.0f,
+                                          "StationSide", std::max(0.0, at - 150.0));
     side->AddComponent<TriggerPropertiesForTrain>()->mTriggerState =
         left ? eTRIGGER_STATE::LeftTrainStationTrigger : eTRIGGER_STATE::RightTrainStationTrigger;
 
-    engine::GameObject* stop = AddTrigger(root, PoseAlong(section, at + length * 0.5), length, "StationStop", at + length * 0.5);
+    engine::GameObject* stop =
+        AddTrigger(root, PoseAlong(section, at + length * 0.5), length, "StationStop", at + length * 0.5);
     stop->AddComponent<TriggerPropertiesForTrain>()->mTriggerState = eTRIGGER_STATE::StationStop;
 
     engine::GameObject* stopPoint = engine_.CreateObject("StationStopPoint", root);
@@ -213,12 +225,14 @@ void TrackBuilder::AddStation(BuiltSection& section, const nlohmann::json& desc)
         PlaceAt(*p, pose);
         WorldVisuals::Passenger(engine_, *p, i);
         LineFeatures::DecoratePassenger(*p, i);
-        section.pattern->_characterInfo.push_back({engine::Ref<engine::GameObject>(p), p->transform().localPosition});
+        section.pattern->_characterInfo.push_back(
+            {engine::Ref<engine::GameObject>(p), p->transform().localPosition});
     }
     section.stations += 1;
 }
 
-TrackBuilder::BuiltSection TrackBuilder::Build(int index, const engine::TrackPose& start, engine::Transform* parent) {
+TrackBuilder::BuiltSection TrackBuilder::Build(int index, const engine::TrackPose& start,
+                                               engine::Transform* parent) {
     BuiltSection section;
     const nlohmann::json& all = Sections();
     if (index < 0 || index >= static_cast<int>(all.size())) {
@@ -244,8 +258,9 @@ TrackBuilder::BuiltSection TrackBuilder::Build(int index, const engine::TrackPos
         const bool arc = item.contains("arc");
         const float length = arc ? item["arc"].get<float>() : item.value("straight", 100.0f);
         const float radius = arc ? item.value("radius", 500.0f) : 0.0f;
-        engine::GameObject* piece = AddPiece(&section.root->transform(), pose, arc ? engine::RailKind::Arc : engine::RailKind::Straight,
-                                             length, radius, "Rail-" + std::to_string(pieceNumber++));
+        engine::GameObject* piece = AddPiece(&section.root->transform(), pose,
+                                             arc ? engine::RailKind::Arc : engine::RailKind::Straight, length,
+                                             radius, "Rail-" + std::to_string(pieceNumber++));
         auto* rail = piece->GetComponent<engine::RailPiece>();
         section.route.push_back({d, rail});
         pose = rail->PoseAt(length);
@@ -270,8 +285,8 @@ TrackBuilder::BuiltSection TrackBuilder::Build(int index, const engine::TrackPos
     // longest train stands wholly on it and before its first switch: from then on this is the
     // current section, whose switches the branch choice throws and whose station is served.
     const double generatorAt = std::min(kGeneratorAt, d * 0.5);
-    engine::GameObject* generator = AddTrigger(&section.root->transform(), PoseAlong(section, generatorAt), 2.0f,
-                                               "NextPatternGenerate", generatorAt);
+    engine::GameObject* generator = AddTrigger(&section.root->transform(), PoseAlong(section, generatorAt),
+                                               2.0f, "NextPatternGenerate", generatorAt);
     generator->AddComponent<PatternController>();
     generator->GetComponent<engine::BoxCollider>()->SetEnabled(false);
     section.pattern->nextPatternGenerate = generator;
@@ -280,8 +295,9 @@ TrackBuilder::BuiltSection TrackBuilder::Build(int index, const engine::TrackPos
     for (const auto& t : desc.value("triggers", nlohmann::json::array())) {
         const eTRIGGER_STATE kind = KindFromName(t.value("kind", std::string()));
         const double at = t.value("at", 0.0);
-        engine::GameObject* volume = AddTrigger(&section.root->transform(), PoseAlong(section, at), t.value("length", 2.0f),
-                                                "Trigger-" + std::to_string(triggerNumber++), at);
+        engine::GameObject* volume =
+            AddTrigger(&section.root->transform(), PoseAlong(section, at), t.value("length", 2.0f),
+                       "Trigger-" + std::to_string(triggerNumber++), at);
         auto* props = volume->AddComponent<TriggerPropertiesForTrain>();
         props->mTriggerState = kind;
         props->SpeedLimit = t.value("limit", 0);

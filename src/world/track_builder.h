@@ -43,7 +43,9 @@ public:
     /// part of it.
     BuiltSection Build(int index, const engine::TrackPose& start, engine::Transform* parent);
     /// Pose at `d` metres along a built section's route.
-    static engine::TrackPose PoseAlong(const BuiltSection& section, double d) { return PoseAlongRoute(section.route, d); }
+    static engine::TrackPose PoseAlong(const BuiltSection& section, double d) {
+        return PoseAlongRoute(section.route, d);
+    }
     static engine::TrackPose PoseAlongRoute(const std::vector<RouteStretch>& route, double d);
 
     /// A trigger volume across the line at `at`, `depth` long, marked with its route distance.
@@ -52,9 +54,10 @@ public:
     engine::Engine& engine() { return engine_; }
 
 private:
-    engine::GameObject* AddPiece(engine::Transform* parent, const engine::TrackPose& at, engine::RailKind kind,
-                                 float length, float radius, const std::string& name);
-    void AddSwitch(BuiltSection& section, const nlohmann::json& desc, engine::TrackPose& pose, double& d, int number);
+    engine::GameObject* AddPiece(engine::Transform* parent, const engine::TrackPose& at,
+                                 engine::RailKind kind, float length, float radius, const std::string& name);
+    void AddSwitch(BuiltSection& section, const nlohmann::json& desc, engine::TrackPose& pose, double& d,
+                   int number);
     void AddStation(BuiltSection& section, const nlohmann::json& desc);
 
     engine::Engine& engine_;

@@ -6,7 +6,7 @@
 namespace engine {
 class Transform;
 class GameObject;
-}
+} // namespace engine
 
 /// A switch: two groups of rails, of which only one is solid at a time. The train rolls onto
 /// whichever group is solid, so throwing the switch is swapping the groups.

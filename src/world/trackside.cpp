@@ -22,10 +22,9 @@ void RoadVehiclePath::StartMove() {
     if (local) {
         tween.setLocal();
     }
-    tween.setDelay(delay)
-        .setEase(engine::EaseType::Linear)
-        .setOrientToPath(true)
-        .setOnComplete([this] { moving_ = false; });
+    tween.setDelay(delay).setEase(engine::EaseType::Linear).setOrientToPath(true).setOnComplete([this] {
+        moving_ = false;
+    });
 }
 
 void RoadVehiclePath::ResetToStart() {

@@ -16,8 +16,8 @@ class RoadVehiclePath : public engine::Behaviour {
 public:
     std::vector<glm::vec3> points; // first to last; relative to the parent when `local`
     bool local = false;
-    float duration = 10.0f;        // seconds for the whole path
-    float delay = 0.0f;            // seconds between the request and setting off
+    float duration = 10.0f; // seconds for the whole path
+    float delay = 0.0f;     // seconds between the request and setting off
 
     /// Sets off along the path from its first point.
     void StartMove();

@@ -12,7 +12,9 @@
 engine::Ref<TrainBreakScript> TrainBreakScript::_instance;
 bool TrainBreakScript::waitForbreak = false;
 
-TrainBreakScript* TrainBreakScript::Instance() { return engine::FindInstance(_instance); }
+TrainBreakScript* TrainBreakScript::Instance() {
+    return engine::FindInstance(_instance);
+}
 
 void TrainBreakScript::Awake() {
     // The brake button (not the reverse button) is the one the controller calls on.
@@ -92,7 +94,8 @@ void TrainBreakScript::UseBreak() {
         gpm->mb_IsBreak = true;
         SetThrottleSlider(*gpm, 0.1f);
         ShowFace(1);
-        Invoke("pickup", [this] { pickup(); }, 0.5f);
+        Invoke(
+            "pickup", [this] { pickup(); }, 0.5f);
     }
 }
 

@@ -15,10 +15,10 @@ class TrainBreakScript : public engine::Behaviour {
 public:
     static TrainBreakScript* Instance();
 
-    bool isReverse = false;                                 // scene
+    bool isReverse = false;                                        // scene
     std::string ReverseButtons[2] = {"reverse_on", "reverse_off"}; // scene: [0] reversing, [1] forward
-    engine::Ref<engine::Image> _buttonFace;                  // the image that shows ReverseButtons
-    engine::Ref<engine::GameObject> reverseIndication;       // scene
+    engine::Ref<engine::Image> _buttonFace;                        // the image that shows ReverseButtons
+    engine::Ref<engine::GameObject> reverseIndication;             // scene
     static bool waitForbreak;
 
     void Awake() override;

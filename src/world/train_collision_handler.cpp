@@ -6,13 +6,13 @@
 #include "engine/tween/tween.h"
 #include "frontend/sound_controller.h"
 #include "run/game_play_manager.h"
+#include "run/instruction_trigger_script.h"
 #include "run/level_enabler.h"
 #include "state/global_variables.h"
 #include "world/ai_way_point_movement.h"
-#include "world/train_movement_script.h"
 #include "world/trackside.h"
+#include "world/train_movement_script.h"
 #include "world/trigger_properties_for_train.h"
-#include "run/instruction_trigger_script.h"
 
 engine::Ref<TrainCollisionHandler> TrainCollisionHandler::_mee;
 engine::Ref<engine::Collider> TrainCollisionHandler::finalStopCol;
@@ -26,7 +26,9 @@ void TrainCollisionHandler::ResetStatics() {
     AiMovingTrainCollider.reset();
 }
 
-void TrainCollisionHandler::Start() { _mee = this; }
+void TrainCollisionHandler::Start() {
+    _mee = this;
+}
 
 namespace {
 e_INSTRUCTION_STATE StepFor(e_INSTRUCTION_TRIGGER trigger) {
@@ -90,7 +92,8 @@ void TrainCollisionHandler::OnTriggerEnter(engine::Collider& other) {
         }
         break;
     case eTRIGGER_STATE::DirectionChangeEnable:
-        gpm->PathChanger_obj = volume.transform().parent() ? &volume.transform().parent()->gameObject() : nullptr;
+        gpm->PathChanger_obj =
+            volume.transform().parent() ? &volume.transform().parent()->gameObject() : nullptr;
         gpm->mDirectionToChange = t.ArmedDirection();
         break;
     case eTRIGGER_STATE::StationStop:
@@ -130,7 +133,8 @@ void TrainCollisionHandler::OnTriggerEnter(engine::Collider& other) {
         break;
     case eTRIGGER_STATE::StaticCameraEntry:
         if (auto* spot = volume.GetComponent<TrainStaticCamera>()) {
-            gpm->OnStaticCameraEntry(spot->_staticCameraTransform ? &spot->_staticCameraTransform->transform() : nullptr);
+            gpm->OnStaticCameraEntry(spot->_staticCameraTransform ? &spot->_staticCameraTransform->transform()
+                                                                  : nullptr);
         }
         break;
     case eTRIGGER_STATE::StaticCameraExit:
@@ -241,9 +245,9 @@ void OnTriggerFunctionalities::OnTriggered() {
 void OnTriggerFunctionalities::OnHornTriggerEnter() {
     for (auto& arm : _ArrayOfGameObjects) {
         if (arm) {
-            engine::Tween::rotateLocal(arm.get(), {0.0f, arm->transform().localEulerAngles().y,
-                                                   arm->transform().localEulerAngles().z},
-                                       1.0f)
+            engine::Tween::rotateLocal(
+                arm.get(),
+                {0.0f, arm->transform().localEulerAngles().y, arm->transform().localEulerAngles().z}, 1.0f)
                 .setEase(engine::EaseType::Linear);
         }
     }
@@ -260,7 +264,9 @@ void OnTriggerFunctionalities::OnHornReset() {
     }
 }
 
-void OnTriggerFunctionalities::OnHornResetTrigger() { mTriggerState = static_cast<int>(eTRIGGER_STATE::HornGateClose); }
+void OnTriggerFunctionalities::OnHornResetTrigger() {
+    mTriggerState = static_cast<int>(eTRIGGER_STATE::HornGateClose);
+}
 
 void ValueHandler::OnTriggerEnter(engine::Collider& other) {
     engine::GameObject* body = other.attachedBodyObject() ? other.attachedBodyObject() : &other.gameObject();

@@ -24,14 +24,14 @@ public:
     static engine::Ref<engine::Collider> disabledCollider;
     static engine::Ref<engine::Collider> AiMovingTrainCollider;
 
-    bool IsEngine = false;                         // scene
+    bool IsEngine = false; // scene
     bool mb_IsStationTriggered = false;
     engine::Ref<TriggerPropertiesForTrain> _TriggerScript;
     engine::Ref<engine::Collider> _cCollider;
     bool isAI = false;
     std::string _sObstacleTag = "Obstacle";
-    std::string _Particle = "CrashEffect";        // prefab of the crash effect
-    int crashes = 0;                               // contacts that counted as crashes
+    std::string _Particle = "CrashEffect"; // prefab of the crash effect
+    int crashes = 0;                       // contacts that counted as crashes
 
     void Start() override;
     void OnTriggerEnter(engine::Collider& other) override;

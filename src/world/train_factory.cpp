@@ -1,8 +1,8 @@
 #include "world/train_factory.h"
 
-#include <nlohmann/json.hpp>
 #include <cstdio>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -10,8 +10,8 @@
 #include "engine/physics/rail_vehicle.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/mesh_renderer.h"
-#include "world/models/trains.h"
 #include "state/content.h"
+#include "world/models/trains.h"
 #include "world/train_collision_handler.h"
 #include "world/train_movement_script.h"
 #include "world/train_wheels_script.h"
@@ -25,17 +25,24 @@ glm::vec4 ParseColour(const std::string& hex) {
     if (hex.size() == 7 && hex[0] == '#') {
         std::sscanf(hex.c_str() + 1, "%02x%02x%02x", &r, &g, &b);
     }
-    return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f, 1.0f};
+    return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f,
+            1.0f};
 }
 
 models::TrainKind KindOf(const std::string& look) {
     using K = models::TrainKind;
-    if (look == "electric") return K::Electric;
-    if (look == "steam") return K::Steam;
-    if (look == "highspeed") return K::HighSpeed;
-    if (look == "freight") return K::Freight;
-    if (look == "metro") return K::Metro;
-    if (look == "classic") return K::Classic;
+    if (look == "electric")
+        return K::Electric;
+    if (look == "steam")
+        return K::Steam;
+    if (look == "highspeed")
+        return K::HighSpeed;
+    if (look == "freight")
+        return K::Freight;
+    if (look == "metro")
+        return K::Metro;
+    if (look == "classic")
+        return K::Classic;
     return K::Diesel;
 }
 
@@ -51,10 +58,12 @@ models::TrainLook LookOf(const TrainModel& model, float length) {
 }
 
 using MeshPtr = std::shared_ptr<const engine::MeshData>;
-MeshPtr Share(engine::MeshData mesh) { return std::make_shared<const engine::MeshData>(std::move(mesh)); }
+MeshPtr Share(engine::MeshData mesh) {
+    return std::make_shared<const engine::MeshData>(std::move(mesh));
+}
 
-engine::GameObject* Visual(engine::Engine& e, engine::Transform& parent, const std::string& name, MeshPtr mesh,
-                           glm::vec3 local = glm::vec3(0.0f)) {
+engine::GameObject* Visual(engine::Engine& e, engine::Transform& parent, const std::string& name,
+                           MeshPtr mesh, glm::vec3 local = glm::vec3(0.0f)) {
     engine::GameObject* o = e.CreateObject(name, &parent);
     o->transform().localPosition = local;
     o->AddComponent<engine::MeshRenderer>(std::move(mesh), engine::Material{});
@@ -62,9 +71,10 @@ engine::GameObject* Visual(engine::Engine& e, engine::Transform& parent, const s
 }
 
 /// One vehicle body (engine or carriage) with its wheels. Returns the body object.
-engine::GameObject* AddCar(engine::Engine& e, engine::Transform& root, const std::string& name, const TrainModel& model,
-                           bool isEngine, float centreZ, float length, float mass, TrainMovementScript& train,
-                           TrainWheels& wheels, std::vector<engine::Ref<engine::RigidBody>>* drivenWheels) {
+engine::GameObject* AddCar(engine::Engine& e, engine::Transform& root, const std::string& name,
+                           const TrainModel& model, bool isEngine, float centreZ, float length, float mass,
+                           TrainMovementScript& train, TrainWheels& wheels,
+                           std::vector<engine::Ref<engine::RigidBody>>* drivenWheels) {
     engine::GameObject* car = e.CreateObject(name, &root);
     car->transform().localPosition = {0.0f, 0.0f, centreZ};
     auto* body = car->AddComponent<engine::RigidBody>();
@@ -84,8 +94,8 @@ engine::GameObject* AddCar(engine::Engine& e, engine::Transform& root, const std
     const models::TrainLook look = LookOf(model, length);
     const models::TrainLayout layout =
         isEngine ? models::LocomotiveLayout(look) : models::CarriageLayout(look);
-    engine::GameObject* shell =
-        Visual(e, car->transform(), "Body", Share(isEngine ? models::Locomotive(look) : models::Carriage(look)));
+    engine::GameObject* shell = Visual(e, car->transform(), "Body",
+                                       Share(isEngine ? models::Locomotive(look) : models::Carriage(look)));
     (void)shell;
 
     const MeshPtr wheelMesh = Share(models::Wheel(model.wheelRadius, 0.14f));
@@ -102,8 +112,8 @@ engine::GameObject* AddCar(engine::Engine& e, engine::Transform& root, const std
             drivenWheels->emplace_back(wb);
         }
         // The visible wheel is a sibling that copies the physics wheel's spin.
-        engine::GameObject* shown =
-            Visual(e, car->transform(), "WheelMesh-" + std::to_string(n), wheelMesh, w->transform().localPosition);
+        engine::GameObject* shown = Visual(e, car->transform(), "WheelMesh-" + std::to_string(n), wheelMesh,
+                                           w->transform().localPosition);
         wheels._WheelColliders.emplace_back(w);
         wheels._Wheels.emplace_back(shown);
         ++n;
@@ -126,7 +136,8 @@ engine::GameObject* AddCar(engine::Engine& e, engine::Transform& root, const std
                 }
                 if (front) {
                     engine::GameObject* point = e.CreateObject("DoorPoint", &car->transform());
-                    point->transform().localPosition = door.position + glm::vec3(door.side * 1.6f, 0.9f, 0.0f);
+                    point->transform().localPosition =
+                        door.position + glm::vec3(door.side * 1.6f, 0.9f, 0.0f);
                     (left ? train._LeftSideDoorPoints : train._RightSideDoorPoints).emplace_back(point);
                 }
             }
@@ -222,8 +233,9 @@ engine::GameObject* TrainFactory::Build(engine::Engine& e, int index, engine::Tr
     z -= model.length * 0.5f;
     for (int c = 0; c < model.carriages; ++c) {
         z -= kCouplingGap + model.carriageLength * 0.5f;
-        engine::GameObject* car = AddCar(e, root->transform(), "Carriage-" + std::to_string(c), model, false, z,
-                                         model.carriageLength, model.carriageMass, *train, *wheels, nullptr);
+        engine::GameObject* car =
+            AddCar(e, root->transform(), "Carriage-" + std::to_string(c), model, false, z,
+                   model.carriageLength, model.carriageMass, *train, *wheels, nullptr);
         train->_rigidBodiesToRemoveConsrtrain.emplace_back(car->GetComponent<engine::RigidBody>());
         z -= model.carriageLength * 0.5f;
     }
@@ -233,7 +245,8 @@ engine::GameObject* TrainFactory::Build(engine::Engine& e, int index, engine::Tr
 
 void TrainFactory::RegisterPrefabs(engine::Engine& e) {
     for (int i = 0; i < static_cast<int>(Models().size()); ++i) {
-        e.RegisterPrefab("Train-" + std::to_string(i),
-                         [i](engine::Engine& eng, engine::Transform* parent) { return Build(eng, i, parent); });
+        e.RegisterPrefab("Train-" + std::to_string(i), [i](engine::Engine& eng, engine::Transform* parent) {
+            return Build(eng, i, parent);
+        });
     }
 }

@@ -20,8 +20,8 @@ struct TrainModel {
     int outputKw = 0;
     int price = 0;
     int videos = 0;
-    float topSpeed = 60.0f;  // speed units
-    int torque = 0;          // per driven wheel at full throttle
+    float topSpeed = 60.0f; // speed units
+    int torque = 0;         // per driven wheel at full throttle
     float wheelRadius = 0.5f;
     float engineMass = 20000.0f;
     float wheelMass = 2500.0f;

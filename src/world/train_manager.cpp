@@ -40,7 +40,8 @@ void TrainManager::RequestToInstantiateToFreeMode() {
     }
     if (_smoothFollow && movement) {
         _smoothFollow->cameraPositions = movement->cameraPositions;
-        _smoothFollow->target = movement->_EngineRigidBody ? &movement->_EngineRigidBody->gameObject() : train;
+        _smoothFollow->target =
+            movement->_EngineRigidBody ? &movement->_EngineRigidBody->gameObject() : train;
         _smoothFollow->SetEnabled(true);
     }
 }

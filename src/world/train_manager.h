@@ -15,9 +15,10 @@ class CameraSmoothFollowWithRotation;
 class TrainManager : public engine::Behaviour {
 public:
     engine::Ref<engine::GameObject> _CurrentTrainObject;
-    std::vector<std::string> _DiffTrains;            // train prefabs by train number
-    engine::Ref<engine::GameObject> _trainPos;       // where the train is placed
-    engine::Ref<engine::GameObject> _GamePlayManager; // the controller's object (inactive until the train exists)
+    std::vector<std::string> _DiffTrains;      // train prefabs by train number
+    engine::Ref<engine::GameObject> _trainPos; // where the train is placed
+    engine::Ref<engine::GameObject>
+        _GamePlayManager; // the controller's object (inactive until the train exists)
     engine::Ref<CameraSmoothFollowWithRotation> _smoothFollow;
 
     void Start() override { RequestToInstantiateToFreeMode(); }

@@ -16,7 +16,9 @@
 
 engine::Ref<TrainMovementScript> TrainMovementScript::_instance;
 
-TrainMovementScript* TrainMovementScript::Instance() { return engine::FindInstance(_instance); }
+TrainMovementScript* TrainMovementScript::Instance() {
+    return engine::FindInstance(_instance);
+}
 
 void TrainMovementScript::Awake() {
     if (!_instance) {
@@ -137,7 +139,8 @@ void TrainMovementScript::UpdateWheelRigidBodies() {
                 _fTrainMoveVelocity = 0.1f;
             }
             if (m_fTrainSpeed < currentMaxSpeed) {
-                wheel->AddRelativeTorque({_fTrainMoveVelocity * static_cast<float>(LevelEnabler::TrainDirection), 0, 0});
+                wheel->AddRelativeTorque(
+                    {_fTrainMoveVelocity * static_cast<float>(LevelEnabler::TrainDirection), 0, 0});
             }
         } else if (LevelEnabler::TrainDirection == -1) {
             const float target = getSpeed() * (static_cast<float>(_iConstantForMoveVelocity) * 0.5f);
@@ -159,8 +162,9 @@ void TrainMovementScript::UpdateWheelRigidBodies() {
 
 void TrainMovementScript::CheckForStationStop() {
     if (GlobalVariables::mGameState != eGAME_STATE::GamePlay || GlobalVariables::isMultiPlayerMode ||
-        m_fTrainSpeed > 0.0f || !_scrEngineColliderScript || !_scrEngineColliderScript->mb_IsStationTriggered ||
-        _WheelRigidBodys.empty() || !_WheelRigidBodys[0] || glm::length(_WheelRigidBodys[0]->velocity()) > 1.0f) {
+        m_fTrainSpeed > 0.0f || !_scrEngineColliderScript ||
+        !_scrEngineColliderScript->mb_IsStationTriggered || _WheelRigidBodys.empty() ||
+        !_WheelRigidBodys[0] || glm::length(_WheelRigidBodys[0]->velocity()) > 1.0f) {
         return;
     }
     _scrEngineColliderScript->mb_IsStationTriggered = false;
@@ -199,8 +203,12 @@ void TrainMovementScript::MoveDoors(bool open) {
     }
 }
 
-void TrainMovementScript::OpenDoor() { MoveDoors(true); }
-void TrainMovementScript::CloseDoor() { MoveDoors(false); }
+void TrainMovementScript::OpenDoor() {
+    MoveDoors(true);
+}
+void TrainMovementScript::CloseDoor() {
+    MoveDoors(false);
+}
 
 void TrainMovementScript::OnCollisionDisableLimits() {
     for (auto& body : _rigidBodiesToRemoveConsrtrain) {

@@ -28,10 +28,10 @@ public:
     int m_iSpeedLimiterValue = 25;
     float m_fTrainSpeed = 0.0f;
     float _fTrainMoveVelocity = 0.0f;
-    int _iConstantForMoveVelocity = 0;                        // scene
+    int _iConstantForMoveVelocity = 0;                            // scene
     std::vector<engine::Ref<engine::RigidBody>> _WheelRigidBodys; // scene
-    float _fMaxSpeedOfTrain = 0.0f;                           // scene
-    std::vector<engine::Ref<engine::GameObject>> _TrainLights; // scene
+    float _fMaxSpeedOfTrain = 0.0f;                               // scene
+    std::vector<engine::Ref<engine::GameObject>> _TrainLights;    // scene
     std::vector<engine::Ref<engine::GameObject>> _LeftSideDoorPoints;
     std::vector<engine::Ref<engine::GameObject>> _RightSideDoorPoints;
     std::vector<engine::Ref<engine::GameObject>> cameraPositions;

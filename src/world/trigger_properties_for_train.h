@@ -40,5 +40,7 @@ public:
     /// Outside a race, a switch entry enables its own box collider (entries may be stored disabled).
     void Start() override;
     /// The branch armed when the engine enters this switch zone.
-    eDIRECTION_TO_CHANGE ArmedDirection() const { return mb_IsFakeDirectionAvalaiable ? mFakeDirection : mDirection; }
+    eDIRECTION_TO_CHANGE ArmedDirection() const {
+        return mb_IsFakeDirectionAvalaiable ? mFakeDirection : mDirection;
+    }
 };

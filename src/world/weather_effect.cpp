@@ -22,8 +22,9 @@ void WeatherEffect::Build(engine::GameObject& object, bool snow) {
         engine::MeshData block;
         std::mt19937 rng(snow ? 7u : 11u);
         std::uniform_real_distribution<float> at(-kBlock * 0.5f, kBlock * 0.5f);
-        const engine::MeshData piece = snow ? engine::meshes::Box({0.12f, 0.12f, 0.12f}, glm::vec4(1.0f))
-                                            : engine::meshes::Box({0.03f, 0.9f, 0.03f}, glm::vec4(0.7f, 0.75f, 0.85f, 1.0f));
+        const engine::MeshData piece =
+            snow ? engine::meshes::Box({0.12f, 0.12f, 0.12f}, glm::vec4(1.0f))
+                 : engine::meshes::Box({0.03f, 0.9f, 0.03f}, glm::vec4(0.7f, 0.75f, 0.85f, 1.0f));
         for (int i = 0; i < 900; ++i) {
             block.Append(piece, glm::translate(glm::mat4(1.0f), glm::vec3(at(rng), at(rng), at(rng))));
         }
@@ -42,6 +43,8 @@ void WeatherEffect::LateUpdate() {
     if (!camera) {
         return;
     }
-    drop_ = std::fmod(drop_ + (snow ? fallSpeed * 0.3f : fallSpeed * 3.0f) * engine::Time::deltaTime(), kBlock);
-    transform().SetPosition(camera->transform().position() + glm::vec3(0.0f, kBlock * 0.25f - drop_ + kBlock * 0.5f, 0.0f));
+    drop_ =
+        std::fmod(drop_ + (snow ? fallSpeed * 0.3f : fallSpeed * 3.0f) * engine::Time::deltaTime(), kBlock);
+    transform().SetPosition(camera->transform().position() +
+                            glm::vec3(0.0f, kBlock * 0.25f - drop_ + kBlock * 0.5f, 0.0f));
 }

@@ -7,10 +7,10 @@
 #include "engine/core/engine.h"
 #include "engine/physics/rail_piece.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/meshes/primitives.h"
 #include "world/models/digits.h"
 #include "world/models/lineside.h"
 #include "world/models/people_and_vehicles.h"
-#include "engine/render/meshes/primitives.h"
 #include "world/models/scenery.h"
 #include "world/models/structures.h"
 #include "world/models/track.h"
@@ -23,11 +23,12 @@ namespace {
 
 using MeshPtr = std::shared_ptr<const engine::MeshData>;
 
-MeshPtr Share(engine::MeshData mesh) { return std::make_shared<const engine::MeshData>(std::move(mesh)); }
+MeshPtr Share(engine::MeshData mesh) {
+    return std::make_shared<const engine::MeshData>(std::move(mesh));
+}
 
 /// Meshes that many objects share are built once per process.
-template <typename Build>
-MeshPtr Cached(const std::string& key, Build&& build) {
+template <typename Build> MeshPtr Cached(const std::string& key, Build&& build) {
     static std::map<std::string, MeshPtr> cache;
     auto it = cache.find(key);
     if (it == cache.end()) {
@@ -36,7 +37,8 @@ MeshPtr Cached(const std::string& key, Build&& build) {
     return it->second;
 }
 
-engine::MeshRenderer* Attach(engine::GameObject& o, MeshPtr mesh, glm::vec4 tint = glm::vec4(1.0f), float cull = 900.0f) {
+engine::MeshRenderer* Attach(engine::GameObject& o, MeshPtr mesh, glm::vec4 tint = glm::vec4(1.0f),
+                             float cull = 900.0f) {
     engine::Material material;
     material.color = tint;
     auto* r = o.AddComponent<engine::MeshRenderer>(std::move(mesh), material);
@@ -44,8 +46,8 @@ engine::MeshRenderer* Attach(engine::GameObject& o, MeshPtr mesh, glm::vec4 tint
     return r;
 }
 
-engine::GameObject* Child(engine::Engine& engine, engine::GameObject& parent, const std::string& name, glm::vec3 local,
-                          glm::vec3 euler = glm::vec3(0.0f)) {
+engine::GameObject* Child(engine::Engine& engine, engine::GameObject& parent, const std::string& name,
+                          glm::vec3 local, glm::vec3 euler = glm::vec3(0.0f)) {
     engine::GameObject* o = engine.CreateObject(name, &parent.transform());
     o->transform().localPosition = local;
     o->transform().SetLocalEulerAngles(euler);
@@ -74,11 +76,18 @@ void Track(engine::Engine& /*engine*/, engine::GameObject& piece) {
 void SwitchArrows(engine::Engine& engine, engine::GameObject& entry, TrackChangerIndicator& indicator) {
     static const glm::vec3 kEuler[3] = {{0, 0, 0}, {0, -35, 0}, {0, 35, 0}};
     const MeshPtr arrow = Cached("arrow", [] {
-        return engine::meshes::Prism({{-0.5f, -1.0f}, {0.5f, -1.0f}, {0.5f, 0.3f}, {1.0f, 0.3f}, {0.0f, 1.3f}, {-1.0f, 0.3f}, {-0.5f, 0.3f}},
+        return engine::meshes::Prism({{-0.5f, -1.0f},
+                                      {0.5f, -1.0f},
+                                      {0.5f, 0.3f},
+                                      {1.0f, 0.3f},
+                                      {0.0f, 1.3f},
+                                      {-1.0f, 0.3f},
+                                      {-0.5f, 0.3f}},
                                      0.15f, glm::vec4(1.0f));
     });
     for (int i = 0; i < 3; ++i) {
-        engine::GameObject* a = Child(engine, entry, "Arrow-" + std::to_string(i), {0.0f, 4.2f + 0.0f * static_cast<float>(i), 0.0f}, kEuler[i]);
+        engine::GameObject* a = Child(engine, entry, "Arrow-" + std::to_string(i),
+                                      {0.0f, 4.2f + 0.0f * static_cast<float>(i), 0.0f}, kEuler[i]);
         engine::MeshRenderer* r = Attach(*a, arrow);
         indicator._PathIndicator[static_cast<size_t>(i)] = a;
         indicator._RedMaterial[static_cast<size_t>(i)].color = {0.85f, 0.1f, 0.1f, 1.0f};
@@ -91,7 +100,8 @@ void SwitchArrows(engine::Engine& engine, engine::GameObject& entry, TrackChange
 
 void SpeedBoard(engine::Engine& engine, engine::GameObject& volume, TriggerTextureChanges& board, int limit) {
     engine::GameObject* post = Child(engine, volume, "SpeedBoard", {3.2f, 0.0f, 0.0f});
-    Attach(*post, Cached("board" + std::to_string(limit), [limit] { return models::SpeedBoardWithLimit(limit); }));
+    Attach(*post,
+           Cached("board" + std::to_string(limit), [limit] { return models::SpeedBoardWithLimit(limit); }));
     // Known limits have their own face; the rest show the plain board.
     for (size_t i = 0; i < board._textueres.size(); ++i) {
         board._textueres[i].color = glm::vec4(1.0f);
@@ -106,28 +116,33 @@ void Obstacle(engine::Engine& engine, engine::GameObject& obstacle) {
     look.length = 14.0f;
     engine::GameObject* body = Child(engine, obstacle, "WagonBody", {0.0f, 0.0f, 0.0f});
     Attach(*body, Cached("parkedWagon", [look] { return models::Carriage(look); }));
-    BufferStop(engine, obstacle.transform(), {obstacle.transform().position() + obstacle.transform().forward() * 9.0f,
-                                              obstacle.transform().forward(), glm::vec3(0, 1, 0), obstacle.transform().rotation()});
+    BufferStop(engine, obstacle.transform(),
+               {obstacle.transform().position() + obstacle.transform().forward() * 9.0f,
+                obstacle.transform().forward(), glm::vec3(0, 1, 0), obstacle.transform().rotation()});
 }
 
-void Platform(engine::Engine& engine, engine::GameObject& platform, float length, bool left, const std::string& /*name*/) {
+void Platform(engine::Engine& engine, engine::GameObject& platform, float length, bool left,
+              const std::string& /*name*/) {
     const float side = left ? -1.0f : 1.0f;
     engine::GameObject* slab = Child(engine, platform, "PlatformSlab", {side * 4.6f, 0.0f, 0.0f});
     Attach(*slab, Share(models::Platform(length, 5.0f, 0.9f)));
-    engine::GameObject* shelter = Child(engine, platform, "Shelter", {side * 6.0f, 0.9f, length * 0.15f}, {0, left ? 0.0f : 180.0f, 0});
+    engine::GameObject* shelter =
+        Child(engine, platform, "Shelter", {side * 6.0f, 0.9f, length * 0.15f}, {0, left ? 0.0f : 180.0f, 0});
     Attach(*shelter, Cached("shelter", [] { return models::Shelter(); }));
-    engine::GameObject* house = Child(engine, platform, "StationBuilding", {side * 14.0f, 0.0f, -length * 0.1f},
-                                      {0, left ? 90.0f : -90.0f, 0});
+    engine::GameObject* house = Child(engine, platform, "StationBuilding",
+                                      {side * 14.0f, 0.0f, -length * 0.1f}, {0, left ? 90.0f : -90.0f, 0});
     Attach(*house, Cached("stationBuilding", [] { return models::StationBuilding(); }));
 }
 
 void Passenger(engine::Engine& /*engine*/, engine::GameObject& passenger, int variant) {
-    static const glm::vec4 kShirts[] = {{0.8f, 0.2f, 0.2f, 1}, {0.2f, 0.4f, 0.8f, 1}, {0.9f, 0.8f, 0.2f, 1}, {0.3f, 0.7f, 0.4f, 1}};
+    static const glm::vec4 kShirts[] = {
+        {0.8f, 0.2f, 0.2f, 1}, {0.2f, 0.4f, 0.8f, 1}, {0.9f, 0.8f, 0.2f, 1}, {0.3f, 0.7f, 0.4f, 1}};
     static const glm::vec4 kTrousers[] = {{0.2f, 0.2f, 0.3f, 1}, {0.35f, 0.3f, 0.25f, 1}};
     const int s = variant % 4;
     const int t = variant % 2;
-    Attach(passenger, Cached("passenger" + std::to_string(s) + std::to_string(t),
-                             [s, t] { return models::Passenger(kShirts[s], kTrousers[t]); }),
+    Attach(passenger,
+           Cached("passenger" + std::to_string(s) + std::to_string(t),
+                  [s, t] { return models::Passenger(kShirts[s], kTrousers[t]); }),
            glm::vec4(1.0f), 400.0f);
 }
 
@@ -157,7 +172,8 @@ engine::MeshData Ground(const std::vector<glm::vec3>& line) {
     const int columns = x1 - x0 + 1;
     for (int z = z0; z <= z1; ++z) {
         for (int x = x0; x <= x1; ++x) {
-            const auto h = static_cast<std::uint32_t>(x * 73856093) ^ static_cast<std::uint32_t>(z * 19349663);
+            const auto h =
+                static_cast<std::uint32_t>(x * 73856093) ^ static_cast<std::uint32_t>(z * 19349663);
             engine::Vertex v;
             v.position = {static_cast<float>(x) * kTile, y, static_cast<float>(z) * kTile};
             v.normal = {0.0f, 1.0f, 0.0f};
@@ -182,8 +198,9 @@ engine::MeshData Ground(const std::vector<glm::vec3>& line) {
 
 } // namespace
 
-void Scenery(engine::Engine& engine, engine::Transform& sectionRoot, const std::vector<TrackBuilder::RouteStretch>& route,
-             double length, const std::string& style, int seed) {
+void Scenery(engine::Engine& engine, engine::Transform& sectionRoot,
+             const std::vector<TrackBuilder::RouteStretch>& route, double length, const std::string& style,
+             int seed) {
     if (route.empty()) {
         return;
     }
@@ -194,7 +211,8 @@ void Scenery(engine::Engine& engine, engine::Transform& sectionRoot, const std::
     const float density = style == "river" ? 5.0f : 7.0f;
     models::ScatterOptions options;
     options.clearance = 12.0f; // platforms and stations stand within the first few metres
-    const auto items = models::ScatterScenery(line, static_cast<std::uint32_t>(seed * 7919 + 17), density, options);
+    const auto items =
+        models::ScatterScenery(line, static_cast<std::uint32_t>(seed * 7919 + 17), density, options);
     engine::GameObject* group = engine.CreateObject("Scenery", &sectionRoot);
     group->transform().SetPosition(glm::vec3(0.0f));
     group->transform().SetRotation(glm::quat(1, 0, 0, 0));
@@ -207,10 +225,12 @@ void Scenery(engine::Engine& engine, engine::Transform& sectionRoot, const std::
         glm::quat rotation;
         glm::vec3 translation = glm::vec3(item.transform[3]);
         rotation = glm::quat_cast(glm::mat3(item.transform));
-        scale = glm::vec3(glm::length(glm::vec3(item.transform[0])), glm::length(glm::vec3(item.transform[1])),
-                          glm::length(glm::vec3(item.transform[2])));
+        scale =
+            glm::vec3(glm::length(glm::vec3(item.transform[0])), glm::length(glm::vec3(item.transform[1])),
+                      glm::length(glm::vec3(item.transform[2])));
         o->transform().SetPosition(translation);
-        o->transform().SetRotation(glm::normalize(glm::quat_cast(glm::mat3(item.transform) * glm::mat3(glm::scale(glm::mat4(1.0f), 1.0f / scale)))));
+        o->transform().SetRotation(glm::normalize(glm::quat_cast(
+            glm::mat3(item.transform) * glm::mat3(glm::scale(glm::mat4(1.0f), 1.0f / scale)))));
         o->transform().localScale = scale;
         const std::uint32_t variant = item.seed % 6; // a handful of shapes per kind keeps the mesh count low
         switch (item.kind) {
@@ -219,8 +239,10 @@ void Scenery(engine::Engine& engine, engine::Transform& sectionRoot, const std::
                    glm::vec4(1.0f), 600.0f);
             break;
         case models::SceneryKind::Building:
-            Attach(*o, Cached("building" + std::to_string(variant), [variant] { return models::Building(variant); }),
-                   glm::vec4(1.0f), 800.0f);
+            Attach(
+                *o,
+                Cached("building" + std::to_string(variant), [variant] { return models::Building(variant); }),
+                glm::vec4(1.0f), 800.0f);
             break;
         case models::SceneryKind::Hill:
             Attach(*o, Cached("hill" + std::to_string(variant), [variant] { return models::Hill(variant); }),

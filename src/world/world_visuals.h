@@ -27,12 +27,14 @@ void SpeedBoard(engine::Engine& engine, engine::GameObject& volume, TriggerTextu
 /// A parked wagon standing in the way.
 void Obstacle(engine::Engine& engine, engine::GameObject& obstacle);
 /// A platform of `length` on the given side, with a shelter and a station building.
-void Platform(engine::Engine& engine, engine::GameObject& platform, float length, bool left, const std::string& name);
+void Platform(engine::Engine& engine, engine::GameObject& platform, float length, bool left,
+              const std::string& name);
 /// A waiting passenger in one of a few outfits.
 void Passenger(engine::Engine& engine, engine::GameObject& passenger, int variant);
 /// Trees, buildings and hills beside a section, the same every time for the same section.
-void Scenery(engine::Engine& engine, engine::Transform& sectionRoot, const std::vector<TrackBuilder::RouteStretch>& route,
-             double length, const std::string& style, int seed);
+void Scenery(engine::Engine& engine, engine::Transform& sectionRoot,
+             const std::vector<TrackBuilder::RouteStretch>& route, double length, const std::string& style,
+             int seed);
 /// Buffer stops at the end of the line.
 void BufferStop(engine::Engine& engine, engine::Transform& parent, const engine::TrackPose& at);
 

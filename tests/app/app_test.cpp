@@ -106,7 +106,8 @@ TEST(GameBinaryTest, StateLinesComeAtTheirScriptedTimes) {
     testing_support::TempDir dir;
     const std::string script = (dir.path() / "states.txt").string();
     std::ofstream(script) << "0.5 state\n1 state\n1.5 quit\n";
-    const RunResult run = RunBinary("--headless --seconds 10 --data-dir " + dir.path().string() + " --script " + script);
+    const RunResult run =
+        RunBinary("--headless --seconds 10 --data-dir " + dir.path().string() + " --script " + script);
     ASSERT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("\"frames\":30,"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("\"frames\":60,"), std::string::npos) << run.out;

@@ -127,7 +127,8 @@ TEST_F(MixerTest, LayeredOneShotsOfOneClipSumOnSeparateChannels) {
     EXPECT_EQ(mixer.activeChannelCount(), 2);
     device.Render(10);
     for (int f = 0; f < 10; ++f) {
-        EXPECT_NEAR(Left(f), 0.5f * (static_cast<float>(100 + f) / 1000.0f + static_cast<float>(f) / 1000.0f), 1e-6f);
+        EXPECT_NEAR(Left(f), 0.5f * (static_cast<float>(100 + f) / 1000.0f + static_cast<float>(f) / 1000.0f),
+                    1e-6f);
     }
     // The first ends 100 frames before the second, which then sounds alone.
     device.Render(890);

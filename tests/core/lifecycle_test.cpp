@@ -86,7 +86,8 @@ TEST_F(LifecycleTest, ObjectsCreatedDuringUpdateStartNextFrameAndDestroyedOnesAr
     engine.Frame(0.005f);
     // The victim is destroyed by an earlier behaviour in the same phase: its Update never runs.
     EXPECT_EQ(std::count(log.begin(), log.end(), "v:Update"), 0);
-    EXPECT_EQ(std::count(log.begin(), log.end(), "c:Update"), 0) << "a new behaviour waits for the next frame";
+    EXPECT_EQ(std::count(log.begin(), log.end(), "c:Update"), 0)
+        << "a new behaviour waits for the next frame";
     log.clear();
     engine.Frame(0.005f);
     EXPECT_EQ(log, (std::vector<std::string>{"c:Start", "c:Update", "c:LateUpdate"}));
@@ -105,7 +106,9 @@ TEST_F(LifecycleTest, SceneBuildAwakensAfterAllObjectsExistAndPersistentObjectsS
                               keeper->AddComponent<Recorder>("k");
                               e.DontDestroyOnLoad(keeper);
                           }});
-    engine.RegisterScene({"Two", 1, [](Engine& e) { e.CreateObject("two"); }});
+    engine.RegisterScene({"Two", 1, [](Engine& e) {
+                              e.CreateObject("two");
+                          }});
     std::vector<std::string> loaded;
     engine.AddSceneLoadedListener([&](const std::string& name) { loaded.push_back(name); });
 
@@ -124,7 +127,9 @@ TEST_F(LifecycleTest, SceneBuildAwakensAfterAllObjectsExistAndPersistentObjectsS
 }
 
 TEST_F(LifecycleTest, BackgroundLoadReportsProgressAndWaitsForActivation) {
-    engine.RegisterScene({"Target", 3, [](Engine& e) { e.CreateObject("target"); }});
+    engine.RegisterScene({"Target", 3, [](Engine& e) {
+                              e.CreateObject("target");
+                          }});
     auto load = engine.LoadSceneAsync("Target");
     load->allowSceneActivation = false;
     float last = -1.0f;

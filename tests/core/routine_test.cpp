@@ -79,7 +79,8 @@ TEST_F(RoutineTest, SequencesAndInvokesDieWithDeactivationAndDestruction) {
     };
     host->StartRoutine(forever(ticks));
     int invoked = 0;
-    host->Invoke("later", [&] { ++invoked; }, 0.3f);
+    host->Invoke(
+        "later", [&] { ++invoked; }, 0.3f);
     Run(2);
     EXPECT_EQ(ticks, 2);
     object->SetActive(false);
@@ -89,7 +90,8 @@ TEST_F(RoutineTest, SequencesAndInvokesDieWithDeactivationAndDestruction) {
     EXPECT_EQ(invoked, 0) << "and the pending invoke";
 
     host->StartRoutine(forever(ticks));
-    host->InvokeRepeating("tick", [&] { ++invoked; }, 0.0f, 0.1f);
+    host->InvokeRepeating(
+        "tick", [&] { ++invoked; }, 0.0f, 0.1f);
     Run(3);
     engine.Destroy(object);
     const int ticksAtDestroy = ticks;
@@ -101,7 +103,8 @@ TEST_F(RoutineTest, SequencesAndInvokesDieWithDeactivationAndDestruction) {
 
 TEST_F(RoutineTest, RepeatingInvokeFasterThanTheFrameKeepsItsTotal) {
     int steps = 0;
-    host->InvokeRepeating("countdown", [&] { ++steps; }, 0.0f, 0.005f);
+    host->InvokeRepeating(
+        "countdown", [&] { ++steps; }, 0.0f, 0.005f);
     Run(60, 1.0f / 60.0f); // one second
     EXPECT_NEAR(steps, 200, 2);
     host->CancelInvoke("countdown");
@@ -112,7 +115,8 @@ TEST_F(RoutineTest, RepeatingInvokeFasterThanTheFrameKeepsItsTotal) {
 
 TEST_F(RoutineTest, InvokeUsesScaledTimeAndAwaitingAChildWaitsForIt) {
     int invoked = 0;
-    host->Invoke("x", [&] { ++invoked; }, 0.2f);
+    host->Invoke(
+        "x", [&] { ++invoked; }, 0.2f);
     engine.clock().timeScale = 0.0f;
     Run(5);
     EXPECT_EQ(invoked, 0);

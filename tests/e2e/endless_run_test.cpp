@@ -35,8 +35,9 @@ std::vector<std::string> LeftOvers(const PatternScript& p) {
         }
     }
     for (const CharacterInfo& c : p._characterInfo) {
-        if (c._Character && (!c._Character->activeSelf() ||
-                             glm::distance(c._Character->transform().localPosition, c._InitialPosition) > 0.01f)) {
+        if (c._Character &&
+            (!c._Character->activeSelf() ||
+             glm::distance(c._Character->transform().localPosition, c._InitialPosition) > 0.01f)) {
             problems.push_back("a passenger not back on the platform");
         }
     }
@@ -92,7 +93,8 @@ TEST_P(EndlessRunTest, TheAutopilotChainsSectionsAndEveryReusedOneComesBackAsNew
                 }
                 used.insert(id);
             }
-            return reusedChecked >= 1 && laid + 1 >= 4 && GlobalVariables::mGameState == eGAME_STATE::GamePlay;
+            return reusedChecked >= 1 && laid + 1 >= 4 &&
+                   GlobalVariables::mGameState == eGAME_STATE::GamePlay;
         },
         600.0);
     ASSERT_TRUE(reached) << laid + 1 << " sections and " << reusedChecked << " reused in 600 s";

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine_support/mesh_checks.h"
 #include "world/models/digits.h"
 #include "world/models/lineside.h"
 #include "world/models/people_and_vehicles.h"
-#include "engine_support/mesh_checks.h"
 
 using namespace engine;
 using namespace models;
@@ -48,7 +48,8 @@ TEST_P(Model, IsSoundAndOfItsSize) {
 INSTANTIATE_TEST_SUITE_P(
     LineSide, Model,
     ::testing::Values(
-        ModelCase{"Platform", [] { return models::Platform(40, 4, 0.9f); }, {4, 0.9f, 40}, {4.1f, 1.0f, 40}, true},
+        ModelCase{
+            "Platform", [] { return models::Platform(40, 4, 0.9f); }, {4, 0.9f, 40}, {4.1f, 1.0f, 40}, true},
         ModelCase{"Shelter", [] { return Shelter(); }, {2, 2.5f, 4}, {3, 3.0f, 5}, true},
         ModelCase{"SignalPost", [] { return SignalPost(); }, {0.5f, 5, 0.5f}, {1, 6, 1}, true},
         ModelCase{"SignalLamp",

@@ -5,9 +5,9 @@
 #include <glm/gtc/constants.hpp>
 
 #include "engine/render/meshes/path.h"
+#include "engine_support/mesh_checks.h"
 #include "world/models/scenery.h"
 #include "world/models/track.h"
-#include "engine_support/mesh_checks.h"
 
 using namespace engine;
 using namespace engine::meshes;

@@ -5,8 +5,8 @@
 #include <glm/gtc/constants.hpp>
 
 #include "engine/render/meshes/path.h"
-#include "world/models/track.h"
 #include "engine_support/mesh_checks.h"
+#include "world/models/track.h"
 
 using namespace engine;
 using namespace engine::meshes;

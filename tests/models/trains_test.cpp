@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine_support/mesh_checks.h"
 #include "world/models/track.h"
 #include "world/models/trains.h"
-#include "engine_support/mesh_checks.h"
 
 using namespace engine;
 using namespace models;

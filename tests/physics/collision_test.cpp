@@ -29,7 +29,8 @@ TEST_F(CollisionTest, FastTrainEntersAndLeavesAThinTriggerExactlyOnce) {
         Train t = MakeTrain(10.0f, 1000.0f, 0.0f, 0.0f, {2.0f, 2.0f, 0.1f});
         auto* onEngine = t.engineBody->gameObject().AddComponent<Recorder>();
         auto* onCollider = t.collider->gameObject().AddComponent<Recorder>();
-        BoxCollider* gate = Box("Gate", {0.0f, 1.5f, 40.0f + static_cast<float>(phase) * 0.11f}, {4.0f, 4.0f, 0.2f}, true);
+        BoxCollider* gate =
+            Box("Gate", {0.0f, 1.5f, 40.0f + static_cast<float>(phase) * 0.11f}, {4.0f, 4.0f, 0.2f}, true);
         auto* onGate = gate->gameObject().AddComponent<Recorder>();
 
         Drive(t, 25.0f, 100);

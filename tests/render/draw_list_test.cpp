@@ -2,10 +2,10 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine_support/test_font.h"
 #include "engine/render/bounding_sphere.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/ui_icons.h"
+#include "engine_support/test_font.h"
 #include "test_meshes.h"
 
 namespace engine {

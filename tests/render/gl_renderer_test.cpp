@@ -8,10 +8,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <stb/stb_image.h>
 
-#include "engine/render/ui_icons.h"
-#include "engine_support/test_font.h"
 #include "engine/render/renderer.h"
+#include "engine/render/ui_icons.h"
 #include "engine/render/window.h"
+#include "engine_support/test_font.h"
 #include "test_meshes.h"
 
 namespace engine {
@@ -123,8 +123,12 @@ TEST_F(GlRendererTest, ScreenshotShowsSkyLitBoxUiRectAndText) {
     const IconDrawing icons[] = {
         [](const IconCanvas& c) { c.Disc(0.5f, 0.5f, 0.4f); },
         [](const IconCanvas& c) { c.Box(0.2f, 0.2f, 0.8f, 0.8f, 0.1f); },
-        [](const IconCanvas& c) { c.Tri({0.5f, 0.1f}, {0.9f, 0.9f}, {0.1f, 0.9f}); },
-        [](const IconCanvas& c) { c.Bar({0.5f, 0.5f}, 0.8f, 0.15f, 0.7f); },
+        [](const IconCanvas& c) {
+            c.Tri({0.5f, 0.1f}, {0.9f, 0.9f}, {0.1f, 0.9f});
+        },
+        [](const IconCanvas& c) {
+            c.Bar({0.5f, 0.5f}, 0.8f, 0.15f, 0.7f);
+        },
     };
     for (std::size_t i = 0; i < std::size(icons); ++i) {
         const float x = 40.0f + static_cast<float>(i) * 70.0f;
@@ -215,8 +219,10 @@ TEST_F(GlRendererTest, InstancesEmissionAndFogShowUp) {
 
     renderer_->BeginFrame(setup);
     for (int i = 0; i < 100; ++i) {
-        renderer_->Draw(
-            box, glm::translate(glm::mat4(1.0f), {-3.0f + static_cast<float>(i % 10) * 0.2f, 2.0f, -static_cast<float>(i / 10) * 0.1f}), dark);
+        renderer_->Draw(box,
+                        glm::translate(glm::mat4(1.0f), {-3.0f + static_cast<float>(i % 10) * 0.2f, 2.0f,
+                                                         -static_cast<float>(i / 10) * 0.1f}),
+                        dark);
     }
     renderer_->Draw(box, glm::mat4(1.0f), lamp);
     renderer_->Draw(box, glm::translate(glm::mat4(1.0f), {3.0f, 0.0f, -20.0f}), dark); // deep in the fog

@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
-#include "engine_support/ui_spy.h"
 #include "engine/render/render_module.h"
 #include "engine/render/ui_icons.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_module.h"
+#include "engine_support/ui_spy.h"
 
 namespace engine {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine_support/test_font.h"
 #include "engine/render/font.h"
 #include "engine/render/utf8.h"
+#include "engine_support/test_font.h"
 
 namespace engine {
 namespace {

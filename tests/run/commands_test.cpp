@@ -221,19 +221,19 @@ TEST_F(CommandsTest, EachStateHandlesOnlyItsCommandsOnEitherEntryPoint) {
          [&] {
              EXPECT_EQ(gpm().iCameraCurrentView, 0);
          }},
-        {"exit from the exit popup fails the run", [] { GlobalVariables::mGameState = eGAME_STATE::ExitPopUp; },
-         Entry::Controller, "Exit", 0.1,
+        {"exit from the exit popup fails the run",
+         [] { GlobalVariables::mGameState = eGAME_STATE::ExitPopUp; }, Entry::Controller, "Exit", 0.1,
          [&] {
              EXPECT_EQ(state(), eGAME_STATE::LevelFailed);
              EXPECT_TRUE(CanvasShown("LevelFailed"));
          }},
-        {"exit from the exit popup on the enabler", [] { GlobalVariables::mGameState = eGAME_STATE::ExitPopUp; },
-         Entry::Enabler, "Exit", 0.1,
+        {"exit from the exit popup on the enabler",
+         [] { GlobalVariables::mGameState = eGAME_STATE::ExitPopUp; }, Entry::Enabler, "Exit", 0.1,
          [&] {
              EXPECT_EQ(state(), eGAME_STATE::LevelFailed);
          }},
-        {"play on closes the exit popup", [&] { gpm().OnShowExitPopUp(eGAME_STATE::GamePlay); }, Entry::Enabler,
-         "PlayOn", 1.0,
+        {"play on closes the exit popup", [&] { gpm().OnShowExitPopUp(eGAME_STATE::GamePlay); },
+         Entry::Enabler, "PlayOn", 1.0,
          [&] {
              EXPECT_EQ(state(), eGAME_STATE::GamePlay);
              EXPECT_EQ(engine::Time::timeScale(), 1.0f);
@@ -243,16 +243,18 @@ TEST_F(CommandsTest, EachStateHandlesOnlyItsCommandsOnEitherEntryPoint) {
          [&] {
              EXPECT_TRUE(prefs::IsSet(keys::CheckForSounds));
          }},
-        {"sound from the pause popup, back on", [&] { pauseWithSound(true); }, Entry::Controller, "Sound", 0.0,
+        {"sound from the pause popup, back on", [&] { pauseWithSound(true); }, Entry::Controller, "Sound",
+         0.0,
          [&] {
              EXPECT_FALSE(prefs::IsSet(keys::CheckForSounds));
          }},
-        {"share on the complete popup", [&] { atResult(eGAME_STATE::LevelComplete); }, Entry::Controller, "Share",
-         0.0,
+        {"share on the complete popup", [&] { atResult(eGAME_STATE::LevelComplete); }, Entry::Controller,
+         "Share", 0.0,
          [&] {
              EXPECT_EQ(prefs::GetInt(keys::DoneWithSharing), 1);
          }},
-        {"share is not the enabler's", [&] { atResult(eGAME_STATE::LevelComplete); }, Entry::Enabler, "Share", 0.0,
+        {"share is not the enabler's", [&] { atResult(eGAME_STATE::LevelComplete); }, Entry::Enabler, "Share",
+         0.0,
          [&] {
              EXPECT_EQ(prefs::GetInt(keys::DoneWithSharing), 0);
          }},
@@ -261,13 +263,13 @@ TEST_F(CommandsTest, EachStateHandlesOnlyItsCommandsOnEitherEntryPoint) {
          [&] {
              EXPECT_EQ(GlobalVariables::iMenuEnableIndex, 5);
          }},
-        {"next level is not the controller's", [&] { atResult(eGAME_STATE::LevelComplete); }, Entry::Controller,
-         "NextLevel", 0.1,
+        {"next level is not the controller's", [&] { atResult(eGAME_STATE::LevelComplete); },
+         Entry::Controller, "NextLevel", 0.1,
          [&] {
              EXPECT_EQ(GlobalVariables::iMenuEnableIndex, 9);
          }},
-        {"home from the failed popup on the enabler", [&] { atResult(eGAME_STATE::LevelFailed); }, Entry::Enabler,
-         "Home", 0.1,
+        {"home from the failed popup on the enabler", [&] { atResult(eGAME_STATE::LevelFailed); },
+         Entry::Enabler, "Home", 0.1,
          [&] {
              EXPECT_EQ(GlobalVariables::iMenuEnableIndex, 0);
          }},
@@ -290,8 +292,8 @@ TEST_F(CommandsTest, EachStateHandlesOnlyItsCommandsOnEitherEntryPoint) {
              ASSERT_FALSE(AdManager::RecentToasts().empty());
              EXPECT_EQ(AdManager::RecentToasts().back(), "Level skipped");
          }},
-        {"skipping a level is not the controller's", [&] { atResult(eGAME_STATE::LevelFailed); }, Entry::Controller,
-         "SkipLevel", 0.0,
+        {"skipping a level is not the controller's", [&] { atResult(eGAME_STATE::LevelFailed); },
+         Entry::Controller, "SkipLevel", 0.0,
          [&] {
              EXPECT_TRUE(AdManager::RecentToasts().empty());
          }},

@@ -17,7 +17,8 @@ protected:
     /// The named object whether it is switched on or not.
     engine::GameObject* AnyObject(const std::string& name) {
         const auto all = eng().AllObjects();
-        const auto it = std::find_if(all.begin(), all.end(), [&](engine::GameObject* o) { return o->name == name; });
+        const auto it =
+            std::find_if(all.begin(), all.end(), [&](engine::GameObject* o) { return o->name == name; });
         return it == all.end() ? nullptr : *it;
     }
     int Balance() { return prefs::GetInt(keys::totalCoins); }
@@ -73,7 +74,8 @@ TEST_F(HudRewardsTest, TheFreeCoinsButtonPaysForAWatchedVideoOnceAndRestsForThir
     EXPECT_FALSE(Click("FreeCoins"));
     RunFor(27.0);
     EXPECT_EQ(eng().Find("FreeCoins"), nullptr);
-    ASSERT_TRUE(RunUntil([&] { return eng().Find("FreeCoins") != nullptr; }, 3.0)) << "the button never came back";
+    ASSERT_TRUE(RunUntil([&] { return eng().Find("FreeCoins") != nullptr; }, 3.0))
+        << "the button never came back";
     EXPECT_EQ(Balance(), before + 250) << "paid once";
     EXPECT_EQ(ads().videosShown(), 1);
 }

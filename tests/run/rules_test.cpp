@@ -240,7 +240,8 @@ TEST_F(RulesTest, RedSignalCostsPointsOrCoinsButNeverEndsTheRun) {
         {"campaign, clamped", Kind::Campaign, true, false, 40, 500, "Signal broke -100xp", 0, 500},
         {"free", Kind::Free, true, false, 150, 100, "Signal broke -100 Coins", 50, 0},
         {"free, balance too small", Kind::Free, true, false, 60, 99, "Signal broke -100 Coins", 0, 99},
-        {"free, no persistent manager", Kind::Free, false, false, 300, 500, "Signal broke -100 Coins", 200, 500},
+        {"free, no persistent manager", Kind::Free, false, false, 300, 500, "Signal broke -100 Coins", 200,
+         500},
         {"race", Kind::Race, true, false, 0, 100, "Signal broke", 0, 0},
         {"race, plenty", Kind::Race, true, false, 250, 1000, "Signal broke", 150, 900},
         {"race, no persistent manager", Kind::Race, false, false, 250, 1000, "Signal broke", 150, 1000},
@@ -295,7 +296,8 @@ protected:
         manager->skyboxes = {"dawn", "noon", "dusk"};
         // Section 0 has one switch, section 1 (the current one) three.
         for (int section = 0; section < 2; ++section) {
-            auto* pattern = engine->CreateObject("Pattern" + std::to_string(section))->AddComponent<PatternScript>();
+            auto* pattern =
+                engine->CreateObject("Pattern" + std::to_string(section))->AddComponent<PatternScript>();
             manager->Patterns.emplace_back(pattern);
             std::vector<Switch>& list = section == 0 ? otherSection : current;
             for (int i = 0; i < (section == 0 ? 1 : 3); ++i) {

@@ -63,16 +63,20 @@ TEST_P(PurchaseTest, BuysOnlyWhenTheBalanceCoversThePrice) {
     EXPECT_EQ(gm->RequestToBuyTrain(c.price, 3, GAME_STATE::TRAIN_SELECTION), c.bought);
     EXPECT_EQ(prefs::GetInt(keys::totalCoins), c.balanceAfter);
     EXPECT_EQ(GameManager::TRAINS[3], c.bought ? "1" : "0");
-    EXPECT_EQ(prefs::GetString(keys::TRAINS), c.bought ? "1#0#0#1#0#0#0#0#0#0#0#0#0#0#0" : "1#0#0#0#0#0#0#0#0#0#0#0#0#0#0");
+    EXPECT_EQ(prefs::GetString(keys::TRAINS),
+              c.bought ? "1#0#0#1#0#0#0#0#0#0#0#0#0#0#0" : "1#0#0#0#0#0#0#0#0#0#0#0#0#0#0");
 }
 
 INSTANTIATE_TEST_SUITE_P(Balances, PurchaseTest,
-                         ::testing::Values(PurchaseCase{5000, 5000, true, 0}, PurchaseCase{4999, 5000, false, 4999},
-                                           PurchaseCase{9000, 5000, true, 4000}, PurchaseCase{0, 0, true, 0}));
+                         ::testing::Values(PurchaseCase{5000, 5000, true, 0},
+                                           PurchaseCase{4999, 5000, false, 4999},
+                                           PurchaseCase{9000, 5000, true, 4000},
+                                           PurchaseCase{0, 0, true, 0}));
 
 TEST_F(GameManagerTest, OwnershipChangesOnlyOnTheTrainSelectionPage) {
     GameManager* gm = CreateManager();
-    for (GAME_STATE s : {GAME_STATE::MAIN_MENU, GAME_STATE::STORE_PAGE, GAME_STATE::INGAME, GAME_STATE::LEVEL_COMPLETE}) {
+    for (GAME_STATE s :
+         {GAME_STATE::MAIN_MENU, GAME_STATE::STORE_PAGE, GAME_STATE::INGAME, GAME_STATE::LEVEL_COMPLETE}) {
         gm->SetCurrentValueToDB(2, s);
         EXPECT_EQ(GameManager::TRAINS[2], "0");
     }
@@ -100,8 +104,12 @@ TEST_F(GameManagerTest, TheTrainPageRefreshesWhenATrainBecomesOwned) {
 }
 
 TEST_F(GameManagerTest, ASecondManagerIsRemovedButRefreshesTheCaches) {
-    engine->RegisterScene({"A", 0, [](engine::Engine& e) { AddGameManagerObject(e); }});
-    engine->RegisterScene({"B", 1, [](engine::Engine& e) { AddGameManagerObject(e); }});
+    engine->RegisterScene({"A", 0, [](engine::Engine& e) {
+                               AddGameManagerObject(e);
+                           }});
+    engine->RegisterScene({"B", 1, [](engine::Engine& e) {
+                               AddGameManagerObject(e);
+                           }});
     engine->LoadScene("A");
     GameManager* first = GameManager::Instance();
     ASSERT_NE(first, nullptr);
@@ -117,7 +125,9 @@ TEST_F(GameManagerTest, ASecondManagerIsRemovedButRefreshesTheCaches) {
 
 TEST_F(GameManagerTest, RaceEntryFeeIsPaidOnlyWhenCovered) {
     CreateManager();
-    engine->RegisterScene({"TrainSelectionPage", 4, [](engine::Engine& e) { e.CreateObject("page"); }});
+    engine->RegisterScene({"TrainSelectionPage", 4, [](engine::Engine& e) {
+                               e.CreateObject("page");
+                           }});
     prefs::SetInt(keys::totalCoins, 2499);
     EXPECT_FALSE(GameManager::RequestTopayEntryFee(2500, 201, 1));
     EXPECT_EQ(AdManager::RecentToasts().back(), "Not Enough Coins...Play Career Mode");

@@ -21,7 +21,9 @@ protected:
         engine::GameObject* o = engine->CreateObject(name);
         engine->CreateObject("Body", &o->transform())->transform().localPosition = {0, 1, 0};
         animator = o->AddComponent<engine::Animator>();
-        animator->onParameterSet = [this](const std::string& n, bool v) { writes.emplace_back(n, v); };
+        animator->onParameterSet = [this](const std::string& n, bool v) {
+            writes.emplace_back(n, v);
+        };
         return o;
     }
     engine::Animator* animator = nullptr;
@@ -37,11 +39,11 @@ TEST_F(CharacterTest, ChangeStatePushesTheNineteenParametersInTheirOrder) {
     writes.clear();
     s->ChangeState();
     const Writes expected = {
-        {"WithGun", true},         {"ClimbingRope", false}, {"Dancing", false},     {"Sitting", false},
-        {"PsycoRun", false},       {"TalkingOnPhone", false}, {"GirlTalking", false}, {"TellingSecret", false},
-        {"SittingOnRoad", true},   {"Yelling", false},      {"Hanging", false},     {"Run", false},
-        {"Walk", false},           {"Dead", false},         {"Idle", false},        {"Crouch", false},
-        {"Shoot", false},          {"SlowRun", false},      {"NormalWalk", true},
+        {"WithGun", true},       {"ClimbingRope", false},   {"Dancing", false},     {"Sitting", false},
+        {"PsycoRun", false},     {"TalkingOnPhone", false}, {"GirlTalking", false}, {"TellingSecret", false},
+        {"SittingOnRoad", true}, {"Yelling", false},        {"Hanging", false},     {"Run", false},
+        {"Walk", false},         {"Dead", false},           {"Idle", false},        {"Crouch", false},
+        {"Shoot", false},        {"SlowRun", false},        {"NormalWalk", true},
     };
     EXPECT_EQ(writes, expected);
 }
@@ -142,8 +144,11 @@ TEST_P(CharacterAnimatorPriority, OneStateWinsAndEveryFlagIsCleared) {
     writes.clear();
     Run(1);
     const std::string winner = c.winner ? c.winner : "";
-    const Writes expected = {{"Idle", winner == "Idle"}, {"Walk", winner == "Walk"}, {"Run", winner == "Run"},
-                             {"Sit", winner == "Sit"},   {"Drive", winner == "Drive"}};
+    const Writes expected = {{"Idle", winner == "Idle"},
+                             {"Walk", winner == "Walk"},
+                             {"Run", winner == "Run"},
+                             {"Sit", winner == "Sit"},
+                             {"Drive", winner == "Drive"}};
     EXPECT_EQ(writes, expected);
     EXPECT_FALSE(a->walk || a->idle || a->run || a->sit || a->drive || a->changeState);
 }

@@ -29,7 +29,8 @@ protected:
     /// The objects directly under the section root whose trigger has this kind.
     std::vector<engine::GameObject*> VolumesOf(eTRIGGER_STATE kind) const {
         std::vector<engine::GameObject*> out;
-        for (TriggerPropertiesForTrain* t : section.root->GetComponentsInChildren<TriggerPropertiesForTrain>(true)) {
+        for (TriggerPropertiesForTrain* t :
+             section.root->GetComponentsInChildren<TriggerPropertiesForTrain>(true)) {
             if (t->mTriggerState == kind) {
                 out.push_back(&t->gameObject());
             }
@@ -51,7 +52,9 @@ TEST_F(LineFeaturesTest, SignalFeatureRegistersItsTrainAndWiresEveryVolume) {
     ASSERT_GT(section.length, 300.0);
     const size_t trains = section.pattern->_AIWayPointMovement.size();
     const size_t signals = section.pattern->_AISignalHandler.size();
-    const auto before = [&](eTRIGGER_STATE k) { return VolumesOf(k).size(); };
+    const auto before = [&](eTRIGGER_STATE k) {
+        return VolumesOf(k).size();
+    };
     const size_t alerts = before(eTRIGGER_STATE::TrainSignalAlert);
     const size_t exits = before(eTRIGGER_STATE::TrainSignalAlertExit);
     const size_t starts = before(eTRIGGER_STATE::AITrainStart);
@@ -73,7 +76,10 @@ TEST_F(LineFeaturesTest, SignalFeatureRegistersItsTrainAndWiresEveryVolume) {
     EXPECT_EQ(signal->_trainAlertExitCollider.get(), exitVolume->GetComponent<engine::BoxCollider>());
     EXPECT_EQ(signal->_trainAlertEntryCollider.get(), approach->GetComponent<engine::BoxCollider>());
     ASSERT_TRUE(signal->AISignalCollider);
-    EXPECT_EQ(signal->AISignalCollider->gameObject().GetComponent<AITrainSignalHandler>()->_trainSignalHandler.get(), signal);
+    EXPECT_EQ(signal->AISignalCollider->gameObject()
+                  .GetComponent<AITrainSignalHandler>()
+                  ->_trainSignalHandler.get(),
+              signal);
     EXPECT_EQ(start->GetComponent<TrainAIEnableOnTrigger>()->_TrainAIScript.get(), ai);
     EXPECT_NEAR(Along(approach), 130.0, 0.5);
     EXPECT_NEAR(Along(exitVolume), 280.0, 0.5);
@@ -140,7 +146,8 @@ TEST_F(LineFeaturesTest, EachKindLaysItsVolumesAndRecords) {
     ASSERT_FALSE(section.pattern->_RoadCrossingInfo.empty());
     const RoadCrossingInfo& road = section.pattern->_RoadCrossingInfo.back();
     ASSERT_TRUE(road.hornCollider);
-    EXPECT_EQ(road.hornCollider->GetComponent<TriggerPropertiesForTrain>()->mTriggerState, eTRIGGER_STATE::Horn);
+    EXPECT_EQ(road.hornCollider->GetComponent<TriggerPropertiesForTrain>()->mTriggerState,
+              eTRIGGER_STATE::Horn);
     ASSERT_TRUE(road.onTrigger);
     ASSERT_EQ(road.onTrigger->_ArrayOfGameObjects.size(), 2u);
     for (auto& arm : road.onTrigger->_ArrayOfGameObjects) {
@@ -158,7 +165,9 @@ TEST_F(LineFeaturesTest, EachKindLaysItsVolumesAndRecords) {
     auto spots = VolumesOf(eTRIGGER_STATE::StaticCameraEntry);
     auto* spot = spots.back()->GetComponent<TrainStaticCamera>();
     ASSERT_TRUE(spot && spot->_staticCameraTransform);
-    EXPECT_NEAR(spot->_staticCameraTransform->transform().position().y - spots.back()->transform().position().y, 6.0f, 0.01f);
+    EXPECT_NEAR(spot->_staticCameraTransform->transform().position().y -
+                    spots.back()->transform().position().y,
+                6.0f, 0.01f);
 
     // The cars wait for the train, then set off; the barriers come down once.
     auto* starter = VolumesOf(eTRIGGER_STATE::AICarStart).back()->GetComponent<TrainAIEnableOnTrigger>();

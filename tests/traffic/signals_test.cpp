@@ -25,7 +25,8 @@ protected:
         signal = entryBox->gameObject().AddComponent<TrainSignalHandler>();
         signal->mg_signalRed = red;
         signal->mg_signalGreen = green;
-        signal->SignalEffect = {engine::Ref<engine::GameObject>(redFx), engine::Ref<engine::GameObject>(greenFx)};
+        signal->SignalEffect = {engine::Ref<engine::GameObject>(redFx),
+                                engine::Ref<engine::GameObject>(greenFx)};
         signal->_trainAlertEntryCollider = entryBox;
         signal->_trainAlertExitCollider = exitBox;
         Run(1);
@@ -162,7 +163,8 @@ protected:
         exitBox = TriggerBox("Exit", {0, 0, 100});
         controller = o->AddComponent<TrainSignalController>();
         controller->mg_signalIndicator = arm;
-        controller->SignalEffect = {engine::Ref<engine::GameObject>(redFx), engine::Ref<engine::GameObject>(greenFx)};
+        controller->SignalEffect = {engine::Ref<engine::GameObject>(redFx),
+                                    engine::Ref<engine::GameObject>(greenFx)};
         controller->_trainAlertExitCollider = exitBox;
         controller->mf_TargetTime = 3.0f;
     }

@@ -96,7 +96,8 @@ TEST_F(RoadTrafficTest, StartVolumeStartsTheTrainAloneWhenItHasOne) {
     RoadVehiclePath* car = Car("Car", {-20, 0, 0}, {20, 0, 0});
     engine::GameObject* train = Point("AITrain", {0, 0, 0});
     auto* ai = train->AddComponent<AIWayPointMovement>();
-    auto* starter = TriggerBox("AITrainStart", {0, 0, -100})->gameObject().AddComponent<TrainAIEnableOnTrigger>();
+    auto* starter =
+        TriggerBox("AITrainStart", {0, 0, -100})->gameObject().AddComponent<TrainAIEnableOnTrigger>();
     starter->_TrainAIScript = ai;
     starter->_CarsAIScript.emplace_back(car);
     Run(1);
@@ -111,13 +112,14 @@ TEST_F(RoadTrafficTest, WithoutATrainEveryCarDrivesItsPathOnce) {
     RoadVehiclePath* a = Car("CarA", {-20, 0, 0}, {20, 0, 0});
     RoadVehiclePath* b = Car("CarB", {0, 0, 30}, {0, 0, 10});
     b->delay = 1.0f;
-    auto* starter = TriggerBox("AICarStart", {0, 0, -100})->gameObject().AddComponent<TrainAIEnableOnTrigger>();
+    auto* starter =
+        TriggerBox("AICarStart", {0, 0, -100})->gameObject().AddComponent<TrainAIEnableOnTrigger>();
     starter->_CarsAIScript = {engine::Ref<RoadVehiclePath>(a), engine::Ref<RoadVehiclePath>(b)};
     Run(1);
     starter->OnTriggerToEnableAIMovement();
     RunFor(1.0);
     EXPECT_NEAR(a->transform().position().x, 0.0f, 0.5f);
-    EXPECT_NEAR(a->transform().forward().x, 1.0f, 0.05f); // turned along the road
+    EXPECT_NEAR(a->transform().forward().x, 1.0f, 0.05f);   // turned along the road
     EXPECT_NEAR(b->transform().position().z, 30.0f, 0.01f); // still waiting out its delay
     RunFor(2.5);
     EXPECT_NEAR(glm::distance(a->transform().position(), glm::vec3(20, 0, 0)), 0.0f, 0.01f);

@@ -165,8 +165,7 @@ TEST_F(GameplayRenderTest, SpeedometerDrawsTheSpeedTheTrainReached) {
 /// Runs the game binary and returns the last line it printed.
 std::string RunBinary(const std::string& args) {
     const std::string command =
-        std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + STEELRAIL_BINARY +
-        " " + args + " 2>/dev/null";
+        std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + STEELRAIL_BINARY + " " + args + " 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) {
         return {};

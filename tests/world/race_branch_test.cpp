@@ -51,9 +51,11 @@ TEST_F(RaceBranchTest, ThePlayersChoicesThrowItsSwitchesInOrderAndStopAtTheEnd) 
     }
     EXPECT_TRUE(Thrown(themes->trackChangePlayer1[0]));
     EXPECT_TRUE(Thrown(themes->trackChangePlayer1[1]));
-    EXPECT_FALSE(themes->trackChangePlayer1[0].startCollider->activeSelf()) << "the entry goes with the throw";
+    EXPECT_FALSE(themes->trackChangePlayer1[0].startCollider->activeSelf())
+        << "the entry goes with the throw";
     EXPECT_EQ(gpm->mi_DirectionChangeArrayVal, 2);
-    EXPECT_EQ(gpm->mDirectionToChange, eDIRECTION_TO_CHANGE::Left) << "a used-up list leaves the branch armed";
+    EXPECT_EQ(gpm->mDirectionToChange, eDIRECTION_TO_CHANGE::Left)
+        << "a used-up list leaves the branch armed";
     EXPECT_FALSE(Thrown(themes->trackChangePlayer2[0])) << "the player never throws the opponent's switches";
 }
 
@@ -70,7 +72,8 @@ TEST_F(RaceBranchTest, TheOpponentThrowsOnlyWhenItIsComputerDrivenAndNeverPastIt
         gpm->ChangeAIDirection(eDIRECTION_TO_CHANGE::Right);
     }
     EXPECT_TRUE(Thrown(themes->trackChangePlayer2[0]));
-    EXPECT_EQ(gpm->mi_DirectionChangeArrayValAI, 1) << "the second choice finds no switch and changes nothing";
+    EXPECT_EQ(gpm->mi_DirectionChangeArrayValAI, 1)
+        << "the second choice finds no switch and changes nothing";
     EXPECT_FALSE(Thrown(themes->trackChangePlayer1[0]));
 }
 

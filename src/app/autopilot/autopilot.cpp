@@ -1,8 +1,8 @@
 #include "app/autopilot/autopilot.h"
 
-#include <nlohmann/json.hpp>
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
 #include "engine/physics/collider.h"
@@ -32,8 +32,12 @@ constexpr int kHornFinger = 64;
 constexpr double kPlanDeceleration = 1.4;
 constexpr double kSpeedMargin = 3.0; // speed units kept under a limit
 
-double SpeedUnitsToMetres(double units) { return std::sqrt(std::max(0.0, units) * 5.0); }
-double MetresToSpeedUnits(double v) { return v * v / 5.0; }
+double SpeedUnitsToMetres(double units) {
+    return std::sqrt(std::max(0.0, units) * 5.0);
+}
+double MetresToSpeedUnits(double v) {
+    return v * v / 5.0;
+}
 
 int ReadNumber(const char* objectName) {
     engine::GameObject* o = engine::Engine::current().Find(objectName);
@@ -68,7 +72,8 @@ void Autopilot::HoldBrake(bool hold) {
         return;
     }
     engine::Engine& e = gameObject().engine();
-    const bool done = hold ? engine::PressByName(e, "BrakeButton", kBrakeFinger) : engine::ReleaseByName(e, "BrakeButton");
+    const bool done =
+        hold ? engine::PressByName(e, "BrakeButton", kBrakeFinger) : engine::ReleaseByName(e, "BrakeButton");
     if (done) {
         braking_ = hold;
         if (hold) {
@@ -120,7 +125,8 @@ Autopilot::Plan Autopilot::MakePlan(double routeNow, float speed, int limit) {
             // Be at the lower limit by the time the board is reached.
             const double allowed = std::max(0.0, props->SpeedLimit - kSpeedMargin);
             const double vAllowed = SpeedUnitsToMetres(allowed);
-            const double vHere = std::sqrt(vAllowed * vAllowed + 2.0 * kPlanDeceleration * std::max(0.0, ahead - 10.0));
+            const double vHere =
+                std::sqrt(vAllowed * vAllowed + 2.0 * kPlanDeceleration * std::max(0.0, ahead - 10.0));
             plan.targetSpeed = std::min(plan.targetSpeed, MetresToSpeedUnits(vHere));
         } else if (props->mTriggerState == eTRIGGER_STATE::Horn) {
             // Inside a horn zone (the boards before a crossing say where it starts and ends).
@@ -221,12 +227,14 @@ void Autopilot::SoundHorn(bool sound) {
 bool Autopilot::SignalShowsRed(engine::GameObject& exitVolume) const {
     // The signal whose exit this is: a driver sees its lamp.
     for (TrainSignalHandler* signal : gameObject().engine().FindObjectsOfType<TrainSignalHandler>()) {
-        if (signal->_trainAlertExitCollider && &signal->_trainAlertExitCollider->gameObject() == &exitVolume) {
+        if (signal->_trainAlertExitCollider &&
+            &signal->_trainAlertExitCollider->gameObject() == &exitVolume) {
             return signal->mCurrentSignal == e_TRAIN_SIGNAL::Red;
         }
     }
     for (TrainSignalController* signal : gameObject().engine().FindObjectsOfType<TrainSignalController>()) {
-        if (signal->_trainAlertExitCollider && &signal->_trainAlertExitCollider->gameObject() == &exitVolume) {
+        if (signal->_trainAlertExitCollider &&
+            &signal->_trainAlertExitCollider->gameObject() == &exitVolume) {
             return signal->mCurrentSignal == e_TRAIN_SIGNAL::Red;
         }
     }

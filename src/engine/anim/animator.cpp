@@ -11,8 +11,12 @@ namespace {
 
 constexpr float kTwoPi = 6.28318530718f;
 
-glm::quat AboutX(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(1, 0, 0)); }
-glm::quat AboutY(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
+glm::quat AboutX(float degrees) {
+    return glm::angleAxis(glm::radians(degrees), glm::vec3(1, 0, 0));
+}
+glm::quat AboutY(float degrees) {
+    return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0));
+}
 
 /// Cycles per second of each motion at speed 1.
 float Rate(Motion m) {
@@ -30,9 +34,13 @@ float Rate(Motion m) {
 
 } // namespace
 
-void Animator::AddState(const std::string& parameter, Motion motion) { states_.push_back({parameter, motion}); }
+void Animator::AddState(const std::string& parameter, Motion motion) {
+    states_.push_back({parameter, motion});
+}
 
-void Animator::SetDefaultState(const std::string& name, Motion motion) { default_ = {name, motion}; }
+void Animator::SetDefaultState(const std::string& name, Motion motion) {
+    default_ = {name, motion};
+}
 
 void Animator::SetBool(const std::string& name, bool value) {
     parameters_[name] = value;
@@ -55,9 +63,13 @@ const Animator::State& Animator::Current() const {
     return default_;
 }
 
-const std::string& Animator::state() const { return Current().parameter; }
+const std::string& Animator::state() const {
+    return Current().parameter;
+}
 
-Motion Animator::motion() const { return Current().motion; }
+Motion Animator::motion() const {
+    return Current().motion;
+}
 
 void Animator::CaptureRest() {
     const auto& children = transform().children();
@@ -128,6 +140,8 @@ void Animator::Update() {
     }
 }
 
-void Animator::OnDisable() { Restore(); }
+void Animator::OnDisable() {
+    Restore();
+}
 
 } // namespace engine

@@ -28,9 +28,13 @@ RoutineId Behaviour::StartRoutine(Routine routine) {
     return gameObject().engine().StartRoutine(*this, std::move(routine));
 }
 
-void Behaviour::StopRoutine(RoutineId id) { gameObject().engine().StopRoutine(id); }
+void Behaviour::StopRoutine(RoutineId id) {
+    gameObject().engine().StopRoutine(id);
+}
 
-void Behaviour::StopAllRoutines() { gameObject().engine().StopRoutines(*this); }
+void Behaviour::StopAllRoutines() {
+    gameObject().engine().StopRoutines(*this);
+}
 
 void Behaviour::Invoke(const std::string& name, std::function<void()> fn, float delay) {
     gameObject().engine().AddInvoke(*this, name, std::move(fn), delay, 0.0f, false);
@@ -40,10 +44,16 @@ void Behaviour::InvokeRepeating(const std::string& name, std::function<void()> f
     gameObject().engine().AddInvoke(*this, name, std::move(fn), delay, rate, true);
 }
 
-void Behaviour::CancelInvoke(const std::string& name) { gameObject().engine().CancelInvokes(*this, &name); }
+void Behaviour::CancelInvoke(const std::string& name) {
+    gameObject().engine().CancelInvokes(*this, &name);
+}
 
-void Behaviour::CancelInvoke() { gameObject().engine().CancelInvokes(*this, nullptr); }
+void Behaviour::CancelInvoke() {
+    gameObject().engine().CancelInvokes(*this, nullptr);
+}
 
-bool Behaviour::IsInvoking(const std::string& name) const { return gameObject().engine().IsInvoking(*this, name); }
+bool Behaviour::IsInvoking(const std::string& name) const {
+    return gameObject().engine().IsInvoking(*this, name);
+}
 
 } // namespace engine

@@ -7,11 +7,11 @@ struct Clock {
     static constexpr float kFixedDeltaTime = 0.02f;
 
     float timeScale = 1.0f;
-    float deltaTime = 0.0f;          // scaled frame time
-    float unscaledDeltaTime = 0.0f;  // real (or fixed headless) frame time
-    double time = 0.0;               // scaled time since start
-    double unscaledTime = 0.0;       // unscaled time since start
-    double fixedTime = 0.0;          // scaled time of the last fixed step
+    float deltaTime = 0.0f;         // scaled frame time
+    float unscaledDeltaTime = 0.0f; // real (or fixed headless) frame time
+    double time = 0.0;              // scaled time since start
+    double unscaledTime = 0.0;      // unscaled time since start
+    double fixedTime = 0.0;         // scaled time of the last fixed step
     long long frameCount = 0;
     bool inFixedStep = false;
 };

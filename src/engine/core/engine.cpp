@@ -12,7 +12,9 @@ Engine* g_current = nullptr;
 constexpr int kMaxFixedStepsPerFrame = 8; // a long frame never turns into a spiral of steps
 } // namespace
 
-Engine::Engine() { g_current = this; }
+Engine::Engine() {
+    g_current = this;
+}
 
 Engine::~Engine() {
     Clear();
@@ -27,12 +29,13 @@ Engine& Engine::current() {
     return *g_current;
 }
 
-bool Engine::hasCurrent() { return g_current != nullptr; }
+bool Engine::hasCurrent() {
+    return g_current != nullptr;
+}
 
 // Frame ------------------------------------------------------------------------------------------
 
-template <typename Fn>
-void Engine::ForEachLiveBehaviour(Fn&& fn) {
+template <typename Fn> void Engine::ForEachLiveBehaviour(Fn&& fn) {
     // Walk by index up to the size at the start: behaviours added meanwhile wait for the next phase.
     const size_t count = behaviours_.size();
     for (size_t i = 0; i < count; ++i) {
@@ -350,9 +353,13 @@ void Engine::Clear() {
 
 // Prefabs ----------------------------------------------------------------------------------------
 
-void Engine::RegisterPrefab(const std::string& name, PrefabBuilder builder) { prefabs_[name] = std::move(builder); }
+void Engine::RegisterPrefab(const std::string& name, PrefabBuilder builder) {
+    prefabs_[name] = std::move(builder);
+}
 
-bool Engine::HasPrefab(const std::string& name) const { return prefabs_.count(name) > 0; }
+bool Engine::HasPrefab(const std::string& name) const {
+    return prefabs_.count(name) > 0;
+}
 
 GameObject* Engine::Instantiate(const std::string& prefab, Transform* parent) {
     auto it = prefabs_.find(prefab);
@@ -370,7 +377,9 @@ void Engine::RegisterScene(SceneDefinition definition) {
     scenes_.push_back(std::move(definition));
 }
 
-bool Engine::HasScene(const std::string& name) const { return FindScene(name) != nullptr; }
+bool Engine::HasScene(const std::string& name) const {
+    return FindScene(name) != nullptr;
+}
 
 const SceneDefinition* Engine::FindScene(const std::string& name) const {
     for (const auto& s : scenes_) {
@@ -469,7 +478,8 @@ void Engine::EndOfFrame() {
             MarkDestroyed(d.object.get());
         }
     }
-    std::erase_if(delayedDestroys_, [&](const DelayedDestroy& d) { return !d.object || d.object->destroyed_; });
+    std::erase_if(delayedDestroys_,
+                  [&](const DelayedDestroy& d) { return !d.object || d.object->destroyed_; });
     Sweep();
 
     // A background load reports progress over a few frames, as a real loader would.

@@ -76,8 +76,7 @@ public:
     /// Every live object in creation order (including inactive ones).
     std::vector<GameObject*> AllObjects() const;
 
-    template <typename T>
-    T* FindObjectOfType(bool includeInactive = false) const {
+    template <typename T> T* FindObjectOfType(bool includeInactive = false) const {
         for (const auto& object : objects_) {
             if (object->isDestroyed() || (!includeInactive && !object->activeInHierarchy())) {
                 continue;
@@ -88,8 +87,7 @@ public:
         }
         return nullptr;
     }
-    template <typename T>
-    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    template <typename T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (const auto& object : objects_) {
             if (object->isDestroyed() || (!includeInactive && !object->activeInHierarchy())) {
@@ -127,15 +125,13 @@ public:
 
     // Modules --------------------------------------------------------------------------------
     /// Adds a module; modules run in the order they were added. The engine owns it.
-    template <typename T, typename... Args>
-    T& AddModule(Args&&... args) {
+    template <typename T, typename... Args> T& AddModule(Args&&... args) {
         auto module = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *module;
         modules_.push_back(std::move(module));
         return ref;
     }
-    template <typename T>
-    T* GetModule() const {
+    template <typename T> T* GetModule() const {
         for (const auto& m : modules_) {
             if (auto* typed = dynamic_cast<T*>(m.get())) {
                 return typed;
@@ -182,8 +178,7 @@ private:
     };
 
     void RunPendingStarts();
-    template <typename Fn>
-    void ForEachLiveBehaviour(Fn&& fn);
+    template <typename Fn> void ForEachLiveBehaviour(Fn&& fn);
     void RunRoutines();
     void RunInvokes();
     void ResumeRoutine(size_t index);

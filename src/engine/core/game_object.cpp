@@ -5,7 +5,9 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
 
 GameObject::GameObject(Engine& engine, std::string objectName, SceneId scene)
     : name(std::move(objectName)), engine_(engine), scene_(scene), transform_(*this) {}

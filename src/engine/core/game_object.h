@@ -42,16 +42,14 @@ public:
     bool isDestroyed() const { return destroyed_; }
     bool CompareTag(const std::string& t) const { return tag == t; }
 
-    template <typename T, typename... Args>
-    T* AddComponent(Args&&... args) {
+    template <typename T, typename... Args> T* AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
         Attach(std::move(component));
         return raw;
     }
 
-    template <typename T>
-    T* GetComponent() const {
+    template <typename T> T* GetComponent() const {
         for (const auto& c : components_) {
             if (c->isDestroyed()) {
                 continue;
@@ -63,8 +61,7 @@ public:
         return nullptr;
     }
 
-    template <typename T>
-    std::vector<T*> GetComponents() const {
+    template <typename T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_) {
             if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->isDestroyed()) {
@@ -75,8 +72,7 @@ public:
     }
 
     /// Depth-first over this object and its descendants, in child order.
-    template <typename T>
-    T* GetComponentInChildren(bool includeInactive = false) {
+    template <typename T> T* GetComponentInChildren(bool includeInactive = false) {
         if (!includeInactive && !activeInHierarchy()) {
             return nullptr;
         }
@@ -91,15 +87,13 @@ public:
         return nullptr;
     }
 
-    template <typename T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) {
+    template <typename T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) {
         std::vector<T*> out;
         CollectInChildren<T>(out, includeInactive);
         return out;
     }
 
-    template <typename T>
-    T* GetComponentInParent() {
+    template <typename T> T* GetComponentInParent() {
         for (Transform* t = &transform_; t; t = t->parent()) {
             if (auto* c = t->gameObject().GetComponent<T>()) {
                 return c;
@@ -114,8 +108,7 @@ private:
     friend class Engine;
     friend class Transform;
 
-    template <typename T>
-    void CollectInChildren(std::vector<T*>& out, bool includeInactive) {
+    template <typename T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) {
         if (!includeInactive && !activeInHierarchy()) {
             return;
         }

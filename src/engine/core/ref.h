@@ -25,8 +25,7 @@ private:
 
 /// A handle to a scene object or component that reads as absent once its target is destroyed.
 /// This is what the game's static instance slots hold: a slot whose object is gone is empty.
-template <typename T>
-class Ref {
+template <typename T> class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}

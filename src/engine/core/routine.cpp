@@ -35,12 +35,26 @@ void WaitAwaiter::await_suspend(Routine::Handle h) const noexcept {
     }
 }
 
-float Time::deltaTime() { return Engine::current().clock().deltaTime; }
-float Time::unscaledDeltaTime() { return Engine::current().clock().unscaledDeltaTime; }
-double Time::time() { return Engine::current().clock().time; }
-double Time::unscaledTime() { return Engine::current().clock().unscaledTime; }
-float Time::timeScale() { return Engine::current().clock().timeScale; }
-void Time::setTimeScale(float scale) { Engine::current().clock().timeScale = scale < 0.0f ? 0.0f : scale; }
-long long Time::frameCount() { return Engine::current().clock().frameCount; }
+float Time::deltaTime() {
+    return Engine::current().clock().deltaTime;
+}
+float Time::unscaledDeltaTime() {
+    return Engine::current().clock().unscaledDeltaTime;
+}
+double Time::time() {
+    return Engine::current().clock().time;
+}
+double Time::unscaledTime() {
+    return Engine::current().clock().unscaledTime;
+}
+float Time::timeScale() {
+    return Engine::current().clock().timeScale;
+}
+void Time::setTimeScale(float scale) {
+    Engine::current().clock().timeScale = scale < 0.0f ? 0.0f : scale;
+}
+long long Time::frameCount() {
+    return Engine::current().clock().frameCount;
+}
 
 } // namespace engine

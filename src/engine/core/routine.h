@@ -25,7 +25,9 @@ public:
         // A child routine started by co_await is handed to the scheduler through this slot.
         std::coroutine_handle<promise_type> pendingChild;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept {
             *done = true;
@@ -96,12 +98,20 @@ struct UntilAwaiter {
 
 /// Waits `seconds` of scaled time (does not advance while the time scale is 0).
 /// Like a frame-based engine, a wait always lasts at least until the next frame.
-inline WaitAwaiter Wait(double seconds) { return {Routine::WaitKind::Scaled, seconds}; }
+inline WaitAwaiter Wait(double seconds) {
+    return {Routine::WaitKind::Scaled, seconds};
+}
 /// Waits `seconds` of unscaled time.
-inline WaitAwaiter WaitRealtime(double seconds) { return {Routine::WaitKind::Realtime, seconds}; }
+inline WaitAwaiter WaitRealtime(double seconds) {
+    return {Routine::WaitKind::Realtime, seconds};
+}
 /// Waits until the next frame.
-inline WaitAwaiter NextFrame() { return {Routine::WaitKind::Frame, 0.0}; }
+inline WaitAwaiter NextFrame() {
+    return {Routine::WaitKind::Frame, 0.0};
+}
 /// Waits until `predicate` holds, tested once a frame.
-inline UntilAwaiter Until(std::function<bool()> predicate) { return {std::move(predicate)}; }
+inline UntilAwaiter Until(std::function<bool()> predicate) {
+    return {std::move(predicate)};
+}
 
 } // namespace engine

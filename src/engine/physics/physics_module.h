@@ -95,8 +95,7 @@ public:
     static PhysicsModule* Of(const class Component& component);
     /// Keeps a physics component registered exactly while it should take part: registers it
     /// with its engine's module when `takePart` turns true, removes it when it turns false.
-    template <typename T>
-    static void SyncRegistration(T& component, bool takePart) {
+    template <typename T> static void SyncRegistration(T& component, bool takePart) {
         if (takePart && !component.isDestroyed()) {
             if (!component.module_) {
                 if (PhysicsModule* module = Of(component)) {

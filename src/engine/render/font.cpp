@@ -165,8 +165,8 @@ TextSize Font::Measure(std::string_view utf8, float pixelSize) {
     }
     widest = std::max(widest, line);
     const float lineHeight = static_cast<float>(impl_->ascent - impl_->descent + impl_->lineGap) * scale;
-    const float height =
-        static_cast<float>(impl_->ascent - impl_->descent) * scale + static_cast<float>(lines - 1) * lineHeight;
+    const float height = static_cast<float>(impl_->ascent - impl_->descent) * scale +
+                         static_cast<float>(lines - 1) * lineHeight;
     return {widest, height};
 }
 

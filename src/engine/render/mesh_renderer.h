@@ -14,7 +14,8 @@ namespace engine {
 class MeshRenderer : public Behaviour {
 public:
     MeshRenderer() = default;
-    MeshRenderer(std::shared_ptr<const MeshData> meshData, Material mat) : mesh(std::move(meshData)), material(mat) {}
+    MeshRenderer(std::shared_ptr<const MeshData> meshData, Material mat)
+        : mesh(std::move(meshData)), material(mat) {}
 
     std::shared_ptr<const MeshData> mesh;
     Material material;

@@ -44,8 +44,8 @@ TweenDescr& Tween::request(GameObject* object, bool objectRequired, const char* 
 
 // Position ----------------------------------------------------------------------------------------
 
-TweenDescr& Tween::transformRequest(GameObject* object, const char* what, TweenDescr::Property property, glm::vec3 to,
-                                    unsigned axes, bool local, float time) {
+TweenDescr& Tween::transformRequest(GameObject* object, const char* what, TweenDescr::Property property,
+                                    glm::vec3 to, unsigned axes, bool local, float time) {
     TweenDescr& d = request(object, true, what);
     if (d.id() == 0) {
         return d;

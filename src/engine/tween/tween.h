@@ -92,8 +92,8 @@ private:
     static TweenDescr& detached();
     static TweenDescr& request(GameObject* object, bool objectRequired, const char* what);
     /// A tween of one of the transform's properties on the chosen axes.
-    static TweenDescr& transformRequest(GameObject* object, const char* what, TweenDescr::Property property, glm::vec3 to,
-                                        unsigned axes, bool local, float time);
+    static TweenDescr& transformRequest(GameObject* object, const char* what, TweenDescr::Property property,
+                                        glm::vec3 to, unsigned axes, bool local, float time);
     static TweenDescr& position(GameObject* object, glm::vec3 to, unsigned axes, bool local, float time);
     static TweenDescr& scaleAxes(GameObject* object, glm::vec3 to, unsigned axes, float time);
     static TweenDescr& rotation(GameObject* object, glm::vec3 to, unsigned axes, bool local, float time);

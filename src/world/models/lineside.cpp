@@ -5,9 +5,9 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "world/models/digits.h"
 #include "engine/render/meshes/parts.h"
 #include "engine/render/meshes/primitives.h"
+#include "world/models/digits.h"
 #include "world/models/track.h"
 
 namespace models {

@@ -14,7 +14,7 @@ namespace models {
 /// A platform block `length` along Z and `width` across X, top at `height`, with pale coping and a
 /// yellow safety line along both long edges.
 engine::MeshData Platform(float length, float width, float height,
-                  glm::vec4 colour = glm::vec4(0.62f, 0.6f, 0.57f, 1.0f));
+                          glm::vec4 colour = glm::vec4(0.62f, 0.6f, 0.57f, 1.0f));
 
 /// A waiting shelter about 4 m long along Z, open towards +X: posts, back wall, sloping roof, bench.
 engine::MeshData Shelter(glm::vec4 colour = glm::vec4(0.25f, 0.4f, 0.3f, 1.0f));
@@ -53,6 +53,6 @@ engine::MeshData BufferStop();
 /// A station building about 16 m along Z with a pitched roof, facing +X (the platform side) with a
 /// door, windows, a canopy and a name board.
 engine::MeshData StationBuilding(glm::vec4 wall = glm::vec4(0.78f, 0.68f, 0.52f, 1.0f),
-                         glm::vec4 roof = glm::vec4(0.45f, 0.2f, 0.15f, 1.0f));
+                                 glm::vec4 roof = glm::vec4(0.45f, 0.2f, 0.15f, 1.0f));
 
 } // namespace models

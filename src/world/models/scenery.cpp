@@ -139,7 +139,8 @@ MeshData Hill(std::uint32_t seed) {
             glm::two_pi<float>() * static_cast<float>(seg % segments) / static_cast<float>(segments);
         const float r = radius * f * wobble[static_cast<std::size_t>(seg % segments)];
         const float y =
-            height * (1.0f - f * f) * (ring == 0 ? 1.0f : glm::mix(1.0f, wobble[static_cast<std::size_t>(seg % segments)], 0.5f));
+            height * (1.0f - f * f) *
+            (ring == 0 ? 1.0f : glm::mix(1.0f, wobble[static_cast<std::size_t>(seg % segments)], 0.5f));
         return glm::vec3(r * std::cos(a), ring == rings ? 0.0f : y, r * std::sin(a));
     };
     MeshBuilder b(grass);

@@ -28,12 +28,12 @@ engine::MeshData TunnelPortal(glm::vec4 colour = glm::vec4(0.5f, 0.47f, 0.43f, 1
 
 /// The inside of a tunnel along `centreline`: walls and roof facing inwards, and the floor.
 engine::MeshData TunnelTube(const std::vector<glm::vec3>& centreline,
-                    glm::vec4 colour = glm::vec4(0.35f, 0.33f, 0.31f, 1.0f));
+                            glm::vec4 colour = glm::vec4(0.35f, 0.33f, 0.31f, 1.0f));
 
 /// A bridge deck under the track along `centreline` (the ballast sits on it), with parapets and a
 /// pier every `pierSpacing` metres reaching `pierHeight` below the deck.
 engine::MeshData BridgeDeck(const std::vector<glm::vec3>& centreline, float pierSpacing = 24.0f,
-                    float pierHeight = 8.0f, glm::vec4 colour = glm::vec4(0.62f, 0.6f, 0.56f, 1.0f));
+                            float pierHeight = 8.0f, glm::vec4 colour = glm::vec4(0.62f, 0.6f, 0.56f, 1.0f));
 
 /// Height of the deck's underside below rail top; piers hang from here.
 inline constexpr float kBridgeDeckUnderside = -1.6f;

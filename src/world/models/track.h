@@ -36,7 +36,7 @@ inline const glm::vec4 kBallastColour{0.48f, 0.45f, 0.42f, 1.0f};
 
 /// Two rails, head, web and foot each, centred at ±gauge/2 across the centreline.
 engine::MeshData Rails(const std::vector<glm::vec3>& centreline, float gauge = TrackSize::kGauge,
-               glm::vec4 colour = kSteelColour);
+                       glm::vec4 colour = kSteelColour);
 
 /// Number of sleepers `Sleepers` lays on a path of `pathLength`: one in the middle of every whole
 /// `spacing`, so pieces of track laid end to end never double a sleeper at the joint.
@@ -44,13 +44,13 @@ int SleeperCount(float pathLength, float spacing);
 
 /// Sleepers every `spacing` metres of arc length, square to the track, under the rails.
 engine::MeshData Sleepers(const std::vector<glm::vec3>& centreline, float spacing = 0.65f,
-                  float length = TrackSize::kSleeperLength, glm::vec4 colour = kSleeperColour);
+                          float length = TrackSize::kSleeperLength, glm::vec4 colour = kSleeperColour);
 
 /// The trapezoid ballast bed under the sleepers (top and sloping flanks; its underside is never seen).
 engine::MeshData Ballast(const std::vector<glm::vec3>& centreline, glm::vec4 colour = kBallastColour);
 
 /// Rails, sleepers and ballast together.
 engine::MeshData Track(const std::vector<glm::vec3>& centreline, float gauge = TrackSize::kGauge,
-               float spacing = 0.65f);
+                       float spacing = 0.65f);
 
 } // namespace models

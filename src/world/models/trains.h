@@ -66,11 +66,11 @@ engine::MeshData Carriage(const TrainLook& look);
 /// A wheel on the X axis, centred on the origin, with spokes on both faces in `markColour` so its
 /// turning shows.
 engine::MeshData Wheel(float radius, float width, glm::vec4 colour = glm::vec4(0.18f, 0.18f, 0.2f, 1.0f),
-               glm::vec4 markColour = glm::vec4(0.75f, 0.72f, 0.65f, 1.0f));
+                       glm::vec4 markColour = glm::vec4(0.75f, 0.72f, 0.65f, 1.0f));
 
 /// One door leaf: `width` along Z, `height` along Y, 4 cm thick across X, origin at its bottom
 /// centre. A window pane sits in its upper half on both faces.
 engine::MeshData DoorLeaf(float width, float height, glm::vec4 colour,
-                  glm::vec4 windowColour = glm::vec4(0.12f, 0.16f, 0.22f, 1.0f));
+                          glm::vec4 windowColour = glm::vec4(0.12f, 0.16f, 0.22f, 1.0f));
 
 } // namespace models
