@@ -27,9 +27,9 @@ engine::GameObject* Find(const std::string& name);
 engine::GameObject* FindOptional(const engine::Engine& engine, const std::string& name);
 engine::GameObject* FindOptional(const std::string& name);
 
-/// The `T` on the object called `name`, or nullptr; an object without one is a miss too.
-template <typename T> T* FindComponent(const std::string& name) {
-    engine::GameObject* o = Find(name);
+/// The `T` on `o` (the object found as `name`), or nullptr. An object that is there without one
+/// is a miss, required or not: the scene offers the name, so the builder got it wrong.
+template <typename T> T* ComponentOf(engine::GameObject* o, const std::string& name) {
     if (!o) {
         return nullptr;
     }
@@ -40,18 +40,14 @@ template <typename T> T* FindComponent(const std::string& name) {
     return component;
 }
 
-/// The `T` on an optional object, or nullptr. An object that is there without one is still a
-/// miss: the scene offers the name, so the builder got it wrong.
+/// The `T` on the object called `name`, or nullptr; an object without one is a miss too.
+template <typename T> T* FindComponent(const std::string& name) {
+    return ComponentOf<T>(Find(name), name);
+}
+
+/// The `T` on an optional object, or nullptr.
 template <typename T> T* FindOptionalComponent(const std::string& name) {
-    engine::GameObject* o = FindOptional(name);
-    if (!o) {
-        return nullptr;
-    }
-    T* component = o->GetComponent<T>();
-    if (!component) {
-        NoteMiss(name + " (no such component)");
-    }
-    return component;
+    return ComponentOf<T>(FindOptional(name), name);
 }
 
 /// Every distinct miss since the last clear, in the order they first happened.

@@ -192,27 +192,11 @@ void TimedSignal(TrackBuilder& builder, TrackBuilder::BuiltSection& section, con
     approach->AddComponent<SignalControllerTrigger>()->controller = controller;
 }
 
-void Signal(TrackBuilder& builder, TrackBuilder::BuiltSection& section, const nlohmann::json& desc) {
+/// The signal's post, its lamps (dark lenses always there, the lit ones switched) and the glow of
+/// each state, handed to `signal`.
+void SignalHead(TrackBuilder& builder, TrackBuilder::BuiltSection& section, double d, bool arm,
+                TrainSignalHandler* signal) {
     engine::Engine& e = builder.engine();
-    const double d = desc.value("at", 0.0);
-    const std::string style = desc.value("style", std::string("lamp"));
-    const bool arm = style == "arm";
-    const float aiSpeed = desc.value("aiSpeed", kAISpeed);
-    if (style == "timed") {
-        TimedSignal(builder, section, desc);
-        return;
-    }
-
-    engine::GameObject* approach = Volume(builder, section, d - kSignalApproach, 2.0f, "TrainSignalAlert",
-                                          eTRIGGER_STATE::TrainSignalAlert);
-    engine::GameObject* exitVolume =
-        Volume(builder, section, d, 2.0f, "TrainSignalAlertExit", eTRIGGER_STATE::TrainSignalAlertExit);
-    auto* signal = approach->AddComponent<TrainSignalHandler>();
-    signal->_trainAlertEntryCollider = approach->GetComponent<engine::BoxCollider>();
-    signal->_trainAlertExitCollider = exitVolume->GetComponent<engine::BoxCollider>();
-
-    // The post, its lamps (dark lenses always there, the lit ones switched) and the glow of
-    // each state.
     const engine::TrackPose at = TrackBuilder::PoseAlong(section, std::clamp(d, 0.0, section.length));
     engine::GameObject* post = Group(e, section, "SignalPost", at);
     post->transform().SetPosition(at.position + at.rotation * glm::vec3(kSignalSide, 0.0f, 0.0f));
@@ -278,8 +262,13 @@ void Signal(TrackBuilder& builder, TrackBuilder::BuiltSection& section, const nl
     signal->mg_signalGreen = green;
     signal->SignalEffect = {engine::Ref<engine::GameObject>(redGlow),
                             engine::Ref<engine::GameObject>(greenGlow)};
+}
 
-    // The other train's line, square across the player's a little past the signal.
+/// The other train's line, square across the player's a little past the signal, with the train
+/// that runs on it and the volume that clears `signal` once it is past.
+AIWayPointMovement* CrossTraffic(TrackBuilder& builder, TrackBuilder::BuiltSection& section, double d,
+                                 float aiSpeed, TrainSignalHandler* signal) {
+    engine::Engine& e = builder.engine();
     const engine::TrackPose cross =
         TrackBuilder::PoseAlong(section, std::clamp(d + kCrossingPast, 0.0, section.length));
     const glm::vec3 across = cross.rotation * glm::vec3(1.0f, 0.0f, 0.0f);
@@ -331,6 +320,29 @@ void Signal(TrackBuilder& builder, TrackBuilder::BuiltSection& section, const nl
     clearBox->isTrigger = true;
     clear->AddComponent<AITrainSignalHandler>()->_trainSignalHandler = signal;
     signal->AISignalCollider = clearBox;
+    return ai;
+}
+
+void Signal(TrackBuilder& builder, TrackBuilder::BuiltSection& section, const nlohmann::json& desc) {
+    const double d = desc.value("at", 0.0);
+    const std::string style = desc.value("style", std::string("lamp"));
+    const bool arm = style == "arm";
+    const float aiSpeed = desc.value("aiSpeed", kAISpeed);
+    if (style == "timed") {
+        TimedSignal(builder, section, desc);
+        return;
+    }
+
+    engine::GameObject* approach = Volume(builder, section, d - kSignalApproach, 2.0f, "TrainSignalAlert",
+                                          eTRIGGER_STATE::TrainSignalAlert);
+    engine::GameObject* exitVolume =
+        Volume(builder, section, d, 2.0f, "TrainSignalAlertExit", eTRIGGER_STATE::TrainSignalAlertExit);
+    auto* signal = approach->AddComponent<TrainSignalHandler>();
+    signal->_trainAlertEntryCollider = approach->GetComponent<engine::BoxCollider>();
+    signal->_trainAlertExitCollider = exitVolume->GetComponent<engine::BoxCollider>();
+
+    SignalHead(builder, section, d, arm, signal);
+    AIWayPointMovement* ai = CrossTraffic(builder, section, d, aiSpeed, signal);
 
     engine::GameObject* start =
         Volume(builder, section, d - kAITrainStart, 2.0f, "AITrainStart", eTRIGGER_STATE::AITrainStart);
