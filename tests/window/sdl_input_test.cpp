@@ -4,13 +4,17 @@
 
 #include <SDL.h>
 
+#include "app/player_controls.h"
 #include "app/window_loop.h"
+#include "engine/input/input.h"
 #include "engine/render/ui_space.h"
 #include "engine/render/window.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/ui_module.h"
 #include "run/game_play_manager.h"
 #include "window_fixture.h"
+#include "world/track_change_handler.h"
 
 namespace window_test {
 namespace {
@@ -93,8 +97,38 @@ protected:
         e.caxis.value = value;
         ASSERT_EQ(SDL_PushEvent(&e), 1);
     }
+    /// A key pressed for one frame, and the frames until a button it taps has seen the release.
+    void Tap(SDL_Keycode key) {
+        Key(key, true);
+        Frames(1);
+        Key(key, false);
+        Frames(2);
+    }
     engine::Slider& Throttle() {
         return *game_->engine().Find("Accelerometer")->GetComponent<engine::Slider>();
+    }
+    engine::Slider& Branch() {
+        return *game_->engine().Find("DirectionChangeSlider")->GetComponent<engine::Slider>();
+    }
+    bool PausePopupShown() {
+        engine::GameObject* popup = game_->engine().Find("PausePopUp");
+        return popup && popup->activeInHierarchy() && popup->GetComponent<engine::Canvas>()->enabled();
+    }
+    /// Whether a touch at the centre of the named object would reach it (it shows, uncovered).
+    bool Reachable(const char* name) {
+        engine::GameObject* o = game_->engine().Find(name);
+        const engine::Component* at = game_->engine().GetModule<engine::UiModule>()->UiElementAt(
+            RectOf(game_->engine(), name).Center());
+        return o && at && &at->gameObject() == o;
+    }
+    bool BranchFingerDown() {
+        // The keyboard's finger is the only one above the real ones the test never uses.
+        for (const engine::Touch& t : game_->engine().GetModule<engine::Input>()->touches()) {
+            if (t.fingerId > 50) {
+                return true;
+            }
+        }
+        return false;
     }
 
     testing_support::TempDir dir_;
@@ -165,6 +199,104 @@ TEST_F(SdlInputTest, KeyboardAndControllerTriggersReachTheControls) {
     Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0);
     Frames(2);
     EXPECT_FALSE(GamePlayManager::Instance()->mb_IsBreak);
+}
+
+TEST_F(SdlInputTest, PTogglesPauseOnlyOnceTheGuardHasPassedAndEscapeResumes) {
+    Tap(SDLK_p);
+    EXPECT_TRUE(PausePopupShown());
+    EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::Station) << "the 0.8 s before the freeze";
+    // Within the guard a second P is a press of Resume, which the popup ignores until it froze.
+    Frames(10);
+    Tap(SDLK_p);
+    EXPECT_TRUE(PausePopupShown());
+    Frames(50);
+    ASSERT_EQ(GlobalVariables::mGameState, eGAME_STATE::Pause);
+    EXPECT_EQ(game_->engine().clock().timeScale, 0.0f);
+    EXPECT_FALSE(Reachable("PauseButton")) << "the driving controls hide";
+
+    Tap(SDLK_p);
+    Frames(1);
+    EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::GamePlay);
+    EXPECT_EQ(game_->engine().clock().timeScale, 1.0f);
+    EXPECT_FALSE(PausePopupShown());
+    EXPECT_TRUE(Reachable("PauseButton"));
+
+    // Escape on the frozen popup is its Resume button, not the back command's exit popup.
+    Tap(SDLK_p);
+    Frames(60);
+    ASSERT_EQ(GlobalVariables::mGameState, eGAME_STATE::Pause);
+    Tap(SDLK_ESCAPE);
+    Frames(1);
+    EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::GamePlay);
+    EXPECT_EQ(game_->engine().clock().timeScale, 1.0f);
+    EXPECT_FALSE(PausePopupShown());
+    EXPECT_FALSE(game_->engine().Find("ExitCanvas")->GetComponent<engine::Canvas>()->enabled());
+    EXPECT_TRUE(Reachable("PauseButton"));
+}
+
+TEST_F(SdlInputTest, ABranchKeyHoldsTheSliderUntilTheNextSwitchIsPassed) {
+    // One of the level's switches, armed and left behind as its entry and exit triggers do.
+    engine::Engine& e = game_->engine();
+    auto* handler = e.FindObjectOfType<TrackChangeHandler>();
+    ASSERT_NE(handler, nullptr) << "level 1 has a switch";
+    ASSERT_FALSE(handler->IsDiverging());
+    GamePlayManager& gpm = *GamePlayManager::Instance();
+    const PlayerControls& controls = *e.FindObjectOfType<PlayerControls>();
+
+    // Chosen well before the switch: the slider stays at that end after the key is let go.
+    Tap(SDLK_d);
+    Frames(30);
+    EXPECT_FLOAT_EQ(Branch().value(), 1.0f);
+    EXPECT_EQ(controls.latchedBranch(), 1.0f);
+    // The other key moves the latch; the same key again takes it back.
+    Tap(SDLK_LEFT);
+    EXPECT_FLOAT_EQ(Branch().value(), -1.0f);
+    Tap(SDLK_a);
+    Frames(1);
+    EXPECT_FLOAT_EQ(Branch().value(), 0.0f);
+    EXPECT_FALSE(BranchFingerDown());
+
+    Tap(SDLK_a);
+    Frames(30);
+    ASSERT_FLOAT_EQ(Branch().value(), -1.0f);
+    gpm.PathChanger_obj = &handler->gameObject();
+    gpm.mDirectionToChange = eDIRECTION_TO_CHANGE::Left;
+    Frames(1);
+    EXPECT_TRUE(handler->IsDiverging()) << "the latched choice throws the switch on arrival";
+    Frames(30);
+    EXPECT_FLOAT_EQ(Branch().value(), -1.0f) << "held while the train is in the switch zone";
+
+    gpm.PathChanger_obj = nullptr;
+    gpm.mDirectionToChange = eDIRECTION_TO_CHANGE::None;
+    Frames(3);
+    EXPECT_FLOAT_EQ(Branch().value(), 0.0f) << "let go once the switch is behind the train";
+    EXPECT_EQ(controls.latchedBranch(), 0.0f);
+    EXPECT_FALSE(BranchFingerDown());
+
+    // A latch that does not match the armed branch throws nothing and still lets go after it.
+    handler->OnResetChangeTrack();
+    Tap(SDLK_RIGHT);
+    gpm.PathChanger_obj = &handler->gameObject();
+    gpm.mDirectionToChange = eDIRECTION_TO_CHANGE::Left;
+    Frames(30);
+    EXPECT_FALSE(handler->IsDiverging());
+    EXPECT_FLOAT_EQ(Branch().value(), 1.0f);
+    gpm.PathChanger_obj = nullptr;
+    gpm.mDirectionToChange = eDIRECTION_TO_CHANGE::None;
+    Frames(3);
+    EXPECT_FLOAT_EQ(Branch().value(), 0.0f);
+
+    // A finger of the player's own on the slider takes over from the key.
+    Tap(SDLK_d);
+    Frames(2);
+    const engine::Rect rect = RectOf(e, "DirectionChangeSlider");
+    Mouse(SDL_MOUSEBUTTONDOWN, rect.Center());
+    Frames(2);
+    Mouse(SDL_MOUSEBUTTONUP, rect.Center());
+    Frames(3);
+    EXPECT_EQ(controls.latchedBranch(), 0.0f);
+    EXPECT_FLOAT_EQ(Branch().value(), 0.0f);
+    EXPECT_FALSE(BranchFingerDown());
 }
 
 TEST_F(SdlInputTest, WindowKeysBackF12AndClose) {
