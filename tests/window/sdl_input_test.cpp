@@ -104,6 +104,16 @@ protected:
         Key(key, false);
         Frames(2);
     }
+    void Pad(Uint8 button) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERBUTTONDOWN;
+        e.cbutton.button = button;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+        Frames(1);
+        e.type = SDL_CONTROLLERBUTTONUP;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+        Frames(2);
+    }
     engine::Slider& Throttle() {
         return *game_->engine().Find("Accelerometer")->GetComponent<engine::Slider>();
     }
@@ -232,6 +242,15 @@ TEST_F(SdlInputTest, PTogglesPauseOnlyOnceTheGuardHasPassedAndEscapeResumes) {
     EXPECT_FALSE(PausePopupShown());
     EXPECT_FALSE(game_->engine().Find("ExitCanvas")->GetComponent<engine::Canvas>()->enabled());
     EXPECT_TRUE(Reachable("PauseButton"));
+
+    // A pad the same way: Start is P, B is Escape.
+    for (Uint8 button : {Uint8(SDL_CONTROLLER_BUTTON_START), Uint8(SDL_CONTROLLER_BUTTON_B)}) {
+        Pad(SDL_CONTROLLER_BUTTON_START);
+        Frames(60);
+        ASSERT_EQ(GlobalVariables::mGameState, eGAME_STATE::Pause);
+        Pad(button);
+        EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::GamePlay) << "button " << int(button);
+    }
 }
 
 TEST_F(SdlInputTest, ABranchKeyHoldsTheSliderUntilTheNextSwitchIsPassed) {
