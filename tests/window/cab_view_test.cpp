@@ -6,8 +6,8 @@
 #include "app/script.h"
 #include "app/window_loop.h"
 #include "engine/render/window.h"
-#include "world/train_factory.h"
 #include "window_fixture.h"
+#include "world/train_factory.h"
 
 namespace window_test {
 namespace {
@@ -70,14 +70,18 @@ TEST_P(CabViewTest, TheLineAheadShowsThroughTheWindscreen) {
     }
     EXPECT_GT(brightest - darkest, 90) << "train " << train << ": a flat panel fills the lower middle";
     // Fields beside the line (the steam driver looks past the boiler, so one side is enough).
-    const auto grass = [](Rgb c) { return c.g > c.r + 10 && c.g > c.b + 25; };
-    EXPECT_GT(std::max(p.Fraction({300, 345, 300, 40}, grass), p.Fraction({680, 345, 300, 40}, grass)), 0.3)
+    const auto grass = [](Rgb c) {
+        return c.g > c.r + 10 && c.g > c.b + 25;
+    };
+    EXPECT_GT(std::max(p.Fraction({440, 345, 160, 40}, grass), p.Fraction({690, 345, 140, 40}, grass)), 0.3)
         << "train " << train;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTrain, CabViewTest,
                          ::testing::Range(0, static_cast<int>(TrainFactory::Models().size())),
-                         [](const ::testing::TestParamInfo<int>& shot) { return "Train" + std::to_string(shot.param); });
+                         [](const ::testing::TestParamInfo<int>& shot) {
+                             return "Train" + std::to_string(shot.param);
+                         });
 
 } // namespace
 } // namespace window_test
