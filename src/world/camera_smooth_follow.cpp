@@ -83,8 +83,10 @@ void CameraSmoothFollowWithRotation::Place(float dt, bool snap) {
             break;
         }
         case e_CAMERA_MODE::DriverView:
-            eye = base + fwd * 4.0f + glm::vec3(0, 3.2f, 0);
-            look = eye + fwd * 30.0f - glm::vec3(0, 1.0f, 0);
+            // From the driver's anchor in the cab, looking a little down the line.
+            eye = !cameraPositions.empty() && cameraPositions[0] ? cameraPositions[0]->transform().position()
+                                                                 : base + fwd * 4.0f + glm::vec3(0, 3.2f, 0);
+            look = eye + fwd * 30.0f - glm::vec3(0, 1.6f, 0);
             snap = true;
             break;
         case e_CAMERA_MODE::StationView:

@@ -10,7 +10,10 @@
 #include "engine/physics/rail_vehicle.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/meshes/parts.h"
 #include "state/content.h"
+#include "world/cab_readouts.h"
+#include "world/models/digits.h"
 #include "world/models/trains.h"
 #include "world/train_collision_handler.h"
 #include "world/train_movement_script.h"
@@ -63,11 +66,42 @@ MeshPtr Share(engine::MeshData mesh) {
 }
 
 engine::GameObject* Visual(engine::Engine& e, engine::Transform& parent, const std::string& name,
-                           MeshPtr mesh, glm::vec3 local = glm::vec3(0.0f)) {
+                           MeshPtr mesh, glm::vec3 local = glm::vec3(0.0f),
+                           engine::Material material = engine::Material{}) {
     engine::GameObject* o = e.CreateObject(name, &parent);
     o->transform().localPosition = local;
-    o->AddComponent<engine::MeshRenderer>(std::move(mesh), engine::Material{});
+    o->AddComponent<engine::MeshRenderer>(std::move(mesh), material);
     return o;
+}
+
+/// The cab the driver's anchor sits in: its inside, the see-through windscreen and the desk readouts.
+void AddCab(engine::Engine& e, engine::Transform& car, const models::TrainLook& look,
+            const models::CabSlots& slots, TrainMovementScript& train) {
+    engine::GameObject* cab = Visual(e, car, "Cab", Share(models::CabInterior(look)));
+    engine::Material glass;
+    glass.color = {1.0f, 1.0f, 1.0f, 0.18f};
+    Visual(e, car, "Windscreen", Share(models::Windscreen(look)), glm::vec3(0.0f), glass);
+
+    auto* readouts = cab->AddComponent<CabReadouts>();
+    readouts->train = &train;
+    const glm::vec4 lit{1.0f, 0.78f, 0.3f, 1.0f};
+    for (int d = 0; d < 10; ++d) {
+        readouts->digitMeshes[static_cast<size_t>(d)] = Share(models::DigitsMesh(d, slots.digitHeight, lit));
+    }
+    constexpr int kPlaces = 3;
+    const float pitch =
+        models::DigitsWidth(88, slots.digitHeight) - models::DigitsWidth(8, slots.digitHeight);
+    for (int i = 0; i < kPlaces; ++i) {
+        const float x = slots.speed.x + (static_cast<float>(i) - 0.5f * (kPlaces - 1)) * pitch;
+        engine::GameObject* place = Visual(e, car, "CabSpeedDigit", readouts->digitMeshes[0],
+                                           {x, slots.speed.y, slots.speed.z - 0.005f});
+        readouts->speedDigits.emplace_back(place->GetComponent<engine::MeshRenderer>());
+    }
+    engine::MeshData bar;
+    engine::meshes::AddBox(bar, {0.0f, 0.0f, -0.012f}, {slots.powerLength, slots.powerHeight, 0.0f},
+                           glm::vec4(0.3f, 0.8f, 0.35f, 1.0f));
+    engine::GameObject* power = Visual(e, car, "CabPowerBar", Share(std::move(bar)), slots.power);
+    readouts->powerBar = power->GetComponent<engine::MeshRenderer>();
 }
 
 /// One vehicle body (engine or carriage) with its wheels. Returns the body object.
@@ -157,7 +191,8 @@ engine::GameObject* AddCar(engine::Engine& e, engine::Transform& root, const std
             lamp->AddComponent<engine::PointLightSource>()->range = 60.0f;
             train._TrainLights.emplace_back(lamp);
         }
-        const glm::vec3 anchors[] = {{0.0f, 3.2f, length * 0.35f}, {0.0f, 6.0f, -length}, {8.0f, 3.0f, 4.0f}};
+        AddCab(e, car->transform(), look, layout.cab, train);
+        const glm::vec3 anchors[] = {layout.cab.eye, {0.0f, 6.0f, -length}, {8.0f, 3.0f, 4.0f}};
         for (const auto& a : anchors) {
             engine::GameObject* anchor = e.CreateObject("CameraAnchor", &car->transform());
             anchor->transform().localPosition = a;

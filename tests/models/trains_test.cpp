@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine_support/mesh_checks.h"
+#include "world/cab_readouts.h"
 #include "world/models/track.h"
 #include "world/models/trains.h"
 
@@ -181,6 +182,56 @@ TEST(Trains, KindsCarryTheirSignatureShapes) {
     const auto freight = top(TrainKind::Freight);
     EXPECT_GT(freight[12], freight[4] + 0.5f);
     EXPECT_GT(freight[12], freight[20] + 0.5f);
+}
+
+// The driver sits inside the cab, which sits inside the body, with the readouts ahead and below
+// the eye and the windscreen ahead of it: the view down the line starts at the glass.
+TEST(Cab, EyeSitsInsideTheBodyBehindTheWindscreenWithReadoutsBelowIt) {
+    for (int k = 0; k < kTrainKindCount; ++k) {
+        const auto kind = static_cast<TrainKind>(k);
+        for (float length : {kMinTrainLength, 20.0f, kMaxTrainLength}) {
+            SCOPED_TRACE(std::string(Name(kind)) + " " + std::to_string(length));
+            const TrainLook look = LookOf(kind, length);
+            const CabSlots cab = LocomotiveLayout(look).cab;
+            const auto body = meshtest::BoundsOf(Locomotive(look));
+            const MeshData inside = CabInterior(look);
+            const MeshData glass = Windscreen(look);
+            ASSERT_EQ(meshtest::Problems(inside), "");
+            ASSERT_EQ(meshtest::Problems(glass), "");
+            const auto room = meshtest::BoundsOf(inside);
+            const auto pane = meshtest::BoundsOf(glass);
+            for (int axis = 0; axis < 3; ++axis) {
+                EXPECT_GT(cab.eye[axis], room.min[axis]) << axis;
+                EXPECT_LT(cab.eye[axis], room.max[axis]) << axis;
+                EXPECT_GT(cab.eye[axis], body.min[axis]) << axis;
+                EXPECT_LT(cab.eye[axis], body.max[axis]) << axis;
+            }
+            EXPECT_GT(pane.min.z, cab.eye.z + 0.3f) << "the glass is ahead of the driver";
+            EXPECT_LT(pane.min.y, cab.eye.y);
+            EXPECT_GT(pane.max.y, cab.eye.y) << "the driver looks through the glass, not over or under it";
+            EXPECT_LT(pane.min.x, cab.eye.x);
+            EXPECT_GT(pane.max.x, cab.eye.x);
+            for (const glm::vec3 readout : {cab.speed, cab.power}) {
+                EXPECT_GT(readout.z, cab.eye.z + 0.3f);
+                EXPECT_LT(readout.z, pane.max.z);
+                EXPECT_LT(readout.y, cab.eye.y - 0.1f) << "the readouts sit below the view of the line";
+            }
+        }
+    }
+}
+
+TEST(CabReadouts, SpeedDigitsLeaveLeadingPlacesDark) {
+    struct Case {
+        int speed;
+        std::vector<int> digits;
+    };
+    const Case cases[] = {
+        {0, {-1, -1, 0}}, {7, {-1, -1, 7}},  {60, {-1, 6, 0}},
+        {105, {1, 0, 5}}, {1234, {9, 9, 9}}, {-3, {-1, -1, 0}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CabReadouts::DigitsFor(c.speed, 3), c.digits) << c.speed;
+    }
 }
 
 TEST(Wheel, IsSoundSizedAndNotRotationallySymmetric) {

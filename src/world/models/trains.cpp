@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <glm/gtc/constants.hpp>
 
@@ -27,6 +28,11 @@ float ClampedLength(const TrainLook& look) {
     return std::clamp(look.length, kMinTrainLength, kMaxTrainLength);
 }
 
+// Where the high-speed nose's windscreen starts and ends, as fractions of the nose's length.
+constexpr float kNoseGlassTop = 0.08f;
+constexpr float kNoseGlassBottom = 0.55f;
+constexpr float kFreightHoodTop = 2.6f;
+
 // Two-axle bogie centres for a body of half length `hl`.
 float BogieOffset(float hl) {
     return std::max(hl - 3.4f, 2.0f);
@@ -51,6 +57,15 @@ struct Body {
     // A pane on an end face at z = `zFace`, on the side `facing` (+1 front, -1 rear).
     void EndPanel(float zFace, float facing, float x0, float x1, float y0, float y1, glm::vec4 colour) {
         AddBox(mesh, {x0, y0, zFace}, {x1, y1, zFace + facing * kProud}, colour);
+    }
+    // A window pane on an end face that only its outside shows: from the cab behind it, the
+    // driver looks straight through it (and through the culled body face) at the line.
+    void OutsidePane(float zFace, float facing, float x0, float x1, float y0, float y1, glm::vec4 colour) {
+        MeshBuilder pane(colour);
+        const float z = zFace + facing * kProud;
+        pane.AddQuadFacingAway({x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z},
+                               {0.5f * (x0 + x1), 0.5f * (y0 + y1), zFace - facing});
+        mesh.Append(pane.Mesh());
     }
     // A row of equal windows along z0..z1 on both sides, leaving out any that would cover a door.
     void WindowRow(float z0, float z1, int count, float y0, float y1, float halfWidth,
@@ -202,8 +217,8 @@ void DieselLoco(Body& b) {
     b.SidePanel(-hl + 0.9f, hl - 0.6f, 1.7f, 1.95f, 1.1f, look.stripe);
     b.SidePanel(cab0 + 0.05f, cab1 - 0.05f, 1.7f, 1.95f, kHw, look.stripe);
     b.SidePanel(cab0 + 0.4f, cab1 - 0.4f, 2.8f, 3.6f, kHw, look.window, 2 * kProud);
-    b.EndPanel(cab1, 1.0f, -1.2f, -0.1f, 3.0f, 3.7f, look.window);
-    b.EndPanel(cab1, 1.0f, 0.1f, 1.2f, 3.0f, 3.7f, look.window);
+    b.OutsidePane(cab1, 1.0f, -1.2f, -0.1f, 2.95f, 3.75f, look.window);
+    b.OutsidePane(cab1, 1.0f, 0.1f, 1.2f, 2.95f, 3.75f, look.window);
     b.EndPanel(cab0, -1.0f, -kHw + 0.2f, -1.15f, 3.0f, 3.7f, look.window);
     for (float z = -hl + 2.0f; z + 1.2f < cab0 - 1.0f; z += 2.4f) {
         b.SidePanel(z, z + 1.2f, 2.2f, 3.2f, 1.1f, Shade(look.body, 0.55f)); // radiator grilles
@@ -225,8 +240,8 @@ void ElectricLoco(Body& b) {
     b.SidePanel(-hl + 0.7f, hl - 0.7f, 1.6f, 1.9f, kHw, look.stripe);
     for (float end : {-1.0f, 1.0f}) {
         const float face = end * (hl - 0.4f);
-        b.EndPanel(face, end, -1.15f, -0.08f, 2.6f, 3.45f, look.window);
-        b.EndPanel(face, end, 0.08f, 1.15f, 2.6f, 3.45f, look.window);
+        b.OutsidePane(face, end, -1.15f, -0.08f, 2.6f, 3.45f, look.window);
+        b.OutsidePane(face, end, 0.08f, 1.15f, 2.6f, 3.45f, look.window);
         b.EndPanel(face, end, -1.2f, 1.2f, 1.5f, 1.8f, look.stripe);
         const float cabSide = end > 0 ? hl - 2.0f : -hl + 1.0f;
         b.SidePanel(cabSide, cabSide + 1.0f, 2.6f, 3.4f, kHw, look.window, 2 * kProud);
@@ -253,6 +268,10 @@ void SteamLoco(Body& b) {
     AddRoundedBox(b.mesh, {-kHw + 0.05f, 1.3f, tender1 + 0.2f}, {kHw - 0.05f, 3.7f, cab1}, 0.05f, look.body);
     AddRoundedBox(b.mesh, {-kHw - 0.05f, 3.7f, tender1}, {kHw + 0.05f, 3.85f, cab1 + 0.2f}, 0.05f, look.roof);
     b.SidePanel(tender1 + 0.6f, cab1 - 0.5f, 2.6f, 3.3f, kHw - 0.05f, look.window, 2 * kProud);
+    for (float side : {-1.0f, 1.0f}) {
+        b.OutsidePane(cab1, 1.0f, side > 0 ? 0.35f : -1.33f, side > 0 ? 1.33f : -0.35f, 2.75f, 3.5f,
+                      look.window);
+    }
     const float boiler0 = cab1;
     const float boiler1 = hl - 1.4f;
     const float boilerY = 2.3f;
@@ -298,8 +317,9 @@ void HighSpeedLoco(Body& b) {
         const float y = glm::mix(backY + 0.5f * back.y, tipY + 0.5f * tip.y, t) + 0.03f;
         return glm::vec3(halfW, y, nose0 + noseLength * t);
     };
-    glass.AddQuadFacingAway(topEdge(0.08f, -0.8f), topEdge(0.08f, 0.8f), topEdge(0.38f, 0.8f),
-                            topEdge(0.38f, -0.8f), {0.0f, 0.0f, nose0});
+    glass.AddQuadFacingAway(topEdge(kNoseGlassTop, -0.8f), topEdge(kNoseGlassTop, 0.8f),
+                            topEdge(kNoseGlassBottom, 0.8f), topEdge(kNoseGlassBottom, -0.8f),
+                            {0.0f, 0.0f, nose0});
     b.mesh.Append(glass.Mesh());
     b.SidePanel(-hl + 0.8f, nose0 - 0.5f, 1.3f, 1.6f, kHw, look.stripe);
     b.SidePanel(-hl + 2.5f, nose0 - 0.5f, 2.5f, 3.0f, kHw, look.window, 2 * kProud);
@@ -320,15 +340,17 @@ void FreightLoco(Body& b) {
     for (float end : {-1.0f, 1.0f}) {
         const float z0 = end * 1.6f;
         const float z1 = end * (hl - 0.5f);
-        AddRoundedBox(b.mesh, {-1.05f, 1.3f, std::min(z0, z1)}, {1.05f, 3.3f, std::max(z0, z1)}, 0.2f,
-                      look.body);
-        AddBox(b.mesh, {-0.9f, 3.28f, std::min(z0, z1) + 0.4f}, {0.9f, 3.36f, std::max(z0, z1) - 0.4f},
-               look.roof);
-        b.EndPanel(z0, end, -1.3f, -1.1f, 3.0f, 3.8f, look.window);
-        b.EndPanel(z0, end, 1.1f, 1.3f, 3.0f, 3.8f, look.window);
-        b.EndPanel(z0, end, -0.9f, 0.9f, 3.4f, 3.9f, look.window);
-        AddAt(b.mesh, Cylinder(0.16f, 0.45f, 8, Axis::Y, kUnderframe), {0.0f, 3.55f, end * (hl * 0.5f)});
-        b.Headlights(2.9f, 0.4f, z1);
+        // The hoods stay low so the driver in the centre cab sees the line over them.
+        AddRoundedBox(b.mesh, {-1.05f, 1.3f, std::min(z0, z1)}, {1.05f, kFreightHoodTop, std::max(z0, z1)},
+                      0.2f, look.body);
+        AddBox(b.mesh, {-0.9f, kFreightHoodTop - 0.02f, std::min(z0, z1) + 0.4f},
+               {0.9f, kFreightHoodTop + 0.06f, std::max(z0, z1) - 0.4f}, look.roof);
+        b.OutsidePane(z0, end, -1.3f, -1.1f, 3.0f, 3.8f, look.window);
+        b.OutsidePane(z0, end, 1.1f, 1.3f, 3.0f, 3.8f, look.window);
+        b.OutsidePane(z0, end, -1.0f, 1.0f, 3.2f, 4.1f, look.window);
+        AddAt(b.mesh, Cylinder(0.16f, 0.45f, 8, Axis::Y, kUnderframe),
+              {0.6f, kFreightHoodTop + 0.25f, end * (hl * 0.5f)});
+        b.Headlights(2.2f, 0.4f, z1);
     }
     b.SidePanel(-hl + 0.7f, hl - 0.7f, 1.6f, 2.0f, 1.05f, look.stripe);
     b.SidePanel(-1.2f, 1.2f, 2.9f, 3.7f, kHw, look.window, 2 * kProud);
@@ -348,7 +370,7 @@ void MetroCar(Body& b, bool driving) {
     b.SidePanel(-hl + 0.3f, hl - 0.3f, 1.3f, 1.5f, kHw - 0.05f, look.stripe);
     if (driving) {
         const float face = hl - 0.2f;
-        b.EndPanel(face, 1.0f, -1.2f, 1.2f, 1.9f, 3.0f, look.window);
+        b.OutsidePane(face, 1.0f, -1.2f, 1.2f, 1.9f, 3.0f, look.window);
         b.EndPanel(face, 1.0f, -0.8f, 0.8f, 3.05f, 3.3f, Shade(look.stripe, 1.3f)); // destination panel
         b.Headlights(1.5f, 0.9f, face);
     }
@@ -368,11 +390,11 @@ void ClassicLoco(Body& b) {
     for (float end : {-1.0f, 1.0f}) {
         const float z0 = end * body;
         const float z1 = end * (hl - 0.4f);
-        AddRoundedBox(b.mesh, {-1.0f, 1.25f, std::min(z0, z1)}, {1.0f, 2.5f, std::max(z0, z1)}, 0.35f,
+        AddRoundedBox(b.mesh, {-1.0f, 1.25f, std::min(z0, z1)}, {1.0f, 2.3f, std::max(z0, z1)}, 0.35f,
                       look.body);
-        b.EndPanel(z0, end, -1.2f, -0.15f, 2.6f, 3.1f, look.window);
-        b.EndPanel(z0, end, 0.15f, 1.2f, 2.6f, 3.1f, look.window);
-        AddAt(b.mesh, Cylinder(0.2f, 0.35f, 10, Axis::Z, kLamp), {0, 2.2f, z1 + end * 0.1f});
+        b.OutsidePane(z0, end, -1.2f, -0.15f, 2.55f, 3.1f, look.window);
+        b.OutsidePane(z0, end, 0.15f, 1.2f, 2.55f, 3.1f, look.window);
+        AddAt(b.mesh, Cylinder(0.2f, 0.35f, 10, Axis::Z, kLamp), {0, 2.0f, z1 + end * 0.1f});
     }
     b.SidePanel(-body, body, 1.9f, 2.1f, kHw - 0.05f, look.stripe);
     b.WindowRow(-body + 0.3f, body - 0.3f, 4, 2.5f, 3.0f, kHw - 0.05f);
@@ -489,6 +511,183 @@ std::vector<float> SteamWheelZs(float hl) {
     return {hl - 3.3f, hl - 5.0f, hl - 6.7f};
 }
 
+// --- Cabs --------------------------------------------------------------------------------------
+
+const glm::vec4 kCabWall{0.36f, 0.37f, 0.38f, 1.0f};
+const glm::vec4 kCabFloor{0.2f, 0.2f, 0.21f, 1.0f};
+const glm::vec4 kCabFrame{0.08f, 0.08f, 0.09f, 1.0f};
+const glm::vec4 kDesk{0.24f, 0.25f, 0.27f, 1.0f};
+const glm::vec4 kDial{0.05f, 0.06f, 0.07f, 1.0f};
+
+// The readouts stand on a console this far ahead of the eye; its top stays this far below the
+// eye line, which keeps it under the view of the line (and clear of the on-screen controls).
+constexpr float kConsoleAhead = 0.8f;
+constexpr float kConsoleDepth = 0.14f;
+constexpr float kConsoleBelowEye = 0.22f;
+
+// A cab seen from the driver's seat. The windscreen opening has a level bottom edge and a level top
+// edge; the top may lie nearer the driver than the bottom (a raked screen).
+struct CabShape {
+    glm::vec3 eye{0.0f};
+    float bottomY = 0.0f, bottomZ = 0.0f, bottomX0 = 0.0f, bottomX1 = 0.0f;
+    float topY = 0.0f, topZ = 0.0f, topX0 = 0.0f, topX1 = 0.0f;
+    float halfWidth = 1.3f;
+    float floor = 1.5f;
+    float ceiling = 3.8f;
+    float back = 0.0f;
+};
+
+// An upright screen in a front wall whose inside face is at `front`.
+CabShape UprightCab(glm::vec3 eye, float front, float x0, float x1, float y0, float y1, float floor,
+                    float ceiling, float back) {
+    CabShape c;
+    c.eye = eye;
+    c.bottomY = y0;
+    c.topY = y1;
+    c.bottomZ = c.topZ = front;
+    c.bottomX0 = c.topX0 = x0;
+    c.bottomX1 = c.topX1 = x1;
+    c.halfWidth = kHw - 0.1f;
+    c.floor = floor;
+    c.ceiling = ceiling;
+    c.back = back;
+    return c;
+}
+
+CabShape CabOf(const TrainLook& look) {
+    const float hl = 0.5f * ClampedLength(look);
+    constexpr float kInside = 0.03f; // the cab's walls sit just inside the outer faces
+    switch (look.kind) {
+    case TrainKind::Diesel: {
+        const float front = hl - 2.6f - kInside;
+        return UprightCab({0.0f, 3.35f, front - 1.0f}, front, -1.2f, 1.2f, 2.95f, 3.75f, 1.85f, 3.9f,
+                          hl - 5.1f);
+    }
+    case TrainKind::Electric: {
+        const float front = hl - 0.4f - kInside;
+        return UprightCab({0.0f, 2.95f, front - 0.95f}, front, -1.15f, 1.15f, 2.6f, 3.45f, 1.5f, 3.75f,
+                          front - 2.4f);
+    }
+    case TrainKind::Steam: {
+        // The boiler fills the middle; the driver looks ahead past its side, as on a real footplate.
+        const float tender1 = -hl + 0.3f + 0.3f * 2.0f * hl;
+        const float front = tender1 + 2.8f - kInside;
+        return UprightCab({1.15f, 3.15f, front - 0.9f}, front, 0.35f, 1.33f, 2.75f, 3.5f, 1.6f, 3.65f,
+                          tender1 + 0.3f);
+    }
+    case TrainKind::HighSpeed: {
+        // The screen lies along the nose's upper face, the same edges the outside glass uses.
+        const float nose0 = hl - 7.0f;
+        const auto edge = [&](float t, float& y, float& z, float& halfX) {
+            y = 3.58f - 2.25f * t - kInside;
+            z = nose0 + 6.8f * t;
+            halfX = glm::mix(kHw - 0.1f, 0.45f, t) * 0.8f;
+        };
+        CabShape c;
+        float half = 0.0f;
+        edge(kNoseGlassBottom, c.bottomY, c.bottomZ, half);
+        c.bottomX0 = -half;
+        c.bottomX1 = half;
+        edge(kNoseGlassTop, c.topY, c.topZ, half);
+        c.topX0 = -half;
+        c.topX1 = half;
+        c.eye = {0.0f, 3.15f, nose0 + 0.2f};
+        c.halfWidth = kHw - 0.2f;
+        c.floor = 1.2f;
+        c.ceiling = 3.45f;
+        c.back = nose0 - 1.5f;
+        return c;
+    }
+    case TrainKind::Freight: {
+        const float front = 1.6f - kInside;
+        return UprightCab({0.0f, 3.75f, front - 0.9f}, front, -1.0f, 1.0f, 3.2f, 4.1f, 2.3f, 4.15f, -1.5f);
+    }
+    case TrainKind::Metro: {
+        const float front = hl - 0.2f - kInside;
+        return UprightCab({0.0f, 2.4f, front - 0.9f}, front, -1.2f, 1.2f, 1.9f, 3.0f, 1.05f, 3.3f,
+                          front - 2.0f);
+    }
+    case TrainKind::Classic: {
+        const float front = hl - 3.0f - kInside;
+        return UprightCab({0.0f, 2.85f, front - 1.0f}, front, -1.2f, 1.2f, 2.55f, 3.1f, 1.4f, 3.15f,
+                          front - 2.5f);
+    }
+    }
+    return {};
+}
+
+CabSlots SlotsOf(const CabShape& c) {
+    CabSlots slots;
+    slots.eye = c.eye;
+    const float face = c.eye.z + kConsoleAhead;
+    const float y = c.eye.y - kConsoleBelowEye - 0.07f;
+    slots.speed = {c.eye.x - 0.1f, y, face};
+    slots.power = {c.eye.x + 0.03f, y - 0.5f * slots.powerHeight, face};
+    return slots;
+}
+
+// A wall of the cab, turned to face the driver so that only the inside shows it.
+void Inward(MeshBuilder& m, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 eye) {
+    const glm::vec3 centre = 0.25f * (a + b + c + d);
+    m.AddQuadFacingAway(a, b, c, d, centre + (centre - eye));
+}
+
+MeshData BuildCabInterior(const CabShape& c) {
+    const float hw = c.halfWidth;
+    const glm::vec3 eye = c.eye;
+    MeshBuilder walls(kCabWall);
+    // Round the opening: below it, beside it, above it.
+    Inward(walls, {-hw, c.floor, c.bottomZ}, {hw, c.floor, c.bottomZ}, {hw, c.bottomY, c.bottomZ},
+           {-hw, c.bottomY, c.bottomZ}, eye);
+    Inward(walls, {-hw, c.bottomY, c.bottomZ}, {c.bottomX0, c.bottomY, c.bottomZ}, {c.topX0, c.topY, c.topZ},
+           {-hw, c.topY, c.topZ}, eye);
+    Inward(walls, {c.bottomX1, c.bottomY, c.bottomZ}, {hw, c.bottomY, c.bottomZ}, {hw, c.topY, c.topZ},
+           {c.topX1, c.topY, c.topZ}, eye);
+    Inward(walls, {-hw, c.topY, c.topZ}, {hw, c.topY, c.topZ}, {hw, c.ceiling, c.topZ},
+           {-hw, c.ceiling, c.topZ}, eye);
+    // Side walls, the back wall and the ceiling close the cab so no outer face shows from inside.
+    for (float x : {-hw, hw}) {
+        Inward(walls, {x, c.floor, c.back}, {x, c.floor, c.topZ}, {x, c.ceiling, c.topZ},
+               {x, c.ceiling, c.back}, eye);
+        if (c.bottomZ > c.topZ + 0.01f) {
+            Inward(walls, {x, c.floor, c.topZ}, {x, c.floor, c.bottomZ}, {x, c.bottomY, c.bottomZ},
+                   {x, c.topY, c.topZ}, eye);
+        }
+    }
+    Inward(walls, {-hw, c.floor, c.back}, {hw, c.floor, c.back}, {hw, c.ceiling, c.back},
+           {-hw, c.ceiling, c.back}, eye);
+    Inward(walls, {-hw, c.ceiling, c.back}, {hw, c.ceiling, c.back}, {hw, c.ceiling, c.topZ},
+           {-hw, c.ceiling, c.topZ}, eye);
+    walls.SetColour(kCabFloor);
+    Inward(walls, {-hw, c.floor, c.back}, {hw, c.floor, c.back}, {hw, c.floor, c.bottomZ},
+           {-hw, c.floor, c.bottomZ}, eye);
+    MeshData mesh = walls.Take();
+
+    // The windscreen's frame overlaps the opening's edges a little.
+    const glm::vec3 bl{c.bottomX0, c.bottomY, c.bottomZ}, br{c.bottomX1, c.bottomY, c.bottomZ};
+    const glm::vec3 tl{c.topX0, c.topY, c.topZ}, tr{c.topX1, c.topY, c.topZ};
+    for (const auto& [a, b] : {std::pair{bl, br}, std::pair{br, tr}, std::pair{tr, tl}, std::pair{tl, bl}}) {
+        mesh.Append(Beam(a, b, 0.07f, kCabFrame));
+    }
+
+    // The desk runs to the screen under the driver's hands; the console with the readouts stands on it.
+    const float deskTop = std::min(c.bottomY - 0.04f, eye.y - 0.3f);
+    const float deskFrom = eye.z + kConsoleAhead - 0.1f;
+    AddBox(mesh, {-hw + 0.05f, c.floor, deskFrom}, {hw - 0.05f, deskTop, c.bottomZ - 0.01f}, kDesk);
+    const float face = eye.z + kConsoleAhead;
+    const float consoleTop = eye.y - kConsoleBelowEye;
+    AddBox(mesh, {eye.x - 0.24f, deskTop - 0.01f, face}, {eye.x + 0.27f, consoleTop, face + kConsoleDepth},
+           kDesk);
+    const CabSlots slots = SlotsOf(c);
+    // Dark faces behind the speed digits and the power bar, so both read at a glance.
+    AddBox(mesh, {slots.speed.x - 0.1f, slots.speed.y - 0.05f, face - 0.004f},
+           {slots.speed.x + 0.1f, slots.speed.y + 0.05f, face}, kDial);
+    AddBox(mesh, {slots.power.x - 0.01f, slots.power.y - 0.012f, face - 0.004f},
+           {slots.power.x + slots.powerLength + 0.01f, slots.power.y + slots.powerHeight + 0.012f, face},
+           kDial);
+    return mesh;
+}
+
 } // namespace
 
 TrainLayout LocomotiveLayout(const TrainLook& look) {
@@ -524,13 +723,14 @@ TrainLayout LocomotiveLayout(const TrainLook& look) {
         break;
     case TrainKind::Freight:
         layout.wheels = BogieWheels(hl);
-        layout.headlight = {0, 2.9f, hl - 0.4f};
+        layout.headlight = {0, 2.2f, hl - 0.4f};
         break;
     case TrainKind::Classic:
         layout.wheels = BogieWheels(hl);
-        layout.headlight = {0, 2.2f, hl - 0.2f};
+        layout.headlight = {0, 2.0f, hl - 0.2f};
         break;
     }
+    layout.cab = SlotsOf(CabOf(look));
     return layout;
 }
 
@@ -570,6 +770,19 @@ MeshData Locomotive(const TrainLook& look) {
         break;
     }
     return std::move(b.mesh);
+}
+
+MeshData CabInterior(const TrainLook& look) {
+    return BuildCabInterior(CabOf(look));
+}
+
+MeshData Windscreen(const TrainLook& look) {
+    const CabShape c = CabOf(look);
+    // Pale and nearly clear: the driver should see the sky as sky through it.
+    MeshBuilder glass(glm::vec4(0.8f, 0.9f, 1.0f, 1.0f));
+    glass.AddQuadFacingAway({c.bottomX0, c.bottomY, c.bottomZ}, {c.bottomX1, c.bottomY, c.bottomZ},
+                            {c.topX1, c.topY, c.topZ}, {c.topX0, c.topY, c.topZ}, c.eye);
+    return glass.Take();
 }
 
 MeshData Carriage(const TrainLook& look) {

@@ -46,12 +46,27 @@ struct DoorSlot {
     int leaves = 2;
 };
 
+/// The driver's place in a locomotive's cab and the readouts on the desk before it.
+struct CabSlots {
+    /// The driver's eye: the driver view looks ahead from here through the windscreen.
+    glm::vec3 eye{0.0f};
+    /// Centre of the speed readout's face; `DigitsMesh` digits of `digitHeight` stand out from it.
+    glm::vec3 speed{0.0f};
+    float digitHeight = 0.06f;
+    /// Left end of the power bar, which grows along +X up to `powerLength` at full throttle.
+    glm::vec3 power{0.0f};
+    float powerLength = 0.2f;
+    float powerHeight = 0.03f;
+};
+
 /// The places where separate meshes (wheels, door leaves, head light) attach to a body.
 struct TrainLayout {
     std::vector<WheelSlot> wheels;
     std::vector<DoorSlot> doors;
     glm::vec3 headlight{0.0f};
     float length = 20.0f;
+    /// Set for locomotives only.
+    CabSlots cab;
 };
 
 TrainLayout LocomotiveLayout(const TrainLook& look);
@@ -60,6 +75,12 @@ TrainLayout CarriageLayout(const TrainLook& look);
 /// The locomotive (or driving car) body with cab, windows, bogie frames and roof gear; no wheels
 /// and no door leaves, which move and are drawn separately at the layout's slots.
 engine::MeshData Locomotive(const TrainLook& look);
+/// The inside of the locomotive's cab as the driver sees it: walls round the windscreen, its
+/// frame and the desk. Every wall faces inwards only, so from outside the body hides it and from
+/// inside nothing of the outer shell is drawn over the driver's view.
+engine::MeshData CabInterior(const TrainLook& look);
+/// The cab's windscreen pane, to be drawn with a see-through material.
+engine::MeshData Windscreen(const TrainLook& look);
 /// A carriage or wagon of the same look.
 engine::MeshData Carriage(const TrainLook& look);
 
