@@ -89,7 +89,7 @@ void GamePlayManager::ThrowCarriagesOffTheRails() {
                 const float side = i % 2 == 0 ? 1.0f : -1.0f;
                 const float push = 2.5f + 0.5f * static_cast<float>(i % 3);
                 body->SetVelocity(t.right() * (side * push) + glm::vec3(0.0f, 3.0f, 0.0f));
-                body->SetAngularVelocity(t.forward() * (-side * 1.8f));
+                body->SetAngularVelocity(t.forward() * (-side * 2.6f));
                 ++i;
             }
         },
