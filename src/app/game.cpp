@@ -194,6 +194,7 @@ nlohmann::json Game::StateJson() const {
         j["xp"] = gpm->mi_XPPoint;
         j["throttle"] = gpm->f_DiffInSpeed;
         j["brake"] = gpm->mb_IsBreak;
+        j["popups"] = gpm->ShownPopups();
         if (TrainMovementScript* train = gpm->_trainMovementScript.get()) {
             j["speed"] = static_cast<int>(train->m_fTrainSpeed);
             j["speed_limit"] = train->m_iSpeedLimiterValue;

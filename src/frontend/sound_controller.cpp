@@ -76,7 +76,11 @@ void SoundController::StopBreakSound() {
 }
 
 void SoundController::TrainCrash() {
-    Play("crash", false, 1.0f);
+    // The horn and the brake squeal end with the crash; at full volume over the engine and the
+    // music the crash would clip.
+    StopHorn();
+    StopBreakSound();
+    Play("crash", false, kCrashVolume);
 }
 
 void SoundController::PlayCrowdSound() {

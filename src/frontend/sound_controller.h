@@ -21,6 +21,8 @@ public:
     void StopHorn();
     void PlayBreakSound();
     void StopBreakSound();
+    /// The crash plays at this volume, loud but clear of clipping over the engine and music.
+    static constexpr float kCrashVolume = 0.6f;
     void TrainCrash();
     void PlayCrowdSound();
     void PlayLevelComplete();

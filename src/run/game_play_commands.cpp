@@ -111,6 +111,8 @@ void GamePlayManager::ShowFailRef() {
     HidePopup(_ExitPopUp.get());
     GlobalVariables::mGameState = eGAME_STATE::LevelFailed;
     mb_isLevelWin = false;
+    // Leaving during a crash countdown leaves the crash behind too: only the failed popup shows.
+    EndCrashOffer();
     // The run is over as a failure: the failed popup tells the player so.
     OpenLevelFailedPopup();
 }
@@ -125,7 +127,9 @@ void GamePlayManager::LoadMenuPage(int page) {
             if (Eng().HasScene("GameUI")) {
                 Eng().LoadScene("GameUI");
             } else {
-                engine::Log("game")->warn("the menu scene is not part of this build; staying in the level");
+                // A button that led nowhere would leave the player stuck on a result popup.
+                engine::Log("game")->info("the menu scene is not part of this build; restarting the level");
+                Eng().LoadScene(Eng().activeSceneName());
             }
         },
         0.0f);

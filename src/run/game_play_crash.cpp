@@ -52,6 +52,50 @@ void GamePlayManager::StopCountdown() {
     fillamount = 100.0f;
 }
 
+void GamePlayManager::EndCrashOffer() {
+    StopCountdown();
+    HidePopup(_LevelCrashed.get());
+    if (crashResetAlertText) {
+        crashResetAlertText->gameObject().SetActive(false);
+    }
+}
+
+void GamePlayManager::ThrowCarriagesOffTheRails() {
+    if (!_trainMovementScript) {
+        return;
+    }
+    // The countdown held the wreck still so a watched video could back it away; with the run
+    // lost the carriages are let go, and the crash view watches them roll over.
+    for (auto& body : _trainMovementScript->_rigidBodiesToRemoveConsrtrain) {
+        if (body) {
+            body->drag = 0.05f;
+            body->angularDrag = 0.3f;
+        }
+    }
+    _trainMovementScript->OnCollisionDisableLimits();
+    // They leave the rails at the next physics step and only then take velocities of their own.
+    Invoke(
+        "tumble",
+        [this] {
+            if (!_trainMovementScript) {
+                return;
+            }
+            int i = 0;
+            for (auto& body : _trainMovementScript->_rigidBodiesToRemoveConsrtrain) {
+                if (!body || !body->derailed()) {
+                    continue;
+                }
+                const engine::Transform& t = body->transform();
+                const float side = i % 2 == 0 ? 1.0f : -1.0f;
+                const float push = 2.5f + 0.5f * static_cast<float>(i % 3);
+                body->SetVelocity(t.right() * (side * push) + glm::vec3(0.0f, 3.0f, 0.0f));
+                body->SetAngularVelocity(t.forward() * (-side * 2.6f));
+                ++i;
+            }
+        },
+        0.1f);
+}
+
 void GamePlayManager::OnLevelCrashed() {
     StopTrainImediatly();
     ShowPopup(_LevelCrashed.get());

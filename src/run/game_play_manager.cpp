@@ -196,6 +196,7 @@ void GamePlayManager::Update() {
     if (IsCampaign()) {
         ExperienceTick();
     }
+    TrackTimeOverLimit();
     OnDirectionChangeSlider();
 }
 

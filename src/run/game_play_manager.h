@@ -168,6 +168,10 @@ public:
     void OnLevelCrashed();
     /// Ends the crash countdown without failing the run.
     void StopCountdown();
+    /// Withdraws the crash popup and its countdown once the run has failed for good.
+    void EndCrashOffer();
+    /// A crash that failed the run lets the carriages leave the rails and roll over.
+    void ThrowCarriagesOffTheRails();
 
     // Results ------------------------------------------------------------------------------------------
     void calculateStarsCountInUpdate();
@@ -199,18 +203,26 @@ public:
 
     /// Whether this is a campaign level (not the endless mode, not a race).
     static bool IsCampaign();
+    /// The names of the popups showing now, in a fixed order (for the state report and tests).
+    std::vector<std::string> ShownPopups() const;
     /// Messages shown with SetWarningText, newest last (for the state report and tests).
     const std::vector<std::string>& recentMessages() const { return recentMessages_; }
     int hornsSounded = 0;
     int hornsMissed = 0;
     int signalsRun = 0;
     int stationsServed = 0;
+    /// Seconds driven above the speed limit this run, for the result popups.
+    float secondsOverLimit = 0.0f;
+    /// Adds this frame to secondsOverLimit when the train is driven too fast.
+    void TrackTimeOverLimit();
 
 private:
     void SceneSetUp();
     void ExperienceTick();
     void OpenLevelCompletePopup();
     void FillLevelCompletePopup();
+    /// Writes what cost points this run into the named result-popup label, if the scene has it.
+    void ShowPointsLost(const char* label);
     void OpenLevelFailedPopup();
     void HidePopup(engine::GameObject* popup);
     void FreezeTrainBodies(float drag);

@@ -7,16 +7,19 @@
 #include "ads/ad_manager.h"
 #include "engine/core/engine.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
 #include "frontend/levelselection_new.h"
 #include "frontend/sound_controller.h"
 #include "run/game_play_manager.h"
 #include "run/level_data.h"
+#include "run/points_lost.h"
 #include "state/game_manager.h"
 #include "state/prefs.h"
 #include "state/scene_refs.h"
 #include "ui_kit/text_util.h"
 #include "world/level_manager.h"
+#include "world/train_movement_script.h"
 
 namespace {
 /// Rounds halves to the even neighbour, as the result screens do.
@@ -27,6 +30,27 @@ float RoundHalfEven(float v) {
 
 // Results
 // --------------------------------------------------------------------------------------------------------
+
+void GamePlayManager::TrackTimeOverLimit() {
+    if (GlobalVariables::mGameState != eGAME_STATE::GamePlay || !_trainMovementScript) {
+        return;
+    }
+    if (_trainMovementScript->m_fTrainSpeed >
+        static_cast<float>(_trainMovementScript->m_iSpeedLimiterValue)) {
+        secondsOverLimit += engine::Time::deltaTime();
+    }
+}
+
+void GamePlayManager::ShowPointsLost(const char* label) {
+    if (GlobalVariables::isMultiPlayerMode) {
+        return;
+    }
+    if (engine::GameObject* o = scene_refs::FindOptional(label)) {
+        if (auto* text = o->GetComponent<engine::Text>()) {
+            text->text = PointsLostText({hornsMissed, signalsRun, secondsOverLimit}, IsCampaign());
+        }
+    }
+}
 
 void GamePlayManager::calculateStarsCountInUpdate() {
     if (!IsCampaign()) {
@@ -93,6 +117,7 @@ void GamePlayManager::FillLevelCompletePopup() {
     SetText(_LC_XP, std::to_string(mi_XPPoint));
     SetText(_LC_Distance, std::to_string(static_cast<int>(RoundHalfEven(InGameDistance))) + "KM");
     SetText(_LC_Rewards, std::to_string(coinsColledted));
+    ShowPointsLost("LC_PointsLost");
     reward = coinsColledted;
     engine::Ref<engine::GameObject>* stars[] = {&_LC_S1, &_LC_S2, &_LC_S3};
     for (int i = 0; i < 3; ++i) {
@@ -167,6 +192,12 @@ void GamePlayManager::OnLevelFailed() {
         OnLevelCrashed();
         return;
     }
+    // Failing for good ends the crash offer: its countdown must not fire again and its popup
+    // would otherwise cover the failed popup and swallow the clicks meant for it.
+    if (levelCrashed) {
+        EndCrashOffer();
+        ThrowCarriagesOffTheRails();
+    }
     Invoke(
         "CALL_LFAD", [this] { CALL_LFAD(); }, 1.0f);
     SetCameraBasedOnTag(10);
@@ -200,6 +231,7 @@ void GamePlayManager::OpenLevelFailedPopup() {
         if (_LF_Title) {
             SetText(_LF_Title, mb_isTimeUp ? "Time Out!" : "");
         }
+        ShowPointsLost("LF_PointsLost");
     }
     SetText(_LF_TotalCoins, std::to_string(GameManager::totalCoins));
     InPlayArea = false;
@@ -211,6 +243,19 @@ void GamePlayManager::OpenLevelFailedPopup() {
     if (!IsCampaign()) {
         CountResultScreenLater();
     }
+}
+
+std::vector<std::string> GamePlayManager::ShownPopups() const {
+    std::vector<std::string> shown;
+    for (const auto* popup : {&_LevelComplete, &_LevelFailed, &_LevelCrashed, &_Pause, &_TutorialComplete,
+                              &_ExitPopUp, &_RatePopUp, &_SharePopUp}) {
+        if (*popup) {
+            if (auto* canvas = (*popup)->GetComponent<engine::Canvas>(); canvas && canvas->enabled()) {
+                shown.push_back((*popup)->name);
+            }
+        }
+    }
+    return shown;
 }
 
 void GamePlayManager::CALL_LCAD() {

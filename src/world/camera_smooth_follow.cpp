@@ -1,5 +1,6 @@
 #include "world/camera_smooth_follow.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/engine.h"
@@ -46,8 +47,32 @@ void CameraSmoothFollowWithRotation::LateUpdate() {
             gpm->StartGamePlayAfterInitialCameraPos();
         }
     }
+    // The shake sits on top of the follow: taken off first so the smoothing never chases it.
+    transform().SetPosition(transform().position() - shakeOffset_);
     Place(dt, snapNext_);
     snapNext_ = false;
+    shakeOffset_ = shake_.Step(dt);
+    transform().SetPosition(transform().position() + shakeOffset_);
+}
+
+void CameraShake::Start(float seconds, float amplitude) {
+    total_ = std::max(seconds, 1e-3f);
+    left_ = total_;
+    amplitude_ = amplitude;
+    phase_ = 0.0f;
+}
+
+glm::vec3 CameraShake::Step(float dt) {
+    if (left_ <= 0.0f) {
+        return glm::vec3(0.0f);
+    }
+    left_ = std::max(0.0f, left_ - dt);
+    phase_ += dt;
+    const float fade = left_ / total_;
+    const float a = amplitude_ * fade * fade;
+    // Three unrelated rates, so the shake never settles into a visible circle.
+    return a * glm::vec3(std::sin(phase_ * 71.0f), std::sin(phase_ * 53.0f + 1.3f) * 0.7f,
+                         std::sin(phase_ * 61.0f + 2.1f));
 }
 
 void CameraSmoothFollowWithRotation::Place(float dt, bool snap) {

@@ -10,6 +10,7 @@
 #include "run/level_enabler.h"
 #include "state/global_variables.h"
 #include "world/ai_way_point_movement.h"
+#include "world/camera_smooth_follow.h"
 #include "world/trackside.h"
 #include "world/train_movement_script.h"
 #include "world/trigger_properties_for_train.h"
@@ -188,6 +189,9 @@ void TrainCollisionHandler::OnCollisionEnter(const engine::Collision& collision)
     ++crashes;
     if (auto* sound = SoundController::Instance()) {
         sound->TrainCrash();
+    }
+    if (auto* camera = CameraSmoothFollowWithRotation::Instance()) {
+        camera->Shake(kCrashShakeSeconds, kCrashShakeAmplitude);
     }
     engine::Engine& e = gameObject().engine();
     if (engine::GameObject* effect = e.Instantiate(_Particle, &transform())) {

@@ -32,6 +32,9 @@ public:
     std::string _sObstacleTag = "Obstacle";
     std::string _Particle = "CrashEffect"; // prefab of the crash effect
     int crashes = 0;                       // contacts that counted as crashes
+    /// The camera's jolt at a crash: short, and small enough to keep the wreck in view.
+    static constexpr float kCrashShakeSeconds = 0.6f;
+    static constexpr float kCrashShakeAmplitude = 0.35f;
 
     void Start() override;
     void OnTriggerEnter(engine::Collider& other) override;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/audio/audio_module.h"
+#include "engine/audio/null_audio_device.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/ui/canvas.h"
@@ -9,6 +11,7 @@
 #include "run/game_timer_handler.h"
 #include "run/level_data.h"
 #include "run/level_enabler.h"
+#include "world/camera_smooth_follow.h"
 #include "world/level_manager.h"
 
 using testing_support::GameSceneFixture;
@@ -127,7 +130,81 @@ TEST_F(StationCrashTest, CrashCountdownFailsTheLevelAfterFiveSeconds) {
     RunFor(0.5);
     EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::LevelFailed);
     RunFor(0.6);
-    EXPECT_TRUE(CanvasShown("LevelFailed"));
+    EXPECT_EQ(gpm().ShownPopups(), std::vector<std::string>{"LevelFailed"});
+}
+
+// What a player sees after a crash that ends the run: only the failed popup, whose buttons
+// work, and the carriages rolled off the line behind it.
+TEST_F(StationCrashTest, GivingUpLeavesOnlyTheFailedPopupWhoseRetryRestartsTheLevel) {
+    CrashAndWaitForPopup();
+    ASSERT_EQ(gpm().ShownPopups(), std::vector<std::string>{"LevelCrashed"});
+    std::vector<glm::vec3> carriagesUp;
+    for (auto& body : train()._rigidBodiesToRemoveConsrtrain) {
+        carriagesUp.push_back(body->transform().up());
+    }
+    ASSERT_FALSE(carriagesUp.empty());
+
+    ASSERT_TRUE(Click("CrashClose"));
+    Step(2);
+    EXPECT_EQ(gpm().ShownPopups(), std::vector<std::string>{}) << "the crash popup goes with the failure";
+    RunFor(0.8);
+    EXPECT_EQ(gpm().ShownPopups(), std::vector<std::string>{"LevelFailed"});
+    EXPECT_EQ(GlobalVariables::mCameraMode, e_CAMERA_MODE::CrashView);
+    int tumbled = 0;
+    for (std::size_t i = 0; i < carriagesUp.size(); ++i) {
+        engine::RigidBody& body = *train()._rigidBodiesToRemoveConsrtrain[i];
+        EXPECT_TRUE(body.derailed()) << "carriage " << i;
+        const float tilt = glm::dot(body.transform().up(), carriagesUp[i]);
+        tumbled += tilt < 0.9f ? 1 : 0;
+    }
+    EXPECT_GT(tumbled, 0) << "some carriage rolled over";
+
+    GamePlayManager* failedRun = &gpm();
+    ASSERT_TRUE(Click("LF_Retry"));
+    ASSERT_TRUE(RunUntil([] { return GlobalVariables::mGameState == eGAME_STATE::InitialDelay; }, 1.0));
+    EXPECT_NE(&gpm(), failedRun) << "a fresh run of the level";
+    EXPECT_FALSE(gpm().levelCrashed);
+    EXPECT_EQ(gpm().ShownPopups(), std::vector<std::string>{});
+    EXPECT_TRUE(RunUntil([] { return GlobalVariables::mGameState == eGAME_STATE::GamePlay; }, 10.0));
+}
+
+TEST_F(StationCrashTest, LeavingThroughTheExitPopupDuringACrashEndsTheCrashToo) {
+    CrashAndWaitForPopup();
+    gpm().OnButtonClick(GamePlayManager::kBackCommand);
+    RunFor(0.6);
+    ASSERT_TRUE(Click("ExitExit"));
+    RunFor(6.0); // longer than the countdown had left
+    EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::LevelFailed);
+    EXPECT_EQ(gpm().ShownPopups(), std::vector<std::string>{"LevelFailed"});
+    EXPECT_EQ(gpm().fillamount, 100.0f) << "the countdown stopped with the exit";
+}
+
+TEST_F(StationCrashTest, TheCrashShakesTheCameraBrieflyAndSoundsWithoutClipping) {
+    auto* device = dynamic_cast<engine::NullAudioDevice*>(&eng().GetModule<engine::AudioModule>()->device());
+    ASSERT_NE(device, nullptr);
+    // The loudest moment a player can make: full power, horn held, into the obstacle.
+    SetSlider("Accelerometer", 1.0f);
+    gpm().mb_HornEnabled = true;
+    ASSERT_TRUE(Press("HornButton"));
+    RunFor(3.0);
+    engine::Collider* rock = Obstacle();
+    Step();
+    HitObstacle(rock);
+    auto* camera = CameraSmoothFollowWithRotation::Instance();
+    float loudest = 0.0f;
+    float strongestShake = 0.0f;
+    for (int frame = 0; frame < 60; ++frame) {
+        Step();
+        loudest = std::max(loudest, device->lastPeak());
+        const glm::vec3 shake = glm::abs(camera->shakeOffset());
+        strongestShake = std::max({strongestShake, shake.x, shake.y, shake.z});
+    }
+    EXPECT_GT(loudest, 0.3f) << "the crash is heard";
+    EXPECT_LT(loudest, 0.99f) << "the mix is clamped at 1: a peak there is a clipped crash";
+    EXPECT_GT(strongestShake, 0.05f);
+    EXPECT_LE(strongestShake, TrainCollisionHandler::kCrashShakeAmplitude);
+    EXPECT_EQ(glm::length(camera->shakeOffset()), 0.0f) << "the shake is over within a second";
+    Release("HornButton");
 }
 
 TEST_F(StationCrashTest, GivingUpAfterACrashFailsAtOnceAndContactOutsideDrivingIsNoCrash) {
