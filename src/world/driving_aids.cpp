@@ -162,6 +162,7 @@ void DrivingAids::LateUpdate() {
     double route = 0.0;
     const bool driving = gpm && RouteNow(route) && GlobalVariables::mGameState == eGAME_STATE::GamePlay;
     const bool on = Enabled();
+    zones_ = gameObject().engine().FindObjectsOfType<RouteMarker>();
     MarkPlatforms(on);
     ShowNextStop(on && driving, route);
     ShowWarning(on && driving, route);
@@ -173,11 +174,12 @@ void DrivingAids::LateUpdate() {
         gpm->OnStaticCameraExit();
         cameraHeld_ = true; // and the spot's own exit volume, still ahead, has nothing to undo
     }
+    zones_.clear(); // objects may be gone by the next frame
 }
 
 void DrivingAids::MarkPlatforms(bool on) {
     engine::Engine& e = gameObject().engine();
-    for (RouteMarker* zone : e.FindObjectsOfType<RouteMarker>()) {
+    for (RouteMarker* zone : zones_) {
         auto* props = zone->gameObject().GetComponent<TriggerPropertiesForTrain>();
         if (!props || props->mTriggerState != eTRIGGER_STATE::StationStop) {
             continue;
@@ -203,7 +205,7 @@ void DrivingAids::ShowNextStop(bool on, double route) {
     double toMiddle = 0.0;
     double toStart = 0.0;
     if (on) {
-        for (RouteMarker* zone : gameObject().engine().FindObjectsOfType<RouteMarker>()) {
+        for (RouteMarker* zone : zones_) {
             auto* props = zone->gameObject().GetComponent<TriggerPropertiesForTrain>();
             if (!props || props->mTriggerState != eTRIGGER_STATE::StationStop || !Armed(zone->gameObject())) {
                 continue;
@@ -236,7 +238,7 @@ void DrivingAids::ShowWarning(bool on, double route) {
     if (on) {
         double nearestSignal = kSignalWarningMetres;
         double nearestHorn = kHornWarningMetres;
-        for (RouteMarker* zone : gameObject().engine().FindObjectsOfType<RouteMarker>()) {
+        for (RouteMarker* zone : zones_) {
             auto* props = zone->gameObject().GetComponent<TriggerPropertiesForTrain>();
             if (!props || !Armed(zone->gameObject())) {
                 continue;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
@@ -15,6 +16,8 @@ class Text;
 /// and before a horn zone, and the branch an armed switch wants. It also keeps the driver's camera
 /// while a switch choice is pending, so the switch's arrow stays in sight. The saved setting
 /// "DrivingAids" (default 1) turns all of it off.
+class RouteMarker;
+
 class DrivingAids : public engine::Behaviour {
 public:
     /// How far ahead a red signal is announced (metres).
@@ -53,6 +56,7 @@ private:
     void MarkPlatforms(bool on);
     bool SignalIsRed(engine::GameObject& exitVolume) const;
 
+    std::vector<RouteMarker*> zones_; // this frame's markers along the line
     bool placed_ = false;
     double startVehicleDistance_ = 0.0;
     double startRoute_ = 0.0;
