@@ -78,12 +78,20 @@ void PassThrough(engine::GameObject& o) {
 }
 
 /// Hands a built element to the aids behaviour, which the layout places before its elements.
-template <typename Assign>
-std::function<void(engine::GameObject&)> ToAids(DrivingAids*& aids, Assign assign) {
-    return [&aids, assign](engine::GameObject& o) {
+std::function<void(engine::GameObject&)> ToAids(DrivingAids*& aids,
+                                                engine::Ref<engine::GameObject> DrivingAids::*slot) {
+    return [&aids, slot](engine::GameObject& o) {
         PassThrough(o);
         if (aids) {
-            assign(*aids, o);
+            (aids->*slot) = &o;
+        }
+    };
+}
+std::function<void(engine::GameObject&)> ToAids(DrivingAids*& aids,
+                                                engine::Ref<engine::Text> DrivingAids::*slot) {
+    return [&aids, slot](engine::GameObject& o) {
+        if (aids) {
+            (aids->*slot) = o.GetComponent<engine::Text>();
         }
     };
 }
@@ -153,20 +161,14 @@ void BuildDrivingHud(UiBuilder& ui, RunKind run) {
              PassThrough(o);
              aids = o.AddComponent<DrivingAids>();
          }},
-        {"NextStopPanel", ToAids(aids, [](DrivingAids& a, engine::GameObject& o) { a.nextStopPanel = &o; })},
-        {"NextStopText",
-         ToAids(aids, [](DrivingAids& a,
-                         engine::GameObject& o) { a.nextStopText = o.GetComponent<engine::Text>(); })},
-        {"AidWarning", ToAids(aids, [](DrivingAids& a, engine::GameObject& o) { a.warningPanel = &o; })},
-        {"AidWarningText",
-         ToAids(aids, [](DrivingAids& a,
-                         engine::GameObject& o) { a.warningText = o.GetComponent<engine::Text>(); })},
-        {"BranchLeftHint", ToAids(aids, [](DrivingAids& a, engine::GameObject& o) { a.branchLeft = &o; })},
-        {"BranchRightHint", ToAids(aids, [](DrivingAids& a, engine::GameObject& o) { a.branchRight = &o; })},
-        {"BranchHintPanel", ToAids(aids, [](DrivingAids& a, engine::GameObject& o) { a.branchPanel = &o; })},
-        {"BranchHintText",
-         ToAids(aids, [](DrivingAids& a,
-                         engine::GameObject& o) { a.branchText = o.GetComponent<engine::Text>(); })},
+        {"NextStopPanel", ToAids(aids, &DrivingAids::nextStopPanel)},
+        {"NextStopText", ToAids(aids, &DrivingAids::nextStopText)},
+        {"AidWarning", ToAids(aids, &DrivingAids::warningPanel)},
+        {"AidWarningText", ToAids(aids, &DrivingAids::warningText)},
+        {"BranchLeftHint", ToAids(aids, &DrivingAids::branchLeft)},
+        {"BranchRightHint", ToAids(aids, &DrivingAids::branchRight)},
+        {"BranchHintPanel", ToAids(aids, &DrivingAids::branchPanel)},
+        {"BranchHintText", ToAids(aids, &DrivingAids::branchText)},
     };
     BuildUiLayout(ui, layout, wiring);
 }
