@@ -15,6 +15,7 @@
 #include "state/scene_refs.h"
 #include "ui_kit/text_util.h"
 #include "world/camera_smooth_follow.h"
+#include "world/driving_aids.h"
 #include "world/level_manager.h"
 #include "world/pattern_manager.h"
 #include "world/themes_manager.h"
@@ -205,6 +206,9 @@ void GamePlayManager::CalculateDirectionChange(eDIRECTION_TO_CHANGE swipedDirect
 // Cameras --------------------------------------------------------------------------------------------------
 
 void GamePlayManager::OnStaticCameraEntry(engine::Transform* t) {
+    if (DrivingAids::HoldTracksideCamera()) {
+        return; // a switch choice is pending: its arrow must stay in the driver's sight
+    }
     isStaticCamera = true;
     cameraOldTag = iCameraCurrentView;
     if (auto* camera = CameraSmoothFollowWithRotation::Instance()) {
@@ -213,6 +217,9 @@ void GamePlayManager::OnStaticCameraEntry(engine::Transform* t) {
 }
 
 void GamePlayManager::OnStaticCameraExit() {
+    if (DrivingAids::TakeHeldCameraExit()) {
+        return; // the cut it closes was skipped or already ended
+    }
     isStaticCamera = false;
     SetCameraBasedOnTag(cameraOldTag);
 }

@@ -1,6 +1,7 @@
 #include "scenes/driving_hud.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "run/game_timer_handler.h"
 #include "run/instruction_trigger_script.h"
 #include "run/level_enabler.h"
@@ -16,6 +18,7 @@
 #include "scenes/ui_layout.h"
 #include "state/game_manager.h"
 #include "state/prefs.h"
+#include "world/driving_aids.h"
 #include "world/train_break_script.h"
 
 namespace {
@@ -64,6 +67,35 @@ void PayThroughRewardVideo(engine::Button& button, int coins) {
     });
 }
 
+/// The aids' panels sit over the 3D view only; a thumb that lands on one belongs to no control.
+void PassThrough(engine::GameObject& o) {
+    if (auto* image = o.GetComponent<engine::Image>()) {
+        image->raycastTarget = false;
+    }
+    if (auto* text = o.GetComponent<engine::Text>()) {
+        text->raycastTarget = false;
+    }
+}
+
+/// Hands a built element to the aids behaviour, which the layout places before its elements.
+std::function<void(engine::GameObject&)> ToAids(DrivingAids*& aids,
+                                                engine::Ref<engine::GameObject> DrivingAids::*slot) {
+    return [&aids, slot](engine::GameObject& o) {
+        PassThrough(o);
+        if (aids) {
+            (aids->*slot) = &o;
+        }
+    };
+}
+std::function<void(engine::GameObject&)> ToAids(DrivingAids*& aids,
+                                                engine::Ref<engine::Text> DrivingAids::*slot) {
+    return [&aids, slot](engine::GameObject& o) {
+        if (aids) {
+            (aids->*slot) = o.GetComponent<engine::Text>();
+        }
+    };
+}
+
 } // namespace
 
 void BuildDrivingHud(UiBuilder& ui, RunKind run) {
@@ -76,6 +108,7 @@ void BuildDrivingHud(UiBuilder& ui, RunKind run) {
     wiring.targets = GameplayButtonTargets();
     // The reverse button's script learns about the indicator, which the layout places after it.
     TrainBreakScript* reverseScript = nullptr;
+    DrivingAids* aids = nullptr;
     wiring.onBuilt = {
         {"HornButton",
          [](engine::GameObject& o) {
@@ -123,6 +156,19 @@ void BuildDrivingHud(UiBuilder& ui, RunKind run) {
                  PayThroughRewardVideo(*button, freeCoinsPay);
              }
          }},
+        {"DrivingAids",
+         [&aids](engine::GameObject& o) {
+             PassThrough(o);
+             aids = o.AddComponent<DrivingAids>();
+         }},
+        {"NextStopPanel", ToAids(aids, &DrivingAids::nextStopPanel)},
+        {"NextStopText", ToAids(aids, &DrivingAids::nextStopText)},
+        {"AidWarning", ToAids(aids, &DrivingAids::warningPanel)},
+        {"AidWarningText", ToAids(aids, &DrivingAids::warningText)},
+        {"BranchLeftHint", ToAids(aids, &DrivingAids::branchLeft)},
+        {"BranchRightHint", ToAids(aids, &DrivingAids::branchRight)},
+        {"BranchHintPanel", ToAids(aids, &DrivingAids::branchPanel)},
+        {"BranchHintText", ToAids(aids, &DrivingAids::branchText)},
     };
     BuildUiLayout(ui, layout, wiring);
 }

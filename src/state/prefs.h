@@ -45,6 +45,9 @@ inline constexpr std::string_view TotalLevelsToUnlock = "TotalLevelsToUnlock";  
 inline constexpr std::string_view TotalStarsGainedInAllLevels = "TotalStarsGainedInAllLevels"; // int, 0
 inline constexpr std::string_view CheckForSounds = "CheckForSounds";   // int, 0: 1 = all sound muted
 inline constexpr std::string_view DoneWithSharing = "DoneWithSharing"; // int, 0: Share pressed
+/// int, 1: the HUD's guidance (stop distance and marker, signal and horn warnings, the armed
+/// branch); 0 is the bare game. Read with the default 1.
+inline constexpr std::string_view DrivingAids = "DrivingAids";
 
 /// "StarsGainedInEachLevel" followed by the level number: best stars (0..3) of that level.
 inline std::string StarsGainedInEachLevel(int level) {
