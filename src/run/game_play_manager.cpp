@@ -1,5 +1,6 @@
 #include "run/game_play_manager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/engine.h"
@@ -261,14 +262,17 @@ void GamePlayManager::UpdatedSpeed() {
 }
 
 void GamePlayManager::ExperienceTick() {
-    mf_TimerToCalculateXP += engine::Time::deltaTime();
+    const float dt = engine::Time::deltaTime();
+    mf_TimerToCalculateXP += dt;
     if (mf_TimerToCalculateXP < mf_TimerTargetToCalculateXP || !_trainMovementScript) {
         return;
     }
     const float speed = _trainMovementScript->m_fTrainSpeed;
     if (speed > 10.0f && speed <= static_cast<float>(_trainMovementScript->m_iSpeedLimiterValue)) {
         mi_XPPoint += 5;
-        mf_TimerToCalculateXP = 0.0f;
+        // The part of this frame past the period starts the next one, so long frames do not
+        // stretch the period (a timer that waited for the speed band keeps at most one frame).
+        mf_TimerToCalculateXP = std::clamp(mf_TimerToCalculateXP - mf_TimerTargetToCalculateXP, 0.0f, dt);
         calculateStarsCountInUpdate();
     }
 }

@@ -77,7 +77,9 @@ void GameTimerHandler::Update() {
             if (text) {
                 text->color = colorVal == 0 ? AlertColor : BaseColor;
             }
-            _fColorChnageTimeCu = 0.0f;
+            // Keep the overshoot so the blink holds its beat at a low frame rate.
+            _fColorChnageTimeCu =
+                std::clamp(_fColorChnageTimeCu - _fColorChnageTime, 0.0f, engine::Time::deltaTime());
             colorVal = 1 - colorVal;
         }
     } else if (isColorChange && mf_LevelCompleteTimer > 5.0f) {

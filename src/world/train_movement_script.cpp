@@ -115,6 +115,14 @@ void TrainMovementScript::RedefineMaximumLimitOfTrain() {
     currentMaxSpeed = std::clamp(_fMaxSpeedOfTrain * getSpeed(), 0.0f, _fMaxSpeedOfTrain);
 }
 
+namespace {
+/// The part of the way to its target a blend at `rate` per second covers in `dt`: the same
+/// curve whether it is taken in many short frames or a few long ones.
+float BlendShare(float rate, float dt) {
+    return 1.0f - std::exp(-std::max(rate, 0.0f) * dt);
+}
+} // namespace
+
 void TrainMovementScript::UpdateWheelRigidBodies() {
     if (_WheelRigidBodys.empty() || GlobalVariables::mGameState != eGAME_STATE::GamePlay) {
         return;
@@ -133,8 +141,7 @@ void TrainMovementScript::UpdateWheelRigidBodies() {
             const float target = getSpeed() * static_cast<float>(_iConstantForMoveVelocity);
             fTrainMaximumTorque = target;
             dragSpeed = m_fTrainSpeed > 40.0f ? 0.0001f : m_fTrainSpeed < 5.0f ? 0.009f : 0.001f;
-            const float t = std::clamp(dragSpeed * dt, 0.0f, 1.0f);
-            _fTrainMoveVelocity += (target - _fTrainMoveVelocity) * t;
+            _fTrainMoveVelocity += (target - _fTrainMoveVelocity) * BlendShare(dragSpeed, dt);
             if (_fTrainMoveVelocity <= 0.0f) {
                 _fTrainMoveVelocity = 0.1f;
             }
@@ -150,8 +157,7 @@ void TrainMovementScript::UpdateWheelRigidBodies() {
             } else if (LevelEnabler::ReverseDone) {
                 dragSpeed = 10.0f;
             }
-            const float t = std::clamp(dragSpeed * dt, 0.0f, 1.0f);
-            _fTrainMoveVelocity += (target - _fTrainMoveVelocity) * t;
+            _fTrainMoveVelocity += (target - _fTrainMoveVelocity) * BlendShare(dragSpeed, dt);
             if ((m_fTrainSpeed < currentMaxSpeed && !LevelEnabler::ReverseDone) ||
                 (m_fTrainSpeed < 5.0f && LevelEnabler::ReverseDone)) {
                 wheel->AddRelativeTorque({_fTrainMoveVelocity * -1.0f, 0.0f, 0.0f});

@@ -1,6 +1,7 @@
 #include "world/train_wheels_script.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/engine.h"
 #include "engine/physics/rigid_body.h"
@@ -37,7 +38,8 @@ void TrainWheelsScript::Update() {
     auto* train = gameObject().GetComponentInParent<TrainMovementScript>();
     const bool braking = train && train->isOpponent ? gpm->mb_IsAIBreak : gpm->mb_IsBreak;
     if (braking) {
-        const float t = std::clamp(engine::Time::deltaTime() * f_DragSpeed, 0.0f, 1.0f);
+        // An exponential blend reaches the braking drag on the same curve at any frame rate.
+        const float t = 1.0f - std::exp(-std::max(f_DragSpeed, 0.0f) * engine::Time::deltaTime());
         body->drag += (3.0f - body->drag) * t;
     } else {
         body->drag = 0.0f;

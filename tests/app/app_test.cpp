@@ -1,10 +1,14 @@
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "app/script.h"
 #include "support/fixture.h"
@@ -112,6 +116,40 @@ TEST(GameBinaryTest, StateLinesComeAtTheirScriptedTimes) {
     EXPECT_NE(run.out.find("\"frames\":30,"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("\"frames\":60,"), std::string::npos) << run.out;
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 2) << "quit ends the run: no more lines";
+}
+
+/// The speeds of the `state` lines a run printed, in order.
+std::vector<int> SpeedsOf(const std::string& out) {
+    std::vector<int> speeds;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_object() && j.contains("speed")) {
+            speeds.push_back(j["speed"].get<int>());
+        }
+    }
+    return speeds;
+}
+
+TEST(GameBinaryTest, FullPowerReachesTheSameSpeedsAtThirtyAndAtOneHundredFortyFourFps) {
+    testing_support::TempDir dir;
+    const std::string script = (dir.path() / "full_power.txt").string();
+    std::ofstream(script) << "5 slider Accelerometer 1\n20 state\n30 state\n40 state\n40.5 quit\n";
+    std::vector<std::vector<int>> speeds;
+    for (const char* fps : {"30", "144"}) {
+        SCOPED_TRACE(fps);
+        const RunResult run =
+            RunBinary("--headless --scene Game_levels --level 1 --seconds 45 --fps " + std::string(fps) +
+                      " --data-dir " + dir.path().string() + " --script " + script);
+        ASSERT_EQ(run.status, 0);
+        speeds.push_back(SpeedsOf(run.out));
+        ASSERT_EQ(speeds.back().size(), 3u) << run.out;
+    }
+    EXPECT_GE(speeds[0][1], 30) << "25 s at full power get the train going";
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(speeds[1][i], speeds[0][i], std::max(1.0, 0.05 * speeds[0][i]));
+    }
 }
 
 } // namespace

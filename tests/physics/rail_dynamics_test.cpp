@@ -1,4 +1,5 @@
 #include <cmath>
+#include <vector>
 
 #include "physics_scene.h"
 
@@ -62,6 +63,67 @@ TEST_F(RailDynamicsTest, TorqueAddedBetweenStepsIsAppliedOnceThenCleared) {
     Step(5);
     EXPECT_NEAR(t.vehicle->speed(), once, 1e-6f);
 }
+
+/// Adds the same torque to each wheel in every frame's Update, as the game's drive does.
+class FrameDrive : public Behaviour {
+public:
+    void Update() override {
+        for (RigidBody* w : wheels) {
+            w->AddRelativeTorque({torque, 0.0f, 0.0f});
+        }
+    }
+    std::vector<RigidBody*> wheels;
+    float torque = 0.0f;
+};
+
+struct FrameTimes {
+    const char* name;
+    std::vector<float> pattern; // frame times, repeated
+};
+
+class FrameRateDriveTest : public RailDynamicsTest, public ::testing::WithParamInterface<FrameTimes> {};
+
+TEST_P(FrameRateDriveTest, ATorqueAddedEveryFramePushesByTimeNotByFrameCount) {
+    const float bodyMass = 800.0f, r = 0.5f, torque = 120.0f;
+    Train t = MakeTrain(20.0f, bodyMass, 0.0f, r);
+    for (RigidBody* w : t.wheels) {
+        w->angularDrag = 0.0f;
+    }
+    auto* drive = t.root->AddComponent<FrameDrive>();
+    drive->wheels = t.wheels;
+    drive->torque = torque;
+    const float accel = 4.0f * torque / r / bodyMass;
+
+    // A frame's torque is applied by the steps of the next frame, so the last frame's is pending.
+    double elapsed = 0.0;
+    float last = 0.0f;
+    const std::vector<float>& pattern = GetParam().pattern;
+    for (size_t i = 0; elapsed < 3.0; ++i) {
+        last = pattern[i % pattern.size()];
+        sim.Frame(last);
+        elapsed += last;
+    }
+    const double expected = accel * (elapsed - last);
+    EXPECT_NEAR(t.vehicle->speed(), expected, expected * 2e-3);
+
+    // Paused (time scale 0) the frames still run and add torque, but it counts for nothing: on
+    // resuming only the frame before the pause still pushes, the train does not leap forward.
+    const float before = t.vehicle->speed();
+    sim.clock().timeScale = 0.0f;
+    for (int i = 0; i < 30; ++i) {
+        sim.Frame(pattern[0]);
+    }
+    sim.clock().timeScale = 1.0f;
+    sim.Frame(0.1f);
+    EXPECT_NEAR(t.vehicle->speed(), before + accel * last, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rates, FrameRateDriveTest,
+    ::testing::Values(FrameTimes{"fps10", {0.1f}}, FrameTimes{"fps30", {1.0f / 30.0f}},
+                      FrameTimes{"fps60", {1.0f / 60.0f}}, FrameTimes{"fps144", {1.0f / 144.0f}},
+                      FrameTimes{"spikes", {1.0f / 60.0f, 1.0f / 60.0f, 0.25f, 1.0f / 60.0f, 0.007f}}),
+    [](const ::testing::TestParamInfo<FrameTimes>& p) { return p.param.name; });
 
 struct DragCase {
     float drag;

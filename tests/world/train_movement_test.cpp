@@ -12,6 +12,14 @@ namespace {
 
 class TrainMovementTest : public TrainWorldFixture {};
 
+constexpr float kFrame = 1.0f / 60.0f;
+/// A torque added in a frame of the fixture counts for the frame's share of a physics step.
+constexpr float kShare = kFrame / engine::Clock::kFixedDeltaTime;
+/// The part of the way a blend at `rate` per second covers in one frame.
+float Blend(float rate) {
+    return 1.0f - std::exp(-rate * kFrame);
+}
+
 TEST_F(TrainMovementTest, SpeedIsTheSquaredWheelVelocityDividedByFiveInWholeUnits) {
     struct Case {
         float velocity;
@@ -43,7 +51,6 @@ TEST_F(TrainMovementTest, DriveBlendsOncePerWheelAtARateSetBySpeedBand) {
     };
     // Squared velocities just above 5 x speed give exactly that speed value.
     const Case cases[] = {{0.0f, 0.009f}, {4.0f, 0.009f}, {5.0f, 0.001f}, {40.0f, 0.001f}, {41.0f, 0.0001f}};
-    const float dt = 1.0f / 60.0f;
     gpm->f_DiffInSpeed = 1.0f; // target torque 100, cap 100
     for (const Case& c : cases) {
         SCOPED_TRACE(c.speedValue);
@@ -54,10 +61,10 @@ TEST_F(TrainMovementTest, DriveBlendsOncePerWheelAtARateSetBySpeedBand) {
         EXPECT_FLOAT_EQ(movement->dragSpeed, c.rate);
         EXPECT_FLOAT_EQ(movement->fTrainMaximumTorque, 100.0f);
         EXPECT_FLOAT_EQ(movement->currentMaxSpeed, 100.0f);
-        const float first = 100.0f * c.rate * dt;
-        const float second = first + (100.0f - first) * c.rate * dt;
-        EXPECT_NEAR(wheels[0]->pendingTorque().x, first, 1e-6f);
-        EXPECT_NEAR(wheels[1]->pendingTorque().x, second, 1e-6f);
+        const float first = 100.0f * Blend(c.rate);
+        const float second = first + (100.0f - first) * Blend(c.rate);
+        EXPECT_NEAR(wheels[0]->pendingTorque().x, first * kShare, 1e-6f);
+        EXPECT_NEAR(wheels[1]->pendingTorque().x, second * kShare, 1e-6f);
         EXPECT_NEAR(movement->_fTrainMoveVelocity, second, 1e-6f);
     }
 }
@@ -92,7 +99,8 @@ TEST_F(TrainMovementTest, ThrottleZeroOnlyCoastsFromTheFloorAndTheBrakeOverrides
     EXPECT_TRUE(movement->ISBreak);
     EXPECT_EQ(movement->_fTrainMoveVelocity, -5.0f);
     for (auto* w : wheels) {
-        EXPECT_EQ(w->pendingTorque(), glm::vec3(-5.0f, 0.0f, 0.0f));
+        EXPECT_NEAR(w->pendingTorque().x, -5.0f * kShare, 1e-5f);
+        EXPECT_EQ(w->pendingTorque().y, 0.0f);
     }
     gpm->mb_IsBreak = false;
 
@@ -109,7 +117,6 @@ TEST_F(TrainMovementTest, ReverseDriveBrakesFastWhileRollingThenCreepsBackBelowF
     LevelEnabler::TrainDirection = -1;
     LevelEnabler::ReverseDone = false;
     gpm->f_DiffInSpeed = 1.0f; // target 50 backwards
-    const float dt = 1.0f / 60.0f;
 
     // Still rolling forward at speed 20.
     movement->_fTrainMoveVelocity = 0.0f;
@@ -117,7 +124,7 @@ TEST_F(TrainMovementTest, ReverseDriveBrakesFastWhileRollingThenCreepsBackBelowF
     ASSERT_FALSE(LevelEnabler::ReverseDone);
     EXPECT_FLOAT_EQ(movement->dragSpeed, 5.0f);
     EXPECT_FLOAT_EQ(movement->fTrainMaximumTorque, 50.0f);
-    EXPECT_NEAR(wheels[0]->pendingTorque().x, -50.0f * 5.0f * dt, 1e-4f);
+    EXPECT_NEAR(wheels[0]->pendingTorque().x, -50.0f * Blend(5.0f) * kShare, 1e-4f);
 
     // At rest the reversal is done: rate 10, and torque only below speed 5.
     LevelEnabler::ReverseDone = true;
@@ -303,7 +310,7 @@ TEST_F(TrainMovementTest, WheelDragHoldsTheTrainInHeldStatesAndBuildsUpUnderTheB
     GlobalVariables::mGameState = eGAME_STATE::GamePlay;
     gpm->mb_IsBreak = true;
     Frame();
-    EXPECT_NEAR(wheels[0]->drag, 3.0f * wheelScript->f_DragSpeed / 60.0f, 1e-5f);
+    EXPECT_NEAR(wheels[0]->drag, 3.0f * Blend(wheelScript->f_DragSpeed), 1e-6f);
     RunFor(10.0);
     EXPECT_GT(wheels[0]->drag, 2.9f);
     EXPECT_LE(wheels[0]->drag, 3.0f);

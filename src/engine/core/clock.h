@@ -14,6 +14,10 @@ struct Clock {
     double fixedTime = 0.0;         // scaled time of the last fixed step
     long long frameCount = 0;
     bool inFixedStep = false;
+    /// How many fixed steps' worth a force or torque added right now stands for: 1 inside a
+    /// fixed step (and between frames), the frame's share of a step during the rest of a frame.
+    /// Forces pile up until the next step, so without this a fast machine would push harder.
+    float forceShare = 1.0f;
 };
 
 /// Read access to the running engine's clock, the way behaviours expect to see time.

@@ -9,7 +9,9 @@ namespace engine {
 
 namespace {
 Engine* g_current = nullptr;
-constexpr int kMaxFixedStepsPerFrame = 8; // a long frame never turns into a spiral of steps
+// A long frame never turns into a spiral of steps; a third of a second is still caught up in
+// full, so a hitch of a slow machine does not slow the world down.
+constexpr int kMaxFixedStepsPerFrame = 17;
 } // namespace
 
 Engine::Engine() {
@@ -53,6 +55,11 @@ void Engine::Frame(float unscaledDt) {
     clock_.unscaledTime += unscaledDt;
     clock_.time += clock_.deltaTime;
     clock_.frameCount += 1;
+    // Only the time the fixed steps will catch up counts, so a force never outgrows the steps
+    // that apply it.
+    clock_.forceShare =
+        std::min(clock_.deltaTime, Clock::kFixedDeltaTime * static_cast<float>(kMaxFixedStepsPerFrame)) /
+        Clock::kFixedDeltaTime;
 
     for (auto& m : modules_) {
         m->BeginFrame(*this);
@@ -68,11 +75,14 @@ void Engine::Frame(float unscaledDt) {
         clock_.fixedTime += Clock::kFixedDeltaTime;
         clock_.inFixedStep = true;
         clock_.deltaTime = Clock::kFixedDeltaTime;
+        const float frameShare = clock_.forceShare;
+        clock_.forceShare = 1.0f;
         ForEachLiveBehaviour([](Behaviour& b) { b.FixedUpdate(); });
         for (auto& m : modules_) {
             m->FixedStep(*this, Clock::kFixedDeltaTime);
         }
         clock_.inFixedStep = false;
+        clock_.forceShare = frameShare;
         ++steps;
     }
     if (steps == kMaxFixedStepsPerFrame) {
@@ -95,6 +105,7 @@ void Engine::Frame(float unscaledDt) {
         m->EndFrame(*this);
     }
     EndOfFrame();
+    clock_.forceShare = 1.0f;
     inFrame_ = false;
 }
 

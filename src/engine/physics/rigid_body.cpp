@@ -1,5 +1,6 @@
 #include "engine/physics/rigid_body.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/physics_module.h"
 
@@ -21,12 +22,24 @@ void RigidBody::SetAngularVelocity(const glm::vec3& w) {
     angularWrite_ = PhysicsModule::NextWriteStamp();
 }
 
+float RigidBody::ForceShare() const {
+    return gameObject().engine().clock().forceShare;
+}
+
+void RigidBody::AddForce(const glm::vec3& worldForce) {
+    force_ += worldForce * ForceShare();
+}
+
 void RigidBody::AddRelativeForce(const glm::vec3& localForce) {
-    force_ += transform().rotation() * localForce;
+    AddForce(transform().rotation() * localForce);
+}
+
+void RigidBody::AddTorque(const glm::vec3& worldTorque) {
+    torque_ += worldTorque * ForceShare();
 }
 
 void RigidBody::AddRelativeTorque(const glm::vec3& localTorque) {
-    torque_ += transform().rotation() * localTorque;
+    AddTorque(transform().rotation() * localTorque);
 }
 
 float RigidBody::effectiveAxleInertia() const {

@@ -40,7 +40,10 @@ constexpr bool HasConstraint(RigidbodyConstraints set, RigidbodyConstraints flag
 /// other non-kinematic body, and a rail body that leaves the rails, is a free Bullet body.
 ///
 /// Forces and torques accumulate until the next fixed step, which applies them once and clears
-/// them. Drag follows the usual engine rule: each step v *= max(0, 1 - drag * dt).
+/// them. One added inside a fixed step counts for that step; one added elsewhere in a frame
+/// counts for the frame's share of a step (a 1/60 s frame adds 5/6 of it), so a force added every
+/// frame pushes the same at any frame rate. Drag follows the usual engine rule: each step
+/// v *= max(0, 1 - drag * dt).
 class RigidBody : public Component {
 public:
     ~RigidBody() override;
@@ -69,9 +72,9 @@ public:
     /// Sets the world angular velocity. A wheel on the rails turns it into the train's speed.
     void SetAngularVelocity(const glm::vec3& w);
 
-    void AddForce(const glm::vec3& worldForce) { force_ += worldForce; }
+    void AddForce(const glm::vec3& worldForce);
     void AddRelativeForce(const glm::vec3& localForce);
-    void AddTorque(const glm::vec3& worldTorque) { torque_ += worldTorque; }
+    void AddTorque(const glm::vec3& worldTorque);
     /// Torque about the body's own axes, taken at the body's rotation when it is added.
     void AddRelativeTorque(const glm::vec3& localTorque);
 
@@ -86,6 +89,8 @@ public:
     void OnActiveChanged(bool activeInHierarchy) override;
 
     // Used by the physics module and the rail vehicle ------------------------------------------
+    /// What the next step applies: the forces and torques added since the last one, each
+    /// already weighted by its share of a step.
     glm::vec3 pendingForce() const { return force_; }
     glm::vec3 pendingTorque() const { return torque_; }
     void ClearPending() {
@@ -104,6 +109,9 @@ public:
 private:
     friend class PhysicsModule;
     friend class RailVehicle;
+
+    /// The weight of a force added now (see the class comment).
+    float ForceShare() const;
 
     glm::vec3 velocity_{0.0f};
     glm::vec3 angularVelocity_{0.0f};
