@@ -103,7 +103,9 @@ TEST_P(FirstTimePlayerTest, FullPowerThenBrakeAtTheMarkerStopsInTheZoneAndWins) 
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameRates, FirstTimePlayerTest, ::testing::Values(60.0, 30.0),
-                         [](const auto& test) { return std::to_string(static_cast<int>(test.param)) + "fps"; });
+                         [](const auto& test) {
+                             return std::to_string(static_cast<int>(test.param)) + "fps";
+                         });
 
 TEST_F(FirstLevelTest, RunningPastThePlatformSaysSoAndBackingUpToItStillCounts) {
     StartLevel(1, 60.0);
@@ -155,7 +157,8 @@ LaidLine Survey(engine::Engine& e) {
                 line.parkedOnDefault += t->gameObject().tag == "Obstacle" ? 1 : 0;
             }
         }
-        line.crossings += static_cast<int>(pattern->_RoadCrossingInfo.size() + pattern->_CrowdCrossingInfo.size());
+        line.crossings +=
+            static_cast<int>(pattern->_RoadCrossingInfo.size() + pattern->_CrowdCrossingInfo.size());
         line.stations += pattern->stationGroup && pattern->stationGroup->activeSelf() ? 1 : 0;
         engine::Transform* end = pattern->transform().Find(TrackBuilder::kEndOfLine);
         line.endsShown += end && end->gameObject().activeSelf() ? 1 : 0;

@@ -45,7 +45,8 @@ TEST(LevelProgressionTest, EachLevelBringsAtMostOneNewDemandAndTheFirstNone) {
     std::map<std::string, size_t> introducedAt;
     for (size_t level = 0; level < levels.size(); ++level) {
         std::set<std::string> demands;
-        for (const std::string& token : levelManager::Split(levels[level]["level_string"].get<std::string>())) {
+        for (const std::string& token :
+             levelManager::Split(levels[level]["level_string"].get<std::string>())) {
             const int index = std::stoi(token.substr(2));
             ASSERT_LT(static_cast<size_t>(index), sections.size()) << token;
             for (const std::string& d : Demands(sections[static_cast<size_t>(index)])) {
