@@ -6,7 +6,6 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
-#include "engine/physics/collider.h"
 #include "run/game_scene_fixture.h"
 #include "world/level_manager.h"
 #include "world/pattern_manager.h"
@@ -82,7 +81,7 @@ class FirstTimePlayerTest : public FirstLevelTest, public ::testing::WithParamIn
 
 // Full power from the start, hands off the branch slider, the brake held as soon as the engine
 // comes alongside the platform: that is enough to win the first level.
-TEST_P(FirstTimePlayerTest, FullPowerThenBrakeAtTheMarkerStopsInTheZoneAndWins) {
+TEST_P(FirstTimePlayerTest, FullPowerThenBrakeAtThePlatformStopsInTheZoneAndWins) {
     StartLevel(1, GetParam());
     PatternScript& section = FirstSection();
     ASSERT_TRUE(SetSlider("Accelerometer", 1.0f));
@@ -95,7 +94,6 @@ TEST_P(FirstTimePlayerTest, FullPowerThenBrakeAtTheMarkerStopsInTheZoneAndWins) 
 
     ASSERT_TRUE(RunUntil([] { return GlobalVariables::mGameState == eGAME_STATE::LevelComplete; }, 20.0))
         << game->StateJson().dump();
-    const nlohmann::json report = game->StateJson();
     EXPECT_EQ(gpm().stationsServed, 1);
     EXPECT_EQ(TextOf("AllStopsText"), "1/1");
     EXPECT_EQ(Crashes(), 0);
@@ -143,7 +141,7 @@ struct LaidLine {
     int endsShown = 0;
 };
 
-LaidLine Survey(engine::Engine& e) {
+LaidLine Survey() {
     LaidLine line;
     for (const auto& pattern : PatternManager::Instance()->Patterns) {
         if (!pattern || !pattern->gameObject().activeInHierarchy()) {
@@ -163,19 +161,38 @@ LaidLine Survey(engine::Engine& e) {
         engine::Transform* end = pattern->transform().Find(TrackBuilder::kEndOfLine);
         line.endsShown += end && end->gameObject().activeSelf() ? 1 : 0;
     }
-    (void)e;
     return line;
 }
 
 TEST_F(FirstLevelTest, LevelOneHasOneStationAndOneSwitchAlreadySetAndNoCrossing) {
     StartLevel(1, 60.0);
-    const LaidLine line = Survey(eng());
+    const LaidLine line = Survey();
     EXPECT_EQ(line.stations, 1);
     EXPECT_EQ(line.switches, 1);
     EXPECT_EQ(line.throughSwitches, 1);
     EXPECT_EQ(line.parkedOnDefault, 0);
     EXPECT_EQ(line.crossings, 0);
     EXPECT_EQ(line.endsShown, 1);
+}
+
+// The buffer stop moves on with the end of the line: once the level's last section is laid, it
+// stands at that section's head and nowhere else.
+TEST_F(FirstLevelTest, TheBufferStopStandsAtTheHeadOfTheLastSectionLaid) {
+    StartLevel(2, 60.0);
+    levelManager* levels = levelManager::mee();
+    ASSERT_NE(levels, nullptr);
+    ASSERT_EQ(levels->totaltracks, 2);
+    ASSERT_EQ(Survey().endsShown, 0) << "the first of two sections does not end the line";
+    ASSERT_TRUE(SetSlider("Accelerometer", 1.0f));
+    ASSERT_TRUE(RunUntil([&] { return levels->tracknum == 2; }, 120.0));
+    EXPECT_EQ(Survey().endsShown, 1);
+    PatternScript& last = *levels->LevelsData[6];
+    engine::Transform* end = last.transform().Find(TrackBuilder::kEndOfLine);
+    ASSERT_NE(end, nullptr);
+    ASSERT_TRUE(end->gameObject().activeSelf());
+    ASSERT_EQ(end->childCount(), 1);
+    const glm::vec3 stop = end->GetChild(0)->position();
+    EXPECT_LT(glm::distance(stop, last.head->transform().position()), 1.0f);
 }
 
 } // namespace
