@@ -160,6 +160,7 @@ void TrackBuilder::AddSwitch(BuiltSection& section, const nlohmann::json& desc, 
     const bool stayThrough = desc.value("take", std::string("diverging")) == "through";
     if (stayThrough) {
         props->mDirection = eDIRECTION_TO_CHANGE::None; // only the straight-on arrow lights up
+        props->mb_IsFakeDirectionAvalaiable = false;    // and no choice can throw it
     }
 
     engine::GameObject* first =
