@@ -5,6 +5,7 @@
 #include "frontend/levelselection_new.h"
 #include "run/level_data.h"
 #include "world/pattern_manager.h"
+#include "world/track_builder.h"
 
 bool levelManager::LevelMode = true;
 int levelManager::stationsreached = 0;
@@ -87,6 +88,12 @@ void levelManager::NextTrackCreate() {
         section.routeStart = 0.0;
     }
     section.gameObject().SetActive(true);
+    // The line ends at a buffer stop the driver can see: on the level's last section only.
+    for (auto& laid : LevelsData) {
+        if (laid) {
+            ShowEndOfLine(*laid, laid.get() == &section && tracknum + 1 >= totaltracks);
+        }
+    }
     // A section laid a second time comes back as new: its switches, station and passengers reset.
     if (reused) {
         section.ResetForReuse();
@@ -105,6 +112,12 @@ void levelManager::NextTrackCreate() {
     }
     ++tracknum;
     previousPatternId = number;
+}
+
+void levelManager::ShowEndOfLine(PatternScript& section, bool show) {
+    if (engine::Transform* stop = section.transform().Find(TrackBuilder::kEndOfLine)) {
+        stop->gameObject().SetActive(show);
+    }
 }
 
 void levelManager::ChangeSkyboxAndFog() {

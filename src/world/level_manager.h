@@ -36,6 +36,8 @@ public:
     /// Places the level's next section; nothing once every token is used.
     void NextTrackCreate();
     void ChangeSkyboxAndFog();
+    /// Shows or hides the buffer stop at `section`'s head.
+    static void ShowEndOfLine(PatternScript& section, bool show);
 
     /// Counts the stations of a level string: tokens containing "ts".
     static int CountStations(const std::vector<std::string>& tokens);

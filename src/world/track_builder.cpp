@@ -11,6 +11,7 @@
 #include "world/line_features.h"
 #include "world/pattern_manager.h"
 #include "world/route_marker.h"
+#include "world/station_overrun_watch.h"
 #include "world/track_change_handler.h"
 #include "world/track_changer_indicator.h"
 #include "world/train_collision_handler.h"
@@ -22,6 +23,9 @@ namespace {
 constexpr float kTriggerWidth = 6.0f;
 constexpr float kTriggerHeight = 6.0f;
 constexpr double kGeneratorAt = 160.0;
+// The buffers reach this far back from the stop's frame: set it back so they meet the train's
+// front where the rails end.
+constexpr float kBufferSetBack = 0.6f;
 
 eTRIGGER_STATE KindFromName(const std::string& name) {
     static const std::pair<const char*, eTRIGGER_STATE> kNames[] = {
@@ -151,38 +155,64 @@ void TrackBuilder::AddSwitch(BuiltSection& section, const nlohmann::json& desc, 
     handler->_CurrentTrack = through;
     handler->_NewTrack = diverging;
 
-    engine::GameObject* sidingPiece =
-        AddPiece(&through->transform(), pose, engine::RailKind::Straight, siding, 0.0f, "Siding");
-    // A parked wagon at the end of the siding: taking the wrong branch is a crash.
-    const engine::TrackPose wagonAt = sidingPiece->GetComponent<engine::RailPiece>()->PoseAt(siding - 12.0f);
-    engine::GameObject* wagon = engine_.CreateObject("ParkedWagon", &through->transform());
-    PlaceAt(*wagon, wagonAt);
-    wagon->tag = "Obstacle";
-    wagon->AddComponent<engine::BoxCollider>(glm::vec3(0.0f, 2.0f, 0.0f), glm::vec3(3.0f, 4.0f, 14.0f));
-    WorldVisuals::Obstacle(engine_, *wagon);
+    // A switch that stays on its through rails carries the line straight on; its diverging rails
+    // are a short spur ending at a buffer stop, so leaving the switch alone is the right choice.
+    const bool stayThrough = desc.value("take", std::string("diverging")) == "through";
+    if (stayThrough) {
+        props->mDirection = eDIRECTION_TO_CHANGE::None; // only the straight-on arrow lights up
+        props->mb_IsFakeDirectionAvalaiable = false;    // and no choice can throw it
+    }
 
     engine::GameObject* first =
         AddPiece(&diverging->transform(), pose, engine::RailKind::Arc, arcLength, side * radius, "Curve-1");
     const engine::TrackPose mid = first->GetComponent<engine::RailPiece>()->PoseAt(arcLength);
     engine::GameObject* second =
         AddPiece(&diverging->transform(), mid, engine::RailKind::Arc, arcLength, -side * radius, "Curve-2");
-    section.route.push_back({d, first->GetComponent<engine::RailPiece>()});
-    section.route.push_back({d + arcLength, second->GetComponent<engine::RailPiece>()});
-    pose = second->GetComponent<engine::RailPiece>()->PoseAt(arcLength);
-    d += 2.0 * arcLength;
+    const engine::TrackPose curveEnd = second->GetComponent<engine::RailPiece>()->PoseAt(arcLength);
+    WorldVisuals::Track(engine_, *first);
+    WorldVisuals::Track(engine_, *second);
+
+    if (stayThrough) {
+        const float straightOn = 2.0f * radius * std::sin(theta);
+        engine::GameObject* line =
+            AddPiece(&through->transform(), pose, engine::RailKind::Straight, straightOn, 0.0f, "Through");
+        engine::GameObject* spur =
+            AddPiece(&diverging->transform(), curveEnd, engine::RailKind::Straight, siding, 0.0f, "Siding");
+        WorldVisuals::BufferStop(engine_, diverging->transform(),
+                                 spur->GetComponent<engine::RailPiece>()->PoseAt(siding));
+        WorldVisuals::Track(engine_, *line);
+        WorldVisuals::Track(engine_, *spur);
+        auto* rail = line->GetComponent<engine::RailPiece>();
+        section.route.push_back({d, rail});
+        pose = rail->PoseAt(straightOn);
+        d += straightOn;
+    } else {
+        engine::GameObject* sidingPiece =
+            AddPiece(&through->transform(), pose, engine::RailKind::Straight, siding, 0.0f, "Siding");
+        // A parked wagon at the end of the siding: taking the wrong branch is a crash.
+        const engine::TrackPose wagonAt =
+            sidingPiece->GetComponent<engine::RailPiece>()->PoseAt(siding - 12.0f);
+        engine::GameObject* wagon = engine_.CreateObject("ParkedWagon", &through->transform());
+        PlaceAt(*wagon, wagonAt);
+        wagon->tag = "Obstacle";
+        wagon->AddComponent<engine::BoxCollider>(glm::vec3(0.0f, 2.0f, 0.0f), glm::vec3(3.0f, 4.0f, 14.0f));
+        WorldVisuals::Obstacle(engine_, *wagon);
+        WorldVisuals::Track(engine_, *sidingPiece);
+        section.route.push_back({d, first->GetComponent<engine::RailPiece>()});
+        section.route.push_back({d + arcLength, second->GetComponent<engine::RailPiece>()});
+        pose = curveEnd;
+        d += 2.0 * arcLength;
+    }
 
     // Exit volume past the curve, on the line the train should be on.
     engine::GameObject* exitVolume = AddTrigger(&sw->transform(), pose, 2.0f, "SwitchExit", d);
     auto* exitProps = exitVolume->AddComponent<TriggerPropertiesForTrain>();
     exitProps->mTriggerState = eTRIGGER_STATE::DirectionChangeDisable;
-    exitProps->mDirection = dir;
+    exitProps->mDirection = props->mDirection;
     TrackInfo info;
     info.trackChanger = handler;
     info.startCollider = entry;
     section.pattern->_scrTrackChange.push_back(info);
-    WorldVisuals::Track(engine_, *sidingPiece);
-    WorldVisuals::Track(engine_, *first);
-    WorldVisuals::Track(engine_, *second);
 }
 
 void TrackBuilder::AddStation(BuiltSection& section, const nlohmann::json& desc) {
@@ -209,6 +239,9 @@ void TrackBuilder::AddStation(BuiltSection& section, const nlohmann::json& desc)
     PlaceAt(*blocker, PoseAlong(section, at + length + 2.0));
 
     section.pattern->_StationInfo._StationTrigger = stop->GetComponent<engine::BoxCollider>();
+    auto* overrun = group->AddComponent<StationOverrunWatch>();
+    overrun->stopZone = stop->GetComponent<engine::BoxCollider>();
+    overrun->zoneLength = length;
     section.pattern->_StationInfo._StationStopPoint = stopPoint;
     section.pattern->_StationInfo._StationRoadBlocker = blocker;
 
@@ -275,6 +308,12 @@ TrackBuilder::BuiltSection TrackBuilder::Build(int index, const engine::TrackPos
     engine::GameObject* head = engine_.CreateObject("Head", &section.root->transform());
     PlaceAt(*head, pose);
     section.pattern->head = head;
+    // The end of the laid line, shown only on the last section a level lays (see levelManager).
+    engine::GameObject* endOfLine = engine_.CreateObject(kEndOfLine, &section.root->transform());
+    engine::TrackPose stopAt = pose;
+    stopAt.position += pose.tangent * kBufferSetBack;
+    WorldVisuals::BufferStop(engine_, endOfLine->transform(), stopAt);
+    endOfLine->SetActive(false);
     engine::GameObject* tail = engine_.CreateObject("Tail", &section.root->transform());
     PlaceAt(*tail, start);
     section.pattern->tail = tail;

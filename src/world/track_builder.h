@@ -32,6 +32,9 @@ public:
         int stations = 0;
     };
 
+    /// The buffer stop at a section's head, a child of the section's root.
+    static constexpr const char* kEndOfLine = "EndOfLine";
+
     explicit TrackBuilder(engine::Engine& engine);
 
     /// The section descriptions of content/sections.json.
