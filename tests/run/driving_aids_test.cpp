@@ -15,7 +15,10 @@ namespace {
 
 // Level 2 has all of it: a switch with a trackside camera just before it, a station on each
 // section, a level crossing's horn zone and a self-timed signal.
-constexpr int kLevel = 2;
+// Brook Lane then River Bend: two stops, both kinds of horn zone, a signal and a switch to throw.
+constexpr int kLevel = 4;
+// Green Valley then Willow Junction, whose trackside camera spot comes just before its switch zone.
+constexpr int kSwitchLevel = 2;
 
 bool StartsWith(const std::string& s, const std::string& prefix) {
     return s.rfind(prefix, 0) == 0;
@@ -167,15 +170,15 @@ TEST_F(DrivingAidsTest, WithTheSettingOffTheHudIsBare) {
     EXPECT_FALSE(anyAid);
 }
 
-// A driver who takes a moment over the switch: the first section's trackside camera spot comes
-// just before its switch zone and its view would last past it.
+// A driver who takes a moment over the switch: Willow Junction's trackside camera spot comes just
+// before its switch zone and its view would last past it.
 TEST_F(DrivingAidsTest, WhileASwitchChoiceIsPendingOnlyTheAidsKeepTheDriversCamera) {
     for (const int aids : {1, 0}) {
         SCOPED_TRACE("DrivingAids " + std::to_string(aids));
-        StartScene(/*autopilot=*/false, kLevel);
+        StartScene(/*autopilot=*/false, kSwitchLevel);
         prefs::SetInt(keys::DrivingAids, aids);
         ASSERT_TRUE(SetSlider("Accelerometer", 1.0f));
-        ASSERT_TRUE(RunUntil([&] { return SwitchPending(); }, 60.0)) << "the train never reached the switch";
+        ASSERT_TRUE(RunUntil([&] { return SwitchPending(); }, 120.0)) << "the train never reached the switch";
         const eDIRECTION_TO_CHANGE armed = gpm().mDirectionToChange;
         int frames = 0;
         int trackside = 0;
