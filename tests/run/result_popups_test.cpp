@@ -27,13 +27,19 @@ TEST_P(PointsLostTextTest, ListsEachLossWithItsCost) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PointsLostTextTest,
     ::testing::Values(LostCase{"a clean run", {0, 0, 0.9f}, true, "No points lost"},
-                      LostCase{"one of each", {1, 1, 1.0f}, true,
+                      LostCase{"one of each",
+                               {1, 1, 1.0f},
+                               true,
                                "1 missed horn: -100 XP\n1 red signal run: -100 XP\n"
                                "1 s over the speed limit: -5 XP"},
-                      LostCase{"several, part seconds dropped", {3, 2, 12.7f}, true,
+                      LostCase{"several, part seconds dropped",
+                               {3, 2, 12.7f},
+                               true,
                                "3 missed horns: -300 XP\n2 red signals run: -200 XP\n"
                                "12 s over the speed limit: -60 XP"},
-                      LostCase{"endless mode pays in coins and speed costs none", {2, 1, 30.0f}, false,
+                      LostCase{"endless mode pays in coins and speed costs none",
+                               {2, 1, 30.0f},
+                               false,
                                "2 missed horns: -100 coins\n1 red signal run: -100 coins"},
                       LostCase{"endless mode, only too fast", {0, 0, 30.0f}, false, "No coins lost"}));
 
@@ -77,9 +83,12 @@ TEST_F(ResultPopupsTest, EveryWayOutOfAPopupRestartsTheLevelWhileThereIsNoMenu) 
         void (ResultPopupsTest::*open)();
         const char* button;
     } cases[] = {
-        {&ResultPopupsTest::FailByLeaving, "LF_Retry"}, {&ResultPopupsTest::FailByLeaving, "LF_Home"},
-        {&ResultPopupsTest::Win, "LC_Retry"},           {&ResultPopupsTest::Win, "LC_Home"},
-        {&ResultPopupsTest::Win, "LC_Next"},            {&ResultPopupsTest::Pause, "PauseRetry"},
+        {&ResultPopupsTest::FailByLeaving, "LF_Retry"},
+        {&ResultPopupsTest::FailByLeaving, "LF_Home"},
+        {&ResultPopupsTest::Win, "LC_Retry"},
+        {&ResultPopupsTest::Win, "LC_Home"},
+        {&ResultPopupsTest::Win, "LC_Next"},
+        {&ResultPopupsTest::Pause, "PauseRetry"},
         {&ResultPopupsTest::Pause, "PauseHome"},
     };
     for (const auto& c : cases) {
