@@ -16,25 +16,7 @@ bool SkyBlue(Rgb c) {
     return c.b > c.r + 30 && c.b >= c.g;
 }
 
-class CabViewTest : public ::testing::TestWithParam<int> {
-protected:
-    static void SetUpTestSuite() {
-        UseOffscreenVideo();
-        engine::WindowOptions probe;
-        probe.hidden = true;
-        probe.msaaSamples = 0;
-        glAvailable_ = engine::Window::Create(probe) != nullptr;
-    }
-    void SetUp() override {
-        if (!glAvailable_) {
-            GTEST_SKIP() << "no OpenGL context can be created here";
-        }
-    }
-    static bool glAvailable_;
-    testing_support::TempDir dir_;
-};
-
-bool CabViewTest::glAvailable_ = false;
+class CabViewTest : public OffscreenGlTest<::testing::TestWithParam<int>> {};
 
 TEST_P(CabViewTest, TheLineAheadShowsThroughTheWindscreen) {
     const int train = GetParam();

@@ -24,24 +24,7 @@ engine::Rect Inner(const engine::Rect& r) {
     return {r.x + 12, r.y + 6, 24, r.height - 12};
 }
 
-class CrashFlowRenderTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        UseOffscreenVideo();
-        engine::WindowOptions probe;
-        probe.hidden = true;
-        probe.msaaSamples = 0;
-        glAvailable_ = engine::Window::Create(probe) != nullptr;
-    }
-    void SetUp() override {
-        if (!glAvailable_) {
-            GTEST_SKIP() << "no OpenGL context can be created here";
-        }
-    }
-    static bool glAvailable_;
-    testing_support::TempDir dir_;
-};
-bool CrashFlowRenderTest::glAvailable_ = false;
+class CrashFlowRenderTest : public OffscreenGlTest<> {};
 
 TEST_F(CrashFlowRenderTest, AfterGivingUpOnlyTheFailedPopupShowsAndItsRetryRestarts) {
     ResetProcessState();

@@ -30,26 +30,7 @@ app::Options LevelOne(const testing_support::TempDir& dir, const std::string& na
     return options;
 }
 
-class FirstLevelRenderTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        UseOffscreenVideo();
-        engine::WindowOptions probe;
-        probe.hidden = true;
-        probe.msaaSamples = 0;
-        glAvailable_ = engine::Window::Create(probe) != nullptr;
-    }
-    void SetUp() override {
-        if (!glAvailable_) {
-            GTEST_SKIP() << "no OpenGL context can be created here";
-        }
-    }
-
-    static bool glAvailable_;
-    testing_support::TempDir dir_;
-};
-
-bool FirstLevelRenderTest::glAvailable_ = false;
+class FirstLevelRenderTest : public OffscreenGlTest<> {};
 
 TEST_F(FirstLevelRenderTest, RunningPastThePlatformPutsTheRedMessageOnScreen) {
     // A run without drawing finds the moment the message comes up; the drawn run is the same run

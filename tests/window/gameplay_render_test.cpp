@@ -79,26 +79,7 @@ std::array<int, 2> InkExtent(const Picture& p, const engine::Rect& r, float skip
     return extent;
 }
 
-class GameplayRenderTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        UseOffscreenVideo();
-        engine::WindowOptions probe;
-        probe.hidden = true;
-        probe.msaaSamples = 0;
-        glAvailable_ = engine::Window::Create(probe) != nullptr;
-    }
-    void SetUp() override {
-        if (!glAvailable_) {
-            GTEST_SKIP() << "no OpenGL context can be created here";
-        }
-    }
-
-    static bool glAvailable_;
-    testing_support::TempDir dir_;
-};
-
-bool GameplayRenderTest::glAvailable_ = false;
+class GameplayRenderTest : public OffscreenGlTest<> {};
 
 TEST_F(GameplayRenderTest, SkyTrackGroundAndHudAreWhereAPlayerLooks) {
     const Shot shot = Photograph(dir_, "standing", 6.0);

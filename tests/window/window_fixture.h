@@ -11,6 +11,7 @@
 #include "ads/ad_manager.h"
 #include "app/game.h"
 #include "engine/core/engine.h"
+#include "engine/render/window.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/ui_layout.h"
 #include "state/game_manager.h"
@@ -86,5 +87,26 @@ inline engine::Rect RectOf(engine::Engine& e, const std::string& name) {
     EXPECT_NE(o, nullptr) << name;
     return o ? engine::ComputeUiLayout(*o).ScreenRect() : engine::Rect{};
 }
+
+/// A suite that draws in a hidden offscreen window: skipped, not failed, where no GL context can be
+/// made. `Base` is ::testing::Test or a TestWithParam.
+template <typename Base = ::testing::Test> class OffscreenGlTest : public Base {
+protected:
+    static void SetUpTestSuite() {
+        UseOffscreenVideo();
+        engine::WindowOptions probe;
+        probe.hidden = true;
+        probe.msaaSamples = 0;
+        glAvailable_ = engine::Window::Create(probe) != nullptr;
+    }
+    void SetUp() override {
+        if (!glAvailable_) {
+            GTEST_SKIP() << "no OpenGL context can be created here";
+        }
+    }
+
+    static inline bool glAvailable_ = false;
+    testing_support::TempDir dir_;
+};
 
 } // namespace window_test
