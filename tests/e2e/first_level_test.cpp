@@ -23,23 +23,7 @@ constexpr double kHalfZone = 45.0; // the first station's platform is 90 m long
 class FirstLevelTest : public GameSceneFixture {
 protected:
     /// The campaign scene at `level`, stepped at a fixed `fps`, handed over to the run.
-    void StartLevel(int level, double fps) {
-        GlobalVariables::ResetForNewProcess();
-        GameManager::ResetStatics();
-        AdManager::ClearToasts();
-        TrainCollisionHandler::ResetStatics();
-        GamePlayManager::normalDirectionDuration = 13;
-        TrainBreakScript::waitForbreak = false;
-        app::Options options;
-        options.headless = true;
-        options.dataDir = dataDir.path().string();
-        options.scene = "Game_levels";
-        options.level = level;
-        options.fps = fps;
-        game = std::make_unique<app::Game>(options);
-        game->Start();
-        ASSERT_TRUE(RunUntil([] { return GlobalVariables::mGameState == eGAME_STATE::GamePlay; }, 10.0));
-    }
+    void StartLevel(int level, double fps) { StartScene(/*autopilot=*/false, level, "Game_levels", fps); }
 
     /// The level's first section, where the train starts.
     PatternScript& FirstSection() {

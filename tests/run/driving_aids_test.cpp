@@ -26,13 +26,6 @@ bool StartsWith(const std::string& s, const std::string& prefix) {
 
 class DrivingAidsTest : public GameSceneFixture {
 protected:
-    /// The named object whether it is switched on or not.
-    engine::GameObject* AnyObject(const std::string& name) {
-        const auto all = eng().AllObjects();
-        const auto it =
-            std::find_if(all.begin(), all.end(), [&](engine::GameObject* o) { return o->name == name; });
-        return it == all.end() ? nullptr : *it;
-    }
     bool Shown(const std::string& name) {
         engine::GameObject* o = AnyObject(name);
         return o && o->activeInHierarchy();

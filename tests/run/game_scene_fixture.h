@@ -3,6 +3,7 @@
 // The real campaign scene, run headless through app::Game and driven with the player's controls.
 // Shared by the run suite and the end-to-end suite.
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,9 +32,10 @@ namespace testing_support {
 
 class GameSceneFixture : public ::testing::Test {
 protected:
-    /// Loads a gameplay scene ("Game_levels" unless told) and runs it until the opening camera
-    /// views have handed over to the run.
-    void StartScene(bool autopilot = false, int level = 1, const std::string& scene = "Game_levels") {
+    /// Loads a gameplay scene ("Game_levels" unless told), stepped at a fixed `fps`, and runs it
+    /// until the opening camera views have handed over to the run.
+    void StartScene(bool autopilot = false, int level = 1, const std::string& scene = "Game_levels",
+                    double fps = 60.0) {
         GlobalVariables::ResetForNewProcess();
         GameManager::ResetStatics();
         AdManager::ClearToasts();
@@ -46,6 +48,7 @@ protected:
         options.scene = scene;
         options.autopilot = autopilot;
         options.level = level;
+        options.fps = fps;
         game = std::make_unique<app::Game>(options);
         game->Start();
         ASSERT_TRUE(RunUntil([] { return GlobalVariables::mGameState == eGAME_STATE::GamePlay; }, 10.0))
@@ -78,6 +81,13 @@ protected:
     }
 
     engine::Engine& eng() { return game->engine(); }
+    /// The named object whether it is switched on or not.
+    engine::GameObject* AnyObject(const std::string& name) {
+        const auto all = eng().AllObjects();
+        const auto it =
+            std::find_if(all.begin(), all.end(), [&](engine::GameObject* o) { return o->name == name; });
+        return it == all.end() ? nullptr : *it;
+    }
     GamePlayManager& gpm() { return *GamePlayManager::Instance(); }
     /// Whether the named popup or interface canvas is showing.
     bool CanvasShown(const char* name) {

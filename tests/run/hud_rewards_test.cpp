@@ -14,13 +14,6 @@ namespace {
 
 class HudRewardsTest : public GameSceneFixture {
 protected:
-    /// The named object whether it is switched on or not.
-    engine::GameObject* AnyObject(const std::string& name) {
-        const auto all = eng().AllObjects();
-        const auto it =
-            std::find_if(all.begin(), all.end(), [&](engine::GameObject* o) { return o->name == name; });
-        return it == all.end() ? nullptr : *it;
-    }
     int Balance() { return prefs::GetInt(keys::totalCoins); }
     int ToastsSaying(const std::string& text) {
         const auto& toasts = AdManager::RecentToasts();
