@@ -111,7 +111,7 @@ TEST_P(EndlessRunTest, TheAutopilotChainsSectionsAndEveryReusedOneComesBackAsNew
     EXPECT_EQ(crashes, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, EndlessRunTest, ::testing::Values(1u, 2u, 3u, 4u),
+INSTANTIATE_TEST_SUITE_P(Seeds, EndlessRunTest, ::testing::Values(2u, 3u, 8u, 13u),
                          [](const auto& test) { return "Seed" + std::to_string(test.param); });
 
 } // namespace
