@@ -1,4 +1,5 @@
 #include "run/game_play_manager.h"
+#include "run/points_lost.h"
 
 #include <algorithm>
 #include <cmath>
@@ -269,7 +270,7 @@ void GamePlayManager::ExperienceTick() {
     }
     const float speed = _trainMovementScript->m_fTrainSpeed;
     if (speed > 10.0f && speed <= static_cast<float>(_trainMovementScript->m_iSpeedLimiterValue)) {
-        mi_XPPoint += 5;
+        mi_XPPoint += rule_costs::kPointsPerSecond;
         // The part of this frame past the period starts the next one, so long frames do not
         // stretch the period (a timer that waited for the speed band keeps at most one frame).
         mf_TimerToCalculateXP = std::clamp(mf_TimerToCalculateXP - mf_TimerTargetToCalculateXP, 0.0f, dt);

@@ -10,6 +10,7 @@
 #include "run/game_play_manager.h"
 #include "run/game_timer_handler.h"
 #include "run/level_data.h"
+#include "run/points_lost.h"
 #include "state/game_manager.h"
 #include "state/prefs.h"
 #include "state/scene_refs.h"
@@ -97,14 +98,14 @@ void GamePlayManager::OnResetHornBool(bool isEnable) {
         ++hornsMissed;
         if (IsCampaign()) {
             SetWarningText("- 100XP", kBad, 0.0f);
-            mi_XPPoint = std::max(0, mi_XPPoint - 100);
+            mi_XPPoint = std::max(0, mi_XPPoint - rule_costs::kHornPoints);
             calculateStarsCountInUpdate();
         } else {
             SetWarningText("-50 Coins", kBad, 0.0f);
-            InGameCoins = std::max(0, InGameCoins - 50);
+            InGameCoins = std::max(0, InGameCoins - rule_costs::kHornCoins);
             const int balance = prefs::GetInt(keys::totalCoins);
-            if (balance >= 50) {
-                prefs::SetInt(keys::totalCoins, balance - 50);
+            if (balance >= rule_costs::kHornCoins) {
+                prefs::SetInt(keys::totalCoins, balance - rule_costs::kHornCoins);
             }
         }
     }
@@ -117,17 +118,17 @@ void GamePlayManager::OnSignalBroke() {
     ++signalsRun;
     if (IsCampaign()) {
         SetWarningText("Signal broke -100xp", kBad, 0.0f);
-        mi_XPPoint = std::max(0, mi_XPPoint - 100);
+        mi_XPPoint = std::max(0, mi_XPPoint - rule_costs::kSignalPoints);
         calculateStarsCountInUpdate();
         return;
     }
     SetWarningText(GlobalVariables::isMultiPlayerMode ? "Signal broke" : "Signal broke -100 Coins", kBad,
                    0.0f);
-    InGameCoins = std::max(0, InGameCoins - 100);
+    InGameCoins = std::max(0, InGameCoins - rule_costs::kSignalCoins);
     if (GameManager::Instance()) {
         const int balance = prefs::GetInt(keys::totalCoins);
-        if (balance >= 100) {
-            prefs::SetInt(keys::totalCoins, balance - 100);
+        if (balance >= rule_costs::kSignalCoins) {
+            prefs::SetInt(keys::totalCoins, balance - rule_costs::kSignalCoins);
         }
     }
 }

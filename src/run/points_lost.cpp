@@ -3,12 +3,7 @@
 #include <cmath>
 
 namespace {
-// The costs of the rules (the horn, signal and experience rules of the run).
-constexpr int kHornPoints = 100;
-constexpr int kSignalPoints = 100;
-constexpr int kPointsPerSecond = 5;
-constexpr int kHornCoins = 50;
-constexpr int kSignalCoins = 100;
+using namespace rule_costs;
 
 void AddLine(std::string& out, const std::string& line) {
     if (!out.empty()) {

@@ -2,6 +2,16 @@
 
 #include <string>
 
+/// What the run's rules take for each fault and give for each second driven within the limit;
+/// the rules apply them and the result popups list them, so the two never disagree.
+namespace rule_costs {
+inline constexpr int kHornPoints = 100;
+inline constexpr int kSignalPoints = 100;
+inline constexpr int kPointsPerSecond = 5;
+inline constexpr int kHornCoins = 50;
+inline constexpr int kSignalCoins = 100;
+} // namespace rule_costs
+
 /// What a run's driver did that cost points (or coins, in the endless mode), for the result
 /// popups: a player who lost a star should see where it went.
 struct PointsLost {

@@ -37,6 +37,16 @@ struct FrameRate {
 
 class FrameRateTest : public GameSceneFixture {
 protected:
+    /// Steps one frame of `rate` at time `t`, a 0.25 s one when a spike is due; its length.
+    double StepAt(const FrameRate& rate, double t, double& nextSpike) {
+        double dt = 1.0 / rate.fps;
+        if (rate.spikeEvery > 0.0 && t >= nextSpike) {
+            dt = 0.25;
+            nextSpike += rate.spikeEvery;
+        }
+        game->Step(dt);
+        return dt;
+    }
     /// Drives level 1 with the player's controls on `rate`'s frame times and samples the run.
     std::vector<Sample> Drive(const FrameRate& rate) {
         StartScene();
@@ -79,13 +89,7 @@ protected:
                                    report["game_state"].get<std::string>()});
                 ++nextSample;
             }
-            double dt = 1.0 / rate.fps;
-            if (rate.spikeEvery > 0.0 && t >= nextSpike) {
-                dt = 0.25;
-                nextSpike += rate.spikeEvery;
-            }
-            game->Step(dt);
-            t += dt;
+            t += StepAt(rate, t, nextSpike);
         }
         return samples;
     }
@@ -171,13 +175,7 @@ protected:
                 r.stopError = -toStop;
                 Release("BrakeButton");
             }
-            double dt = 1.0 / rate.fps;
-            if (rate.spikeEvery > 0.0 && t >= nextSpike) {
-                dt = 0.25;
-                nextSpike += rate.spikeEvery;
-            }
-            game->Step(dt);
-            t += dt;
+            t += StepAt(rate, t, nextSpike);
             const double d = ToStationStop();
             if (d < 1e8) {
                 toStop = d;
