@@ -1,24 +1,38 @@
 #include "ui_kit/button_anims.h"
 
-#include "engine/tween/tween.h"
+#include "engine/core/game_object.h"
+
+void ButtonAnims::Start() {
+    Collect();
+    if (mb_IsOnStart) {
+        CallAllAnims();
+    }
+}
+
+void ButtonAnims::Collect() {
+    collected_ = true;
+    _buttons.clear();
+    for (MoveUIBase* element : gameObject().GetComponentsInChildren<MoveUIBase>()) {
+        _buttons.emplace_back(element);
+    }
+}
 
 void ButtonAnims::CallAllAnims() {
-    ++playCount;
-    int i = 0;
-    for (engine::Transform* child : transform().children()) {
-        engine::GameObject* o = &child->gameObject();
-        engine::Tween::cancel(o);
-        o->transform().localScale = glm::vec3(0.01f);
-        engine::Tween::scale(o, glm::vec3(1.0f), duration)
-            .setDelay(stagger * static_cast<float>(i++))
-            .setEase(engine::EaseType::OutBack)
-            .setIgnoreTimeScale(true);
+    // An owner may open the popup in the frame the group was built, before it has started.
+    if (!collected_ && _buttons.empty()) {
+        Collect();
+    }
+    for (const engine::Ref<MoveUIBase>& element : _buttons) {
+        if (element) {
+            element->CallStart();
+        }
     }
 }
 
 void ButtonAnims::ReverseAll() {
-    for (engine::Transform* child : transform().children()) {
-        engine::Tween::cancel(&child->gameObject());
-        child->localScale = glm::vec3(1.0f);
+    for (const engine::Ref<MoveUIBase>& element : _buttons) {
+        if (element) {
+            element->Reverse();
+        }
     }
 }

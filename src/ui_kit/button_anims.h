@@ -3,18 +3,28 @@
 #include <vector>
 
 #include "engine/core/behaviour.h"
-#include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "ui_kit/move_ui_base.h"
 
-/// A popup's entry animation: the buttons (children) scale in one after another.
+/// A group of animated elements, such as a popup: its MoveUIBase elements enter and leave
+/// together, each after its own delay (which is how a popup's buttons come in one after another).
 class ButtonAnims : public engine::Behaviour {
 public:
-    float stagger = 0.08f;
-    float duration = 0.25f;
+    /// As set in the scene until the group starts; then every MoveUIBase on the group's object
+    /// and its active descendants.
+    std::vector<engine::Ref<MoveUIBase>> _buttons;
+    bool mb_IsOnStart = false;
 
-    /// Runs the entry animations (on unscaled time, so a paused game still animates its popup).
+    void Start() override;
+
+    /// Every element still there plays its entry, in list order.
     void CallAllAnims();
-    /// Puts every element back to its shown size at once.
+    /// Every element still there plays its exit.
     void ReverseAll();
-    int playCount = 0;
+
+    /// Refills `_buttons` from the object's hierarchy (what starting the group does).
+    void Collect();
+
+private:
+    bool collected_ = false;
 };
