@@ -85,14 +85,16 @@ void SetWorldY(engine::GameObject& object, float y) {
 // left out), so a world target becomes an anchored one by adding the present difference.
 engine::TweenDescr& MoveWorldX(engine::GameObject& object, float to, float time) {
     if (auto* rt = Rect(object)) {
-        return engine::Tween::moveRectX(&object, rt->anchoredPosition.x + (to - WorldPosition(object).x), time);
+        return engine::Tween::moveRectX(&object, rt->anchoredPosition.x + (to - WorldPosition(object).x),
+                                        time);
     }
     return engine::Tween::moveX(&object, to, time);
 }
 
 engine::TweenDescr& MoveWorldY(engine::GameObject& object, float to, float time) {
     if (auto* rt = Rect(object)) {
-        return engine::Tween::moveRectY(&object, rt->anchoredPosition.y + (to - WorldPosition(object).y), time);
+        return engine::Tween::moveRectY(&object, rt->anchoredPosition.y + (to - WorldPosition(object).y),
+                                        time);
     }
     return engine::Tween::moveY(&object, to, time);
 }

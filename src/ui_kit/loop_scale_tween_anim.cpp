@@ -7,7 +7,8 @@
 void LoopScaleTweenAnim::OnEnable() {
     CancelInvoke("StartLoop");
     transform().localScale = glm::vec3(1.0f);
-    Invoke("StartLoop", [this] { StartLoop(); }, _delay);
+    Invoke(
+        "StartLoop", [this] { StartLoop(); }, _delay);
 }
 
 void LoopScaleTweenAnim::StartLoop() {

@@ -93,7 +93,8 @@ void MoveUIBase::Reverse() {
         const float to = text ? 0.0f : _textColor.a;
         Settle(Tween::value(&o, kit::Alpha(o, text), to, time), revdelay, false)
             .setOnUpdate([this, text](float v) { text ? TextFade(v) : SpriteFade(v); })
-            .setOnComplete([this, text] { text ? OnTextFadeReverseComplete() : OnSpriteFadeReverseComplete(); });
+            .setOnComplete(
+                [this, text] { text ? OnTextFadeReverseComplete() : OnSpriteFadeReverseComplete(); });
     }
 }
 
@@ -105,7 +106,8 @@ void MoveUIBase::CallWithReverse() {
     if (yDir) {
         Settle(kit::MoveWorldY(o, _val, time), delay);
     }
-    Invoke("reverse", [this] { Reverse(); }, time + 1.0f);
+    Invoke(
+        "reverse", [this] { Reverse(); }, time + 1.0f);
 }
 
 void MoveUIBase::TextFade(float value) {

@@ -20,7 +20,9 @@ void OnMouseDownEffect::OnMouseDown() {
     }
     const glm::vec3 s = transform().localScale;
     if (scale) {
-        engine::Tween::scale(&o, s, 0.5f).setFrom(glm::vec3(0.8f * s.x, 0.8f * s.y, 0.5f)).setEase(kit::kDefaultEase);
+        engine::Tween::scale(&o, s, 0.5f)
+            .setFrom(glm::vec3(0.8f * s.x, 0.8f * s.y, 0.5f))
+            .setEase(kit::kDefaultEase);
     }
     if (fade) {
         engine::Tween::alphaFrom(&o, 0.5f, 0.5f).setEase(kit::kDefaultEase);

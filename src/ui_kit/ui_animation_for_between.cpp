@@ -31,10 +31,18 @@ void UIAnimationForBetween::CallStart() {
 void UIAnimationForBetween::Animate() {
     engine::GameObject& o = gameObject();
     if (xDir) {
-        kit::MoveWorldX(o, _val, time).setDelay(delay).setLoopType(loopType).setEase(effectType).setIgnoreTimeScale();
+        kit::MoveWorldX(o, _val, time)
+            .setDelay(delay)
+            .setLoopType(loopType)
+            .setEase(effectType)
+            .setIgnoreTimeScale();
     }
     if (yDir) {
-        kit::MoveWorldY(o, _val, time).setDelay(delay).setLoopType(loopType).setEase(effectType).setIgnoreTimeScale();
+        kit::MoveWorldY(o, _val, time)
+            .setDelay(delay)
+            .setLoopType(loopType)
+            .setEase(effectType)
+            .setIgnoreTimeScale();
     }
     if (scale) {
         engine::Tween::scaleAdd(&o, glm::vec3(_val, _val, 0.0f), time)
