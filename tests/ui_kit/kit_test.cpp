@@ -175,7 +175,9 @@ TEST_F(KitTest, AGroupPlaysEveryElementAfterItsOwnDelayAndSkipsOnesThatAreGone) 
     Advance(kDt);
 
     anims->CallAllAnims();
-    const auto scaleOf = [&](int i) { return elements[i]->transform().localScale.x; };
+    const auto scaleOf = [&](int i) {
+        return elements[i]->transform().localScale.x;
+    };
     EXPECT_FLOAT_EQ(scaleOf(0), 0.5f) << "the pop-in starts at x scale - 0.5 at once";
     EXPECT_FLOAT_EQ(scaleOf(2), 0.5f);
     Advance(0.2f);
@@ -232,7 +234,9 @@ TEST_F(KitTest, BtnEffectPulsesOnePeriodEachWayUntilSwitchedOff) {
         be.mf_size = 1.5f;
         be.mf_SpeedOfAnimation = 0.5f;
     });
-    const auto sx = [&] { return e->transform().localScale.x; };
+    const auto sx = [&] {
+        return e->transform().localScale.x;
+    };
     Advance(kDt); // starts with its first frame
     Advance(0.5f - kDt);
     EXPECT_NEAR(sx(), 1.5f, 0.01f);
@@ -334,7 +338,8 @@ TEST_F(KitTest, AParticleVolumeEnteredFirstByAnotherObjectSwitchesOffShowingNoth
     effect->SetActive(false);
     auto* handler = Make<ParticleHandler>("Volume", [&](engine::GameObject& o, ParticleHandler& ph) {
         o.AddComponent<engine::BoxCollider>()->isTrigger = true;
-        ph.particleObject = {engine::Ref<engine::GameObject>(effect), engine::Ref<engine::GameObject>(effect)};
+        ph.particleObject = {engine::Ref<engine::GameObject>(effect),
+                             engine::Ref<engine::GameObject>(effect)};
     });
     engine::GameObject* passer = engine.CreateObject("Carriage");
     auto* collider = passer->AddComponent<engine::BoxCollider>();

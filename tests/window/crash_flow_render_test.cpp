@@ -50,9 +50,10 @@ TEST_F(CrashFlowRenderTest, AfterGivingUpOnlyTheFailedPopupShowsAndItsRetryResta
     Picture p(options.screenshot);
     ASSERT_TRUE(p.Loaded());
     engine::Engine& e = game.engine();
-    EXPECT_GT(p.Fraction(Inner(RectOf(e, "LF_Retry")), Green), 0.8) << "the failed popup's Retry";
+    // Retry restarted the level, so this popup is a fresh one waiting to enter: where it rests.
+    EXPECT_GT(p.Fraction(Inner(RestingRectOf(e, "LF_Retry")), Green), 0.8) << "the failed popup's Retry";
     // Where the crash popup's give-up button and countdown ring were, nothing of them is left.
-    EXPECT_LT(p.Fraction(Inner(RectOf(e, "CrashClose")), Red), 0.05);
+    EXPECT_LT(p.Fraction(Inner(RestingRectOf(e, "CrashClose")), Red), 0.05);
     const engine::Rect ring = RectOf(e, "CountdownRing");
     EXPECT_LT(p.Fraction({ring.x + 20, ring.y + 20, ring.width - 40, ring.height - 40}, Gold), 0.05);
 }

@@ -17,6 +17,8 @@
 #include "state/game_manager.h"
 #include "state/global_variables.h"
 #include "support/fixture.h"
+#include "ui_kit/kit_space.h"
+#include "ui_kit/move_ui_base.h"
 
 namespace window_test {
 
@@ -86,6 +88,24 @@ inline engine::Rect RectOf(engine::Engine& e, const std::string& name) {
     engine::GameObject* o = e.Find(name);
     EXPECT_NE(o, nullptr) << name;
     return o ? engine::ComputeUiLayout(*o).ScreenRect() : engine::Rect{};
+}
+
+/// Where a named UI object rests once its popup has played its entry: a popup that is not open
+/// keeps its animated elements pushed off their places until it opens.
+inline engine::Rect RestingRectOf(engine::Engine& e, const std::string& name) {
+    engine::Rect r = RectOf(e, name);
+    engine::GameObject* o = e.Find(name);
+    const MoveUIBase* m = o ? o->GetComponent<MoveUIBase>() : nullptr;
+    if (m && !m->alphaFade) {
+        const glm::vec3 at = kit::WorldPosition(*o);
+        if (m->xDir && !m->yDir) {
+            r.x += m->_val - at.x;
+        }
+        if (m->yDir) {
+            r.y -= m->_val - at.y; // reference space runs down, the kit's world up
+        }
+    }
+    return r;
 }
 
 /// A suite that draws in a hidden offscreen window: skipped, not failed, where no GL context can be
