@@ -22,10 +22,15 @@
 #include "ui_kit/fade_effect_handler.h"
 #include "ui_kit/glowing_a.h"
 #include "ui_kit/kit_space.h"
+#include "ui_kit/move_effect_handler.h"
+#include "ui_kit/move_tween_anim.h"
 #include "ui_kit/move_ui_base.h"
+#include "ui_kit/object_disable_handler.h"
 #include "ui_kit/particle_handler.h"
 #include "ui_kit/scale_tween_anim.h"
 #include "ui_kit/toast_handler.h"
+#include "ui_kit/ui_animation.h"
+#include "ui_kit/ui_button_click_animation.h"
 
 namespace {
 
@@ -346,6 +351,110 @@ TEST_F(KitTest, AParticleVolumeEnteredFirstByAnotherObjectSwitchesOffShowingNoth
     handler->OnTriggerEnter(*collider);
     EXPECT_FALSE(effect->activeSelf());
     EXPECT_FALSE(handler->gameObject().GetComponent<engine::BoxCollider>()->enabled());
+}
+
+TEST_F(KitTest, UIButtonClickAnimationDipsWhileHeldAndHaltAndHornRestLarger) {
+    struct Case {
+        const char* name;
+        float rest;
+    };
+    for (const Case c : {Case{"Horn", 1.5f}, Case{"Halt", 1.2f}, Case{"Throttle", 1.0f}}) {
+        SCOPED_TRACE(c.name);
+        auto* b = Make<UIButtonClickAnimation>(c.name, [](engine::GameObject&, UIButtonClickAnimation&) {});
+        Advance(kDt); // starts: the rest scales are set
+        b->OnPointerDown();
+        EXPECT_NEAR(b->transform().localScale.x, 0.8f, kEps) << "the first press dips from 1";
+        b->OnPointerUp();
+        Advance(0.26f);
+        EXPECT_NEAR(b->transform().localScale.x, c.rest, kEps);
+        b->OnPointerDown();
+        EXPECT_NEAR(b->transform().localScale.x, c.rest - 0.2f, kEps);
+        engine.Destroy(&b->gameObject());
+    }
+}
+
+struct SlideCase {
+    eMOVE_MODE mode;
+    glm::vec3 start; // world position the slide starts from, the object resting at (1, 2, 0)
+};
+
+TEST_F(KitTest, SlidesStartTheirDistanceAwayOnTheModesAxisAndEndWhereTheObjectRests) {
+    const SlideCase cases[] = {
+        {eMOVE_MODE::Up, {1, 12, 0}},
+        {eMOVE_MODE::Down, {1, -8, 0}},
+        {eMOVE_MODE::Left, {-9, 2, 0}},
+        {eMOVE_MODE::Right, {11, 2, 0}},
+    };
+    for (const SlideCase& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        auto* anim = Make<MoveTweenAnim>("Slide", [&](engine::GameObject& o, MoveTweenAnim& m) {
+            o.transform().localPosition = {1.0f, 2.0f, 0.0f};
+            m._moveMode = c.mode;
+            m.defaultValue = 10.0f;
+            m.tweenType = engine::EaseType::Linear;
+        });
+        auto* handler = Make<MoveEffectHandler>("Effect", [&](engine::GameObject& o, MoveEffectHandler& m) {
+            o.transform().localPosition = {1.0f, 2.0f, 0.0f};
+            m._moveMode = c.mode;
+            m.defaultValue = 10.0f;
+            m.moveTime = 0.4f;
+        });
+        EXPECT_EQ(anim->transform().position(), c.start);
+        EXPECT_EQ(handler->transform().position(), c.start);
+        Advance(0.5f);
+        EXPECT_EQ(anim->transform().position(), glm::vec3(1, 2, 0));
+        EXPECT_EQ(handler->transform().position(), glm::vec3(1, 2, 0));
+        // Enabled again mid-way it starts over from its recorded resting place.
+        anim->transform().localPosition = {5.0f, 5.0f, 0.0f};
+        anim->gameObject().SetActive(false);
+        anim->gameObject().SetActive(true);
+        EXPECT_EQ(anim->transform().position(), c.start);
+        engine.Destroy(&anim->gameObject());
+        engine.Destroy(&handler->gameObject());
+    }
+}
+
+TEST_F(KitTest, AFlipBookShowsEachFrameForItsDelayAndKeepsTheLastOrLoops) {
+    for (const bool loop : {false, true}) {
+        SCOPED_TRACE(loop ? "looping" : "once");
+        auto* anim = Make<UIAnimation>("Loading", [&](engine::GameObject& o, UIAnimation& a) {
+            a._spriteTarget = engine::Ref<engine::Image>(o.AddComponent<engine::Image>());
+            a._loading = {"f0", "f1", "f2"};
+            a.sprites = true;
+            a.fromStart = true;
+            a.loop = loop;
+            a.delay = 0.2f;
+        });
+        auto* image = anim->gameObject().GetComponent<engine::Image>();
+        // Looked at half-way through each frame's time, clear of which frame a wait ends in.
+        Advance(0.1f);
+        EXPECT_EQ(image->sprite, "f0");
+        Advance(0.2f);
+        EXPECT_EQ(image->sprite, "f1");
+        Advance(0.2f);
+        EXPECT_EQ(image->sprite, "f2");
+        Advance(0.2f);
+        EXPECT_EQ(image->sprite, loop ? "f0" : "f2");
+        engine.Destroy(&anim->gameObject());
+    }
+}
+
+TEST_F(KitTest, AnObjectDisableVolumeActsForTheDriverOnly) {
+    engine::GameObject* signal = engine.CreateObject("Board");
+    auto* handler = Make<ObjectDisableHandler>("Volume", [&](engine::GameObject& o, ObjectDisableHandler& h) {
+        o.AddComponent<engine::BoxCollider>()->isTrigger = true;
+        h.disableObject = engine::Ref<engine::GameObject>(signal);
+    });
+    auto* volume = handler->gameObject().GetComponent<engine::BoxCollider>();
+    engine::GameObject* wagon = engine.CreateObject("Wagon");
+    handler->OnTriggerEnter(*wagon->AddComponent<engine::BoxCollider>());
+    EXPECT_TRUE(signal->activeSelf());
+    EXPECT_TRUE(volume->enabled());
+    engine::GameObject* driver = engine.CreateObject("Driver");
+    driver->tag = "TrainDriver";
+    handler->OnTriggerEnter(*driver->AddComponent<engine::BoxCollider>());
+    EXPECT_FALSE(signal->activeSelf());
+    EXPECT_FALSE(volume->enabled());
 }
 
 } // namespace

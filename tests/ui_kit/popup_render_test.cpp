@@ -73,7 +73,8 @@ TEST_F(PopupRenderTest, TheExitPopupHasEnteredWhenItFreezesTheGame) {
     ASSERT_TRUE(p.Loaded());
     EXPECT_GT(p.Fraction(UpperHalf(RectOf(game->engine(), "ExitPlayOn")), Green), 0.9);
     const engine::Rect title = RectOf(game->engine(), "ExitCanvasTitle");
-    EXPECT_GT(p.Fraction({title.x, title.y + title.height * 0.3f, title.width, title.height * 0.4f}, Gold), 0.02);
+    EXPECT_GT(p.Fraction({title.x, title.y + title.height * 0.3f, title.width, title.height * 0.4f}, Gold),
+              0.02);
 }
 
 } // namespace
