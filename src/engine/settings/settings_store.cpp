@@ -395,7 +395,7 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& dataDir) {
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     if (ec || !fs::is_directory(dataDir, ec)) {
-        return inMemory(fmt::format("cannot use the data directory {} ({})", dataDir.string(),
+        return inMemory(fmt::format("the data directory cannot be used ({}: {})", dataDir.string(),
                                     ec ? ec.message() : "not a directory"));
     }
 
@@ -411,12 +411,12 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& dataDir) {
     if (attempt.verdict == Verdict::Ok) {
         std::unique_ptr<SettingsStore> store(new SettingsStore(attempt.db, file, true, false));
         if (!store->Prepare()) {
-            return inMemory("the settings database cannot be used");
+            return inMemory("the save file cannot be used");
         }
         return store;
     }
     if (attempt.verdict == Verdict::Unusable) {
-        return inMemory(fmt::format("cannot start a fresh settings database: {}", attempt.reason));
+        return inMemory(fmt::format("a fresh save file cannot be started ({})", attempt.reason));
     }
 
     // The file is sound but cannot be written (or could not be opened just now): show the
@@ -437,7 +437,7 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& dataDir) {
         }
         Logger()->error("cannot read settings database {} either: {}", file.string(), reading.reason);
     }
-    return inMemory(fmt::format("cannot open the save file {} ({})", file.string(), why));
+    return inMemory(fmt::format("the save file cannot be opened ({}: {})", file.string(), why));
 }
 
 SettingsStore& SettingsStore::Current() {
