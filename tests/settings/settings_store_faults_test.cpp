@@ -153,7 +153,8 @@ struct FaultCase {
 };
 
 std::function<void()> Nothing(const fs::path&) {
-    return [] {};
+    return [] {
+    };
 }
 
 TEST_F(StoreFaultTest, AHealthyFileIsNeverMovedAsideAndTheSessionKeepsItsValues) {
@@ -161,15 +162,21 @@ TEST_F(StoreFaultTest, AHealthyFileIsNeverMovedAsideAndTheSessionKeepsItsValues)
         {"ReadOnlyFile",
          [](const fs::path& dir) {
              fs::permissions(dir / "settings.db", fs::perms::owner_read | fs::perms::group_read);
-             return [dir] { fs::permissions(dir / "settings.db", fs::perms::owner_read | fs::perms::owner_write); };
+             return [dir] {
+                 fs::permissions(dir / "settings.db", fs::perms::owner_read | fs::perms::owner_write);
+             };
          },
-         [](const fs::path& dir) { return DropRoot(dir) ? OpenAndSpend(dir) : Seen{}; }, true, true, 1250, true},
+         [](const fs::path& dir) { return DropRoot(dir) ? OpenAndSpend(dir) : Seen{}; }, true, true, 1250,
+         true},
         {"ReadOnlyDirectory",
          [](const fs::path& dir) {
              fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-             return [dir] { fs::permissions(dir, fs::perms::owner_all); };
+             return [dir] {
+                 fs::permissions(dir, fs::perms::owner_all);
+             };
          },
-         [](const fs::path& dir) { return DropRoot(dir) ? OpenAndSpend(dir) : Seen{}; }, true, true, 1250, true},
+         [](const fs::path& dir) { return DropRoot(dir) ? OpenAndSpend(dir) : Seen{}; }, true, true, 1250,
+         true},
         {"OutOfFileDescriptors", Nothing,
          [](const fs::path& dir) {
              // The sanitizers check some calls through a pipe, which a process out of descriptors
@@ -295,8 +302,8 @@ TEST_F(StoreFaultTest, AValueOutsideThirtyTwoBitsReadsAsTheDefaultEverywhereAndI
     SettingsStore::Open(dir_)->SetInt("totalCoins", 5);
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open((dir_ / "settings.db").c_str(), &raw), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(raw, "UPDATE settings SET int_value = 3000000000 WHERE key = 'totalCoins'", nullptr,
-                           nullptr, nullptr),
+    ASSERT_EQ(sqlite3_exec(raw, "UPDATE settings SET int_value = 3000000000 WHERE key = 'totalCoins'",
+                           nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(raw);
 

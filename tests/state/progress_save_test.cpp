@@ -123,7 +123,9 @@ TEST_F(KillAtEveryWriteTest, AResultIsOnDiskWholeOrNotAtAll) {
              prefs::SetInt(keys::totalCoins, 100);
              prefs::SetInt(keys::TotalLevelsToUnlock, 2);
          },
-         [] { progress::SaveLevelWin({2, 3, 5, 250, 3}); },
+         [] {
+             progress::SaveLevelWin({2, 3, 5, 250, 3});
+         },
          {{keys::StarsGainedInEachLevel(2), "3"},
           {std::string(keys::TotalStarsGainedInAllLevels), "5"},
           {std::string(keys::totalCoins), "350"},
