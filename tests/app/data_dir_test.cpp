@@ -65,7 +65,8 @@ TEST(DataDirTest, AReadOnlySaveFileShowsItsProgressAndSaysItWillNotBeSaved) {
         chmod(dir.path().c_str(), 0755);
         prefix = "/usr/bin/setpriv --reuid=nobody --regid=nogroup --clear-groups ";
     }
-    fs::permissions(data / "settings.db", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(data / "settings.db",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const auto before = fs::last_write_time(data / "settings.db");
 
     const GameRun run = RunGame(prefix, "--headless --frames 30 --report json --data-dir " + data.string());

@@ -25,7 +25,8 @@ TEST_F(SaveNoticeTest, TheHudSaysSoWhileProgressIsNotBeingSavedAndClearsWhenItIs
 
     engine::SettingsStore& store = engine::SettingsStore::Current();
     bool diskFull = true;
-    store.SetWriteHookForTesting([&diskFull](std::string_view) { return diskFull ? SQLITE_FULL : SQLITE_OK; });
+    store.SetWriteHookForTesting(
+        [&diskFull](std::string_view) { return diskFull ? SQLITE_FULL : SQLITE_OK; });
     progress::AddCoins(250);
     RunFor(1.0);
     EXPECT_TRUE(NoticeShown());
