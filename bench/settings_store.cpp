@@ -19,8 +19,9 @@ fs::path MakeTempDir() {
     return pattern;
 }
 
-// Every SetInt is its own committed transaction, which is what game code does (no batching), so
-// this rate is the ceiling on how many saved-progress writes a frame can afford.
+// A SetInt outside a batch is its own committed transaction, as the game's single settings (the
+// sound switch, the share flag) are, so this rate is the ceiling on how many lone writes a frame
+// can afford.
 void BM_CommittedSetInt(benchmark::State& state) {
     const fs::path dir = MakeTempDir();
     if (dir.empty()) {
@@ -66,5 +67,29 @@ void BM_GetInt(benchmark::State& state) {
     fs::remove_all(dir, ec);
 }
 BENCHMARK(BM_GetInt)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// A result (a won level) writes four keys in one transaction: what one such commit costs.
+void BM_BatchedResult(benchmark::State& state) {
+    const fs::path dir = MakeTempDir();
+    if (dir.empty()) {
+        state.SkipWithError("no temporary directory");
+        return;
+    }
+    {
+        auto store = engine::SettingsStore::Open(dir);
+        int i = 0;
+        for (auto _ : state) {
+            engine::SettingsStore::Batch batch(*store);
+            store->SetInt("StarsGainedInEachLevel3", i % 4);
+            store->SetInt("TotalStarsGainedInAllLevels", i);
+            store->SetInt("totalCoins", i * 250);
+            store->SetInt("TotalLevelsToUnlock", 4);
+            ++i;
+        }
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+BENCHMARK(BM_BatchedResult)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace

@@ -142,6 +142,8 @@ void Game::Step(double dt) {
     const double frameTime = dt > 0.0 ? dt : 1.0 / options_.fps;
     RunScriptActions();
     engine_->Frame(static_cast<float>(frameTime));
+    // Writes that found the store busy are retried here, never waited for inside a frame.
+    store_->Flush();
 }
 
 void Game::RunHeadless(const std::function<bool()>& stop) {

@@ -14,10 +14,16 @@ namespace {
 
 int PrintSettings(const std::string& dataDir) {
     auto store = engine::SettingsStore::Open(dataDir);
+    if (const std::string problem = store->SaveProblem(); !problem.empty()) {
+        std::cerr << "steelrail: " << problem << '\n';
+    }
     for (const auto& entry : store->All()) {
         const bool isInt = entry.type == engine::SettingsStore::Entry::Type::Int;
-        std::cout << entry.key << '\t' << (isInt ? "int" : "string") << '\t'
-                  << (isInt ? std::to_string(entry.intValue) : entry.text) << '\n';
+        std::string value = isInt ? std::to_string(entry.intValue) : entry.text;
+        if (entry.outOfRange) {
+            value += " (stored " + std::to_string(*entry.outOfRange) + ", outside 32 bits)";
+        }
+        std::cout << entry.key << '\t' << (isInt ? "int" : "string") << '\t' << value << '\n';
     }
     return 0;
 }
@@ -44,6 +50,12 @@ int RunGame(int argc, char** argv) {
             std::cerr << "steelrail: the run did not start\n";
             return 2;
         }
+    }
+    std::string held;
+    const auto lock = engine::DataDirLock::Acquire(options.dataDir, held);
+    if (!lock) {
+        std::cerr << "steelrail: " << held << "; the run did not start\n";
+        return 2;
     }
     Game game(options, std::move(script));
     game.Start();

@@ -82,29 +82,18 @@ void GamePlayManager::Levels_LevelCompleted() {
     GlobalVariables::mGameState = eGAME_STATE::LevelComplete;
     const levelselectionNew& page = levelselectionNew::mee();
     GlobalVariables::iCurrentLevel = page.OpenLevelNUm + 1;
-    const std::string starsKey = keys::StarsGainedInEachLevel(GlobalVariables::iCurrentLevel);
-    if (prefs::GetInt(starsKey) < unlockedStars) {
-        prefs::SetInt(starsKey, unlockedStars);
-    }
-    int total = 0;
-    for (int level = 1; level <= GlobalVariables::iTotalLevels; ++level) {
-        total += prefs::GetInt(keys::StarsGainedInEachLevel(level));
-    }
-    prefs::SetInt(keys::TotalStarsGainedInAllLevels, total);
     coinsColledted = 0;
     if (_scrLevelData) {
         const int rewards[] = {0, _scrLevelData->mi_CoinReward1, _scrLevelData->mi_CoinReward2,
                                _scrLevelData->mi_CoinReward3};
         coinsColledted = rewards[std::clamp(unlockedStars, 0, 3)];
     }
-    GameManager::totalCoins = prefs::GetInt(keys::totalCoins) + coinsColledted;
-    prefs::SetInt(keys::totalCoins, GameManager::totalCoins);
+    GlobalVariables::iNextLevelToUnlock = std::min(page.OpenLevelNUm + 2, GlobalVariables::iTotalLevels);
+    GameManager::totalCoins =
+        progress::SaveLevelWin({GlobalVariables::iCurrentLevel, unlockedStars, GlobalVariables::iTotalLevels,
+                                coinsColledted, GlobalVariables::iNextLevelToUnlock});
     Invoke(
         "fillLevelComplete", [this] { FillLevelCompletePopup(); }, 0.5f);
-    GlobalVariables::iNextLevelToUnlock = std::min(page.OpenLevelNUm + 2, GlobalVariables::iTotalLevels);
-    if (GlobalVariables::iNextLevelToUnlock >= prefs::GetInt(keys::TotalLevelsToUnlock)) {
-        prefs::SetInt(keys::TotalLevelsToUnlock, GlobalVariables::iNextLevelToUnlock);
-    }
     if (auto* sound = SoundController::Instance()) {
         sound->PlayLevelComplete();
     }
@@ -149,8 +138,7 @@ void GamePlayManager::OnLevelCompleted() {
     }
     SetText(_LC_Rewards, std::to_string(prize));
     SetText(_LC_TotalCoins, std::to_string(GameManager::totalCoins));
-    GameManager::totalCoins = prize + prefs::GetInt(keys::totalCoins);
-    prefs::SetInt(keys::totalCoins, GameManager::totalCoins);
+    GameManager::totalCoins = progress::AddCoins(prize);
     OpenLevelCompletePopup();
 }
 

@@ -88,8 +88,8 @@ void GamePlayManager::OnHornClick() {
         SetWarningText("+250XP", kGood, 0.0f);
     } else {
         SetWarningText("+250 Coins", kGood, 0.0f);
-        InGameCoins += 250;
-        prefs::SetInt(keys::totalCoins, prefs::GetInt(keys::totalCoins) + 250);
+        InGameCoins = prefs::SaturatingAdd(InGameCoins, 250);
+        progress::AddCoins(250);
     }
 }
 
@@ -103,10 +103,7 @@ void GamePlayManager::OnResetHornBool(bool isEnable) {
         } else {
             SetWarningText("-50 Coins", kBad, 0.0f);
             InGameCoins = std::max(0, InGameCoins - rule_costs::kHornCoins);
-            const int balance = prefs::GetInt(keys::totalCoins);
-            if (balance >= rule_costs::kHornCoins) {
-                prefs::SetInt(keys::totalCoins, balance - rule_costs::kHornCoins);
-            }
+            progress::SpendCoins(rule_costs::kHornCoins);
         }
     }
     mb_HornEnabled = isEnable;
@@ -126,10 +123,7 @@ void GamePlayManager::OnSignalBroke() {
                    0.0f);
     InGameCoins = std::max(0, InGameCoins - rule_costs::kSignalCoins);
     if (GameManager::Instance()) {
-        const int balance = prefs::GetInt(keys::totalCoins);
-        if (balance >= rule_costs::kSignalCoins) {
-            prefs::SetInt(keys::totalCoins, balance - rule_costs::kSignalCoins);
-        }
+        progress::SpendCoins(rule_costs::kSignalCoins);
     }
 }
 
@@ -249,11 +243,12 @@ void GamePlayManager::OnStationStop() {
     if (_trainMovementScript) {
         _trainMovementScript->OpenDoor();
     }
+    GameManager* counted = nullptr;
     if (!GlobalVariables::isMultiPlayerMode) {
         OnStationReacheStartAniamtion();
         if (auto* gm = GameManager::Instance()) {
-            gm->stationCount += 1;
-            prefs::SetInt(keys::stationCount, gm->stationCount);
+            gm->stationCount = prefs::SaturatingAdd(gm->stationCount, 1);
+            counted = gm;
             levelManager::stationsreached += 1;
         }
         if (IsCampaign()) {
@@ -262,11 +257,18 @@ void GamePlayManager::OnStationStop() {
         }
     }
     GameTimerHandler* timer = GameTimerHandler::Instance();
+    int paid = 0;
     if (!levelManager::LevelMode && !GlobalVariables::isMultiPlayerMode && timer && timer->isTimmerUpdate) {
-        InGameCoins += 500;
+        InGameCoins = prefs::SaturatingAdd(InGameCoins, 500);
         SetWarningText("+500 Coins", kGood, 0.0f);
-        prefs::SetInt(keys::totalCoins, prefs::GetInt(keys::totalCoins) + 500);
+        paid = 500;
         timer->isTimmerUpdate = false;
+    }
+    // The stop count and the coins it pays are one result on disk.
+    if (counted) {
+        progress::SaveStationStop(counted->stationCount, paid);
+    } else if (paid != 0) {
+        progress::AddCoins(paid);
     }
     Invoke(
         "CheckForLevelComplete", [this] { CheckForLevelComplete(); }, 5.0f);

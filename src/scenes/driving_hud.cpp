@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ads/ad_manager.h"
+#include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -18,6 +19,7 @@
 #include "scenes/ui_layout.h"
 #include "state/game_manager.h"
 #include "state/prefs.h"
+#include "ui_kit/ui_builder.h"
 #include "world/driving_aids.h"
 #include "world/train_break_script.h"
 
@@ -39,8 +41,7 @@ void HoldToBrake(engine::Button& button, TrainBreakScript* script) {
 
 /// Into the saved balance and the manager's copy of it, as a train purchase takes them out.
 void PayCoins(int coins) {
-    GameManager::totalCoins = prefs::GetInt(keys::totalCoins) + coins;
-    prefs::SetInt(keys::totalCoins, GameManager::totalCoins);
+    GameManager::totalCoins = progress::AddCoins(coins);
     AdManager::ShowToast("+" + std::to_string(coins) + " coins");
 }
 
@@ -94,6 +95,50 @@ std::function<void(engine::GameObject&)> ToAids(DrivingAids*& aids,
             (aids->*slot) = o.GetComponent<engine::Text>();
         }
     };
+}
+
+/// A one-line note while progress is not being saved (a read-only or busy save file, a full disk),
+/// so the player learns it before driving a run that will not count. It follows the store: the
+/// note appears when saving stops and goes when it works again.
+class SaveNotice : public engine::Behaviour {
+public:
+    engine::Ref<engine::GameObject> panel;
+    engine::Ref<engine::Text> text;
+
+    void Update() override {
+        // The store keeps the reason under a lock; twice a second is soon enough for a note.
+        if (framesUntilCheck_-- > 0) {
+            return;
+        }
+        framesUntilCheck_ = 30;
+        std::string problem = engine::SettingsStore::Current().SaveProblem();
+        // The player needs the what, not the path and error code in parentheses (those are logged).
+        problem = problem.substr(0, problem.find(" ("));
+        if (text && text->text != problem) {
+            text->text = problem;
+        }
+        if (panel && panel->activeSelf() != !problem.empty()) {
+            panel->SetActive(!problem.empty());
+        }
+    }
+
+private:
+    int framesUntilCheck_ = 0;
+};
+
+void AddSaveNotice(UiBuilder& ui) {
+    engine::GameObject* canvas = ui.Canvas("SaveNoticeCanvas", 5);
+    engine::GameObject* panel =
+        ui.Panel(canvas, "SaveNotice", {{0.5f, 0.0f}, {0.0f, 210.0f}, {760.0f, 44.0f}},
+                 {0.12f, 0.16f, 0.22f, 0.88f}, 16.0f);
+    engine::Text* text = ui.Label(panel, "SaveNoticeText", {{0.5f, 0.5f}, {0.0f, 0.0f}, {730.0f, 36.0f}}, "",
+                                  20.0f, {0.97f, 0.78f, 0.25f, 1.0f});
+    PassThrough(*panel);
+    PassThrough(text->gameObject());
+    auto* notice = canvas->AddComponent<SaveNotice>();
+    notice->panel = panel;
+    notice->text = text;
+    notice->Update();
 }
 
 } // namespace
@@ -171,4 +216,5 @@ void BuildDrivingHud(UiBuilder& ui, RunKind run) {
         {"BranchHintText", ToAids(aids, &DrivingAids::branchText)},
     };
     BuildUiLayout(ui, layout, wiring);
+    AddSaveNotice(ui);
 }

@@ -82,6 +82,7 @@ void GameManager::SetToSavedData() {
     if (prefs::GetInt(keys::PlayerPref) != 0) {
         return;
     }
+    prefs::Batch batch;
     prefs::SetInt(keys::iShareRateCounter, 0);
     prefs::SetInt(keys::stationCount, 0);
     prefs::SetInt(keys::distance, 0);
@@ -144,12 +145,12 @@ void GameManager::SetCurrentValueToDB(int pIndex, GAME_STATE _gState) {
 }
 
 bool GameManager::RequestToBuyTrain(int buyCost, int _trainID, GAME_STATE _gState) {
-    const int balance = prefs::GetInt(keys::totalCoins);
-    if (balance < buyCost) {
+    // The price and the ownership are one purchase on disk.
+    prefs::Batch batch;
+    if (!progress::SpendCoins(buyCost)) {
         return false;
     }
-    totalCoins = balance - buyCost;
-    prefs::SetInt(keys::totalCoins, totalCoins);
+    totalCoins = prefs::GetInt(keys::totalCoins);
     SetCurrentValueToDB(_trainID, _gState);
     return true;
 }
@@ -159,14 +160,12 @@ void GameManager::RequestToUnlockTrain(int _trainID, GAME_STATE _gState) {
 }
 
 bool GameManager::RequestTopayEntryFee(int buyCost, int /*mpVersion*/, int pindex) {
-    const int balance = prefs::GetInt(keys::totalCoins);
-    if (balance < buyCost) {
+    if (!progress::SpendCoins(buyCost)) {
         Tell(listeners.toast, std::string("Not Enough Coins...Play Career Mode"));
         return false;
     }
     multiplayerEntryFee = buyCost;
     pathIndex = pindex;
-    prefs::SetInt(keys::totalCoins, balance - buyCost);
     Tell(listeners.entryFeePaid);
     if (engine::Engine::hasCurrent()) {
         engine::Engine::current().LoadScene("TrainSelectionPage");

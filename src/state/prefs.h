@@ -1,13 +1,32 @@
 #pragma once
 
+#include <algorithm>
+#include <climits>
 #include <string>
 #include <string_view>
 
 #include "engine/settings/settings_store.h"
 
 /// The saved progress as game code uses it: 32-bit integers and strings by key, a missing
-/// integer reads 0 and a missing string "" unless a default is passed, every set written at once.
+/// integer reads 0 and a missing string "" unless a default is passed. Every set is seen at once;
+/// sets made under one Batch reach the file together or not at all.
 namespace prefs {
+
+/// Groups the sets of one result (a win, a station, a purchase) into one transaction.
+class Batch {
+public:
+    Batch() : batch_(engine::SettingsStore::Current()) {}
+
+private:
+    engine::SettingsStore::Batch batch_;
+};
+
+/// a + b clamped to the 32-bit range, so a balance near the top stays at the top instead of
+/// wrapping negative.
+constexpr int SaturatingAdd(int a, int b) {
+    const long long sum = static_cast<long long>(a) + static_cast<long long>(b);
+    return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+}
 
 inline int GetInt(std::string_view key, int def = 0) {
     return engine::SettingsStore::Current().GetInt(key, def);
@@ -54,3 +73,61 @@ inline std::string StarsGainedInEachLevel(int level) {
     return "StarsGainedInEachLevel" + std::to_string(level);
 }
 } // namespace keys
+
+/// The writes behind the game's results, each in one transaction.
+namespace progress {
+
+/// Adds `coins` to the saved balance (saturating) and returns the new balance.
+inline int AddCoins(int coins) {
+    const int balance = prefs::SaturatingAdd(prefs::GetInt(keys::totalCoins), coins);
+    prefs::SetInt(keys::totalCoins, balance);
+    return balance;
+}
+
+/// Takes `cost` coins if the balance covers it; false (and nothing taken) otherwise.
+inline bool SpendCoins(int cost) {
+    const int balance = prefs::GetInt(keys::totalCoins);
+    if (cost < 0 || balance < cost) {
+        return false;
+    }
+    prefs::SetInt(keys::totalCoins, balance - cost);
+    return true;
+}
+
+struct LevelWin {
+    int level = 1;       ///< the level just won
+    int stars = 0;       ///< stars earned this time (only a better result is kept)
+    int totalLevels = 0; ///< levels whose best stars add up to the total
+    int coins = 0;       ///< the reward
+    int nextLevel = 1;   ///< the level this win unlocks
+};
+
+/// A won level: best stars, star total, coins and unlock together. Returns the new balance.
+inline int SaveLevelWin(const LevelWin& win) {
+    prefs::Batch batch;
+    const std::string starsKey = keys::StarsGainedInEachLevel(win.level);
+    if (prefs::GetInt(starsKey) < win.stars) {
+        prefs::SetInt(starsKey, win.stars);
+    }
+    int total = 0;
+    for (int level = 1; level <= win.totalLevels; ++level) {
+        total = prefs::SaturatingAdd(total, prefs::GetInt(keys::StarsGainedInEachLevel(level)));
+    }
+    prefs::SetInt(keys::TotalStarsGainedInAllLevels, total);
+    const int balance = AddCoins(win.coins);
+    if (win.nextLevel >= prefs::GetInt(keys::TotalLevelsToUnlock)) {
+        prefs::SetInt(keys::TotalLevelsToUnlock, win.nextLevel);
+    }
+    return balance;
+}
+
+/// An endless-mode station stop: the stop count and the coins it pays, together.
+inline void SaveStationStop(int stationCount, int coins) {
+    prefs::Batch batch;
+    prefs::SetInt(keys::stationCount, stationCount);
+    if (coins != 0) {
+        AddCoins(coins);
+    }
+}
+
+} // namespace progress

@@ -8,6 +8,13 @@
 #include <optional>
 #include <system_error>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include <fmt/chrono.h>
 #include <fmt/format.h>
 #include <sqlite3.h>
@@ -21,9 +28,15 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kFileName = "settings.db";
-// Long enough that another process holding the write lock for a moment (a single-row commit takes
-// well under a millisecond) never surfaces as an error here.
-constexpr int kBusyTimeoutMs = 5000;
+constexpr const char* kLockName = "steelrail.lock";
+// Opening and closing happen outside the frame loop, so they may wait out another process's
+// commit (a single-row commit takes well under a millisecond).
+constexpr int kOpenBusyTimeoutMs = 2000;
+// Sets happen inside a frame: a store held by someone else must not stall it. A set that finds
+// the file busy stays pending and is retried on a later call.
+constexpr int kFrameBusyTimeoutMs = 2;
+// Only a store that stays busy this long is worth telling anyone about.
+constexpr double kBusyReportSeconds = 5.0;
 constexpr const char* kIntType = "int";
 constexpr const char* kStringType = "string";
 
@@ -75,10 +88,13 @@ const char* StatementSql(int which) {
 /// How an attempt to open the file went, which decides what we may do to the file afterwards.
 enum class Verdict {
     Ok,
-    Unusable, ///< not a database, damaged, wrong schema or not writable: safe to move aside
-    Busy,     ///< another process holds it: the file is fine, so it must not be touched
-    Failed,   ///< I/O or resource trouble: moving the file would not help
+    Unusable,    ///< not a database, damaged or with the wrong schema: safe to move aside
+    Busy,        ///< another process holds it: the file is fine, so it must not be touched
+    NotWritable, ///< readable at best (read-only file, directory or mount): never moved
+    Failed,      ///< I/O or resource trouble (out of descriptors, disk full): never moved
 };
+
+enum class OpenMode { Memory, ReadWrite, ReadOnly, Immutable };
 
 struct Attempt {
     sqlite3* db = nullptr;
@@ -91,21 +107,37 @@ Verdict Classify(int rc) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
     case SQLITE_FORMAT:
-    case SQLITE_READONLY:
-    case SQLITE_CANTOPEN:
-    case SQLITE_PERM:
-    case SQLITE_SCHEMA:
         return Verdict::Unusable;
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         return Verdict::Busy;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return Verdict::NotWritable;
     default:
         return Verdict::Failed;
     }
 }
 
 std::string Describe(sqlite3* db, int rc) {
-    return fmt::format("{} ({})", db ? sqlite3_errmsg(db) : sqlite3_errstr(rc), rc);
+    std::string text = fmt::format("{} ({})", db ? sqlite3_errmsg(db) : sqlite3_errstr(rc), rc);
+    if (const int err = db ? sqlite3_system_errno(db) : 0; err != 0) {
+        text += fmt::format(": {}", std::strerror(err));
+    }
+    return text;
+}
+
+/// A file name as an SQLite URI, for the read-only ways of opening it.
+std::string FileUri(const std::string& path, const char* query) {
+    std::string uri = "file:";
+    for (const char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?" + query;
 }
 
 /// Runs a statement that returns at most one interesting text value (a pragma answer).
@@ -153,33 +185,46 @@ Attempt Fail(Attempt attempt, Verdict verdict, std::string reason) {
 /// Opens the database and proves it usable before anyone relies on it: SQLite opens files lazily,
 /// so a garbage file only shows itself at the first statement, and damage deeper in the file only
 /// through an integrity check.
-Attempt OpenChecked(const std::string& location, bool inMemory) {
+Attempt OpenChecked(const std::string& path, OpenMode mode) {
     Attempt attempt;
-    int rc = sqlite3_open_v2(location.c_str(), &attempt.db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    std::string location = path;
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (mode == OpenMode::ReadOnly || mode == OpenMode::Immutable) {
+        // Immutable is for a WAL file in a directory we cannot write: SQLite cannot make the
+        // shared-memory index there, and nothing else can be writing a file nobody may write.
+        location = FileUri(path, mode == OpenMode::ReadOnly ? "mode=ro" : "immutable=1");
+        flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+    }
+    const bool readOnly = mode == OpenMode::ReadOnly || mode == OpenMode::Immutable;
+    int rc = sqlite3_open_v2(location.c_str(), &attempt.db, flags, nullptr);
     if (rc != SQLITE_OK) {
         return Fail(attempt, Classify(rc), Describe(attempt.db, rc));
     }
     sqlite3_extended_result_codes(attempt.db, 1);
-    sqlite3_busy_timeout(attempt.db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(attempt.db, kOpenBusyTimeoutMs);
     // Until the file has proved sound, closing must neither checkpoint a WAL into it nor delete
     // the WAL: a rejected database is moved aside with its companions exactly as they were.
     sqlite3_db_config(attempt.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
-    if (!inMemory) {
-        std::optional<std::string> mode;
-        rc = QueryText(attempt.db, "PRAGMA journal_mode=WAL", mode);
+    if (mode == OpenMode::ReadWrite && sqlite3_db_readonly(attempt.db, "main") == 1) {
+        return Fail(attempt, Verdict::NotWritable, "the file is read-only");
+    }
+    if (mode == OpenMode::ReadWrite) {
+        std::optional<std::string> journal;
+        rc = QueryText(attempt.db, "PRAGMA journal_mode=WAL", journal);
         if (rc != SQLITE_OK) {
             return Fail(attempt, Classify(rc), Describe(attempt.db, rc));
         }
-        if (mode != "wal") {
-            Logger()->warn("{}: journal mode is '{}', not WAL", location, mode.value_or("?"));
+        if (journal != "wal") {
+            Logger()->warn("{}: journal mode is '{}', not WAL", path, journal.value_or("?"));
         }
         std::optional<std::string> ignored;
         rc = QueryText(attempt.db, "PRAGMA synchronous=NORMAL", ignored);
         if (rc != SQLITE_OK) {
             return Fail(attempt, Classify(rc), Describe(attempt.db, rc));
         }
+    }
+    if (mode != OpenMode::Memory) {
         std::optional<std::string> check;
         rc = QueryText(attempt.db, "PRAGMA quick_check", check);
         if (rc != SQLITE_OK) {
@@ -190,9 +235,6 @@ Attempt OpenChecked(const std::string& location, bool inMemory) {
             std::replace(report.begin(), report.end(), '\n', ' ');
             return Fail(attempt, Verdict::Unusable, "integrity check: " + report);
         }
-        if (sqlite3_db_readonly(attempt.db, "main") == 1) {
-            return Fail(attempt, Verdict::Unusable, "the file is read-only");
-        }
     }
 
     for (const TableSchema& table : Schema()) {
@@ -202,6 +244,9 @@ Attempt OpenChecked(const std::string& location, bool inMemory) {
             return Fail(attempt, Classify(rc), Describe(attempt.db, rc));
         }
         if (columns.empty()) {
+            if (readOnly) {
+                continue; // nothing saved yet; its statements simply stay unprepared
+            }
             rc = sqlite3_exec(attempt.db, table.create, nullptr, nullptr, nullptr);
             if (rc != SQLITE_OK) {
                 return Fail(attempt, Classify(rc), Describe(attempt.db, rc));
@@ -214,6 +259,7 @@ Attempt OpenChecked(const std::string& location, bool inMemory) {
         }
     }
     sqlite3_db_config(attempt.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    sqlite3_busy_timeout(attempt.db, kFrameBusyTimeoutMs);
     return attempt;
 }
 
@@ -301,14 +347,27 @@ std::unique_ptr<SettingsStore> g_fallback;
 
 } // namespace
 
-SettingsStore::SettingsStore(sqlite3* db, fs::path file, bool persistent)
-    : db_(db), file_(std::move(file)), persistent_(persistent) {}
+SettingsStore::SettingsStore(sqlite3* db, fs::path file, bool persistent, bool readOnly)
+    : db_(db), file_(std::move(file)), persistent_(persistent), readOnly_(readOnly) {}
 
 SettingsStore::~SettingsStore() {
     {
         std::lock_guard lock(g_currentMutex);
         if (g_current == this) {
             g_current = nullptr;
+        }
+    }
+    {
+        std::lock_guard lock(mutex_);
+        batchDepth_ = 0;
+        if (db_ && !pending_.empty() && !readOnly_) {
+            // The last chance: no frame is waiting any more, so another process's commit may be waited out.
+            sqlite3_busy_timeout(db_, kOpenBusyTimeoutMs);
+            FlushLocked();
+            if (!pending_.empty()) {
+                Logger()->error("{} settings change(s) could not be saved: {}", pending_.size(),
+                                problem_.empty() ? std::string("the save file stayed busy") : problem_);
+            }
         }
     }
     for (sqlite3_stmt* stmt : statements_) {
@@ -318,44 +377,67 @@ SettingsStore::~SettingsStore() {
 }
 
 std::unique_ptr<SettingsStore> SettingsStore::OpenInMemory() {
-    Attempt attempt = OpenChecked(":memory:", true);
+    Attempt attempt = OpenChecked(":memory:", OpenMode::Memory);
     if (attempt.verdict != Verdict::Ok) {
         Logger()->error("could not open an in-memory settings store: {}", attempt.reason);
     }
-    std::unique_ptr<SettingsStore> store(new SettingsStore(attempt.db, {}, false));
+    std::unique_ptr<SettingsStore> store(new SettingsStore(attempt.db, {}, false, false));
     store->Prepare();
     return store;
 }
 
 std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& dataDir) {
+    auto inMemory = [](const std::string& why) {
+        auto store = OpenInMemory();
+        store->ReportProblem("Progress will not be saved: " + why, true);
+        return store;
+    };
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     if (ec || !fs::is_directory(dataDir, ec)) {
-        Logger()->error("cannot use data directory {} ({}); settings will not be saved", dataDir.string(),
-                        ec ? ec.message() : "not a directory");
-        return OpenInMemory();
+        return inMemory(fmt::format("the data directory cannot be used ({}: {})", dataDir.string(),
+                                    ec ? ec.message() : "not a directory"));
     }
 
     const fs::path file = dataDir / kFileName;
-    Attempt attempt = OpenChecked(file.string(), false);
+    Attempt attempt = OpenChecked(file.string(), OpenMode::ReadWrite);
     if (attempt.verdict == Verdict::Unusable) {
         Logger()->warn("settings database {} is unusable: {}; starting a fresh one", file.string(),
                        attempt.reason);
         if (MoveAside(file)) {
-            attempt = OpenChecked(file.string(), false);
+            attempt = OpenChecked(file.string(), OpenMode::ReadWrite);
         }
     }
-    if (attempt.verdict != Verdict::Ok) {
-        Logger()->error("cannot open settings database {}: {}; settings will not be saved", file.string(),
-                        attempt.reason);
-        return OpenInMemory();
+    if (attempt.verdict == Verdict::Ok) {
+        std::unique_ptr<SettingsStore> store(new SettingsStore(attempt.db, file, true, false));
+        if (!store->Prepare()) {
+            return inMemory("the save file cannot be used");
+        }
+        return store;
+    }
+    if (attempt.verdict == Verdict::Unusable) {
+        return inMemory(fmt::format("a fresh save file cannot be started ({})", attempt.reason));
     }
 
-    std::unique_ptr<SettingsStore> store(new SettingsStore(attempt.db, file, true));
-    if (!store->Prepare()) {
-        return OpenInMemory();
+    // The file is sound but cannot be written (or could not be opened just now): show the
+    // player's progress if it can at least be read, and never move it.
+    const std::string why = attempt.reason;
+    std::error_code exists;
+    if (fs::exists(file, exists)) {
+        Attempt reading = OpenChecked(file.string(), OpenMode::ReadOnly);
+        if (reading.verdict != Verdict::Ok && reading.verdict != Verdict::Unusable) {
+            reading = OpenChecked(file.string(), OpenMode::Immutable);
+        }
+        if (reading.verdict == Verdict::Ok) {
+            std::unique_ptr<SettingsStore> store(new SettingsStore(reading.db, file, true, true));
+            store->Prepare();
+            store->ReportProblem(
+                fmt::format("Progress will not be saved: the save file cannot be written ({})", why), true);
+            return store;
+        }
+        Logger()->error("cannot read settings database {} either: {}", file.string(), reading.reason);
     }
-    return store;
+    return inMemory(fmt::format("the save file cannot be opened ({}: {})", file.string(), why));
 }
 
 SettingsStore& SettingsStore::Current() {
@@ -381,15 +463,16 @@ bool SettingsStore::Prepare() {
     }
     const int count = static_cast<int>(Stmt::Count);
     statements_.assign(static_cast<size_t>(count), nullptr);
+    bool ok = true;
     for (int i = 0; i < count; ++i) {
         const int rc = sqlite3_prepare_v3(db_, StatementSql(i), -1, SQLITE_PREPARE_PERSISTENT,
                                           &statements_[static_cast<size_t>(i)], nullptr);
-        if (rc != SQLITE_OK) {
+        if (rc != SQLITE_OK && !readOnly_) {
             Logger()->error("cannot prepare settings statement {}: {}", i, Describe(db_, rc));
-            return false;
+            ok = false;
         }
     }
-    return true;
+    return ok;
 }
 
 sqlite3_stmt* SettingsStore::Statement(Stmt which) {
@@ -397,50 +480,216 @@ sqlite3_stmt* SettingsStore::Statement(Stmt which) {
     return index < statements_.size() ? statements_[index] : nullptr;
 }
 
+int SettingsStore::Step(sqlite3_stmt* stmt, std::string_view step) {
+    if (hook_) {
+        if (const int rc = hook_(step); rc != SQLITE_OK) {
+            return rc;
+        }
+    }
+    return sqlite3_step(stmt);
+}
+
+int SettingsStore::Exec(const char* sql, std::string_view step) {
+    if (hook_) {
+        if (const int rc = hook_(step); rc != SQLITE_OK) {
+            return rc;
+        }
+    }
+    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+}
+
 void SettingsStore::Write(sqlite3_stmt* stmt, std::string_view what) {
-    const int rc = sqlite3_step(stmt);
+    if (readOnly_) {
+        return;
+    }
+    const int rc = Step(stmt, what);
     if (rc != SQLITE_DONE) {
         Logger()->error("could not {}: {}", what, Describe(db_, rc));
     }
 }
 
-int SettingsStore::GetInt(std::string_view key, int def) {
-    std::lock_guard lock(mutex_);
+void SettingsStore::ReportProblem(const std::string& problem, bool error) {
+    if (problem == problem_) {
+        return;
+    }
+    problem_ = problem;
+    if (error) {
+        Logger()->error("{}", problem);
+    } else {
+        Logger()->warn("{}", problem);
+    }
+}
+
+std::optional<long long> SettingsStore::StoredInt(std::string_view key, bool& found) {
+    found = false;
     sqlite3_stmt* stmt = Statement(Stmt::Get);
     if (!stmt) {
-        return def;
+        return std::nullopt;
     }
     StatementUse use(stmt);
     if (!BindText(stmt, 1, key) || sqlite3_step(stmt) != SQLITE_ROW) {
-        return def;
+        return std::nullopt;
     }
+    found = true;
     if (ColumnView(stmt, 0) != kIntType) {
+        return std::nullopt;
+    }
+    return sqlite3_column_int64(stmt, 1);
+}
+
+void SettingsStore::Stage(std::string_view key, std::optional<Entry> value) {
+    auto it = pending_.find(key);
+    if (it == pending_.end()) {
+        bool found = false;
+        const std::optional<long long> old = StoredInt(key, found);
+        if (old && (*old < INT_MIN || *old > INT_MAX)) {
+            // Not silent: the log keeps the number the file held for anyone repairing it.
+            Logger()->warn("replacing {}'s stored {}, which does not fit 32 bits", key, *old);
+        }
+        it = pending_.emplace(std::string(key), Pending{}).first;
+    }
+    it->second.value = std::move(value);
+    if (batchDepth_ == 0) {
+        FlushLocked();
+    }
+}
+
+void SettingsStore::FlushLocked() {
+    if (pending_.empty() || batchDepth_ > 0 || readOnly_ || !db_) {
+        return;
+    }
+    sqlite3_stmt* upsert = Statement(Stmt::Upsert);
+    sqlite3_stmt* remove = Statement(Stmt::Delete);
+    if (!upsert || !remove) {
+        return;
+    }
+    // Everything pending goes in one transaction, so a batch retried later with newer sets
+    // still lands whole.
+    int rc = Exec("BEGIN IMMEDIATE", "begin");
+    bool ok = rc == SQLITE_OK;
+    for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
+        const std::string& key = it->first;
+        const std::optional<Entry>& value = it->second.value;
+        sqlite3_stmt* stmt = value ? upsert : remove;
+        StatementUse use(stmt);
+        if (!BindText(stmt, 1, key)) {
+            ok = false;
+            rc = SQLITE_TOOBIG;
+            break;
+        }
+        if (value) {
+            const bool isInt = value->type == Entry::Type::Int;
+            BindText(stmt, 2, isInt ? kIntType : kStringType);
+            if (isInt) {
+                sqlite3_bind_int64(stmt, 3, value->intValue);
+                sqlite3_bind_null(stmt, 4);
+            } else {
+                sqlite3_bind_null(stmt, 3);
+                if (!BindText(stmt, 4, value->text)) {
+                    ok = false;
+                    rc = SQLITE_TOOBIG;
+                    break;
+                }
+            }
+        }
+        rc = Step(stmt, (value ? "set " : "delete ") + key);
+        ok = rc == SQLITE_DONE;
+    }
+    if (ok) {
+        rc = Exec("COMMIT", "commit");
+        ok = rc == SQLITE_OK;
+    }
+    if (!ok) {
+        if (!sqlite3_get_autocommit(db_)) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        const int primary = rc & 0xff;
+        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+            const double now = NowSeconds();
+            if (busySince_ == 0.0) {
+                busySince_ = now;
+            } else if (now - busySince_ >= kBusyReportSeconds) {
+                ReportProblem("Progress is not being saved: another program keeps the save file busy", false);
+            }
+        } else {
+            ReportProblem(fmt::format("Progress is not being saved: {}", sqlite3_errstr(rc)), true);
+        }
+        return;
+    }
+    pending_.clear();
+    busySince_ = 0.0;
+    if (persistent_ && !problem_.empty()) {
+        Logger()->info("progress is being saved again");
+        problem_.clear();
+    }
+}
+
+void SettingsStore::Flush() {
+    std::lock_guard lock(mutex_);
+    FlushLocked();
+}
+
+size_t SettingsStore::PendingWrites() {
+    std::lock_guard lock(mutex_);
+    return pending_.size();
+}
+
+std::string SettingsStore::SaveProblem() {
+    std::lock_guard lock(mutex_);
+    return problem_;
+}
+
+void SettingsStore::SetWriteHookForTesting(WriteHook hook) {
+    std::lock_guard lock(mutex_);
+    hook_ = std::move(hook);
+}
+
+SettingsStore::Batch::Batch(SettingsStore& store) : store_(store) {
+    std::lock_guard lock(store_.mutex_);
+    ++store_.batchDepth_;
+}
+
+SettingsStore::Batch::~Batch() {
+    std::lock_guard lock(store_.mutex_);
+    if (store_.batchDepth_ > 0 && --store_.batchDepth_ == 0) {
+        store_.FlushLocked();
+    }
+}
+
+int SettingsStore::GetInt(std::string_view key, int def) {
+    std::lock_guard lock(mutex_);
+    if (auto it = pending_.find(key); it != pending_.end()) {
+        const auto& value = it->second.value;
+        return value && value->type == Entry::Type::Int ? value->intValue : def;
+    }
+    bool found = false;
+    const std::optional<long long> value = StoredInt(key, found);
+    if (!value) {
         return def;
     }
-    const sqlite3_int64 value = sqlite3_column_int64(stmt, 1);
-    if (value < INT_MIN || value > INT_MAX) {
+    if (*value < INT_MIN || *value > INT_MAX) {
+        if (reportedOutOfRange_.insert(std::string(key)).second) {
+            Logger()->warn("{} holds {}, which does not fit 32 bits; reading {} instead", key, *value, def);
+        }
         return def;
     }
-    return static_cast<int>(value);
+    return static_cast<int>(*value);
 }
 
 void SettingsStore::SetInt(std::string_view key, int value) {
     std::lock_guard lock(mutex_);
-    sqlite3_stmt* stmt = Statement(Stmt::Upsert);
-    if (!stmt) {
-        return;
-    }
-    StatementUse use(stmt);
-    if (!BindText(stmt, 1, key) || !BindText(stmt, 2, kIntType)) {
-        return;
-    }
-    sqlite3_bind_int64(stmt, 3, value);
-    sqlite3_bind_null(stmt, 4);
-    Write(stmt, "store an integer");
+    Entry entry;
+    entry.type = Entry::Type::Int;
+    entry.intValue = value;
+    Stage(key, std::move(entry));
 }
 
 std::string SettingsStore::GetString(std::string_view key, std::string_view def) {
     std::lock_guard lock(mutex_);
+    if (auto it = pending_.find(key); it != pending_.end()) {
+        const auto& value = it->second.value;
+        return value && value->type == Entry::Type::String ? value->text : std::string(def);
+    }
     sqlite3_stmt* stmt = Statement(Stmt::Get);
     if (!stmt) {
         return std::string(def);
@@ -456,21 +705,22 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view def)
 }
 
 void SettingsStore::SetString(std::string_view key, std::string_view value) {
+    if (value.size() > static_cast<size_t>(INT_MAX)) {
+        Logger()->error("value of {} bytes is too large to store", value.size());
+        return;
+    }
     std::lock_guard lock(mutex_);
-    sqlite3_stmt* stmt = Statement(Stmt::Upsert);
-    if (!stmt) {
-        return;
-    }
-    StatementUse use(stmt);
-    if (!BindText(stmt, 1, key) || !BindText(stmt, 2, kStringType) || !BindText(stmt, 4, value)) {
-        return;
-    }
-    sqlite3_bind_null(stmt, 3);
-    Write(stmt, "store a string");
+    Entry entry;
+    entry.type = Entry::Type::String;
+    entry.text = std::string(value);
+    Stage(key, std::move(entry));
 }
 
 bool SettingsStore::HasKey(std::string_view key) {
     std::lock_guard lock(mutex_);
+    if (auto it = pending_.find(key); it != pending_.end()) {
+        return it->second.value.has_value();
+    }
     sqlite3_stmt* stmt = Statement(Stmt::Has);
     if (!stmt) {
         return false;
@@ -481,39 +731,50 @@ bool SettingsStore::HasKey(std::string_view key) {
 
 void SettingsStore::DeleteKey(std::string_view key) {
     std::lock_guard lock(mutex_);
-    sqlite3_stmt* stmt = Statement(Stmt::Delete);
-    if (!stmt) {
-        return;
-    }
-    StatementUse use(stmt);
-    if (BindText(stmt, 1, key)) {
-        Write(stmt, "delete a key");
-    }
+    Stage(key, std::nullopt);
 }
 
 std::vector<SettingsStore::Entry> SettingsStore::All() {
     std::lock_guard lock(mutex_);
-    std::vector<Entry> entries;
-    sqlite3_stmt* stmt = Statement(Stmt::All);
-    if (!stmt) {
-        return entries;
-    }
-    StatementUse use(stmt);
-    int rc = SQLITE_OK;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        Entry entry;
-        entry.key = ColumnText(stmt, 0);
-        if (ColumnView(stmt, 1) == kIntType) {
-            entry.type = Entry::Type::Int;
-            entry.intValue = static_cast<int>(sqlite3_column_int64(stmt, 2));
-        } else {
-            entry.type = Entry::Type::String;
-            entry.text = ColumnText(stmt, 3);
+    std::map<std::string, Entry> merged;
+    if (sqlite3_stmt* stmt = Statement(Stmt::All)) {
+        StatementUse use(stmt);
+        int rc = SQLITE_OK;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            Entry entry;
+            entry.key = ColumnText(stmt, 0);
+            if (ColumnView(stmt, 1) == kIntType) {
+                entry.type = Entry::Type::Int;
+                const sqlite3_int64 value = sqlite3_column_int64(stmt, 2);
+                if (value < INT_MIN || value > INT_MAX) {
+                    entry.outOfRange = value;
+                } else {
+                    entry.intValue = static_cast<int>(value);
+                }
+            } else {
+                entry.type = Entry::Type::String;
+                entry.text = ColumnText(stmt, 3);
+            }
+            std::string key = entry.key;
+            merged.emplace(std::move(key), std::move(entry));
         }
-        entries.push_back(std::move(entry));
+        if (rc != SQLITE_DONE) {
+            Logger()->error("could not list the settings: {}", Describe(db_, rc));
+        }
     }
-    if (rc != SQLITE_DONE) {
-        Logger()->error("could not list the settings: {}", Describe(db_, rc));
+    for (const auto& [key, pending] : pending_) {
+        if (pending.value) {
+            Entry entry = *pending.value;
+            entry.key = key;
+            merged[key] = std::move(entry);
+        } else {
+            merged.erase(key);
+        }
+    }
+    std::vector<Entry> entries;
+    entries.reserve(merged.size());
+    for (auto& [key, entry] : merged) {
+        entries.push_back(std::move(entry));
     }
     return entries;
 }
@@ -548,7 +809,7 @@ std::vector<SettingsStore::Event> SettingsStore::Events() {
 long long SettingsStore::ScheduleNotification(std::string_view title, std::string_view body, double fireAt) {
     std::lock_guard lock(mutex_);
     sqlite3_stmt* stmt = Statement(Stmt::AddNotification);
-    if (!stmt) {
+    if (!stmt || readOnly_) {
         return 0;
     }
     StatementUse use(stmt);
@@ -587,6 +848,38 @@ void SettingsStore::CancelNotifications() {
     }
     StatementUse use(stmt);
     Write(stmt, "cancel the notifications");
+}
+
+std::unique_ptr<DataDirLock> DataDirLock::Acquire(const fs::path& dataDir, std::string& why) {
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    const fs::path path = dataDir / kLockName;
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        // A read-only directory may still hold a lock file a writable run left behind.
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    }
+    if (fd < 0) {
+        Logger()->warn("cannot make the lock file {}: {}", path.string(), std::strerror(errno));
+        return std::unique_ptr<DataDirLock>(new DataDirLock(-1));
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(fd);
+        if (err == EWOULDBLOCK) {
+            why = fmt::format("another game is already running with the data directory {}", dataDir.string());
+            return nullptr;
+        }
+        Logger()->warn("cannot lock {}: {}", path.string(), std::strerror(err));
+        return std::unique_ptr<DataDirLock>(new DataDirLock(-1));
+    }
+    return std::unique_ptr<DataDirLock>(new DataDirLock(fd));
+}
+
+DataDirLock::~DataDirLock() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
 }
 
 } // namespace engine

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,18 +19,40 @@ namespace engine {
 /// The persistent key/value store that holds all saved progress, plus the analytics events and
 /// scheduled notifications that live in the same database file.
 ///
-/// Only 32-bit signed integers and strings are stored. Every set is its own autocommitted
-/// statement, so there is nothing to flush. Nothing here throws: a failed read yields the caller's
-/// default and a failed write is logged on the "settings" logger.
+/// Only 32-bit signed integers and strings are stored. A set is seen by every later read at once
+/// and reaches the file in its own transaction, or with the rest of its Batch in one. A write that
+/// cannot land now (another process holds the file, the disk is full) never waits: the value is
+/// kept in the session and written on a later call. Nothing here throws: a failed read yields the
+/// caller's default and a failed write is logged on the "settings" logger.
 class SettingsStore {
 public:
     struct Entry {
         enum class Type { Int, String };
         std::string key;
         Type type = Type::Int;
+        /// 0 when the stored number does not fit 32 bits (then `outOfRange` holds it).
         int intValue = 0;
         std::string text;
+        std::optional<long long> outOfRange;
     };
+
+    /// Groups every set made while it lives into one transaction, so a result that touches
+    /// several keys is on disk whole or not at all. Nested batches fold into the outermost one.
+    class Batch {
+    public:
+        explicit Batch(SettingsStore& store);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        SettingsStore& store_;
+    };
+
+    /// Test seam, called before each write step reaches the file ("begin", "set <key>", "delete
+    /// <key>", "commit"). Returning an SQLite error code makes that step fail with it; a hook that
+    /// ends the process there shows what a crash at that point leaves on disk.
+    using WriteHook = std::function<int(std::string_view step)>;
 
     struct Event {
         std::string name;
@@ -41,9 +67,12 @@ public:
         double fireAt = 0.0; ///< seconds since the Unix epoch
     };
 
-    /// Opens (creating if needed) dataDir/"settings.db". A corrupt or unreadable file is moved
-    /// aside to "settings.db.corrupt-<timestamp>" and a fresh store is started; if the directory
-    /// cannot be used at all the store lives in memory only. Never returns null.
+    /// Opens (creating if needed) dataDir/"settings.db". Only a file SQLite says is not a
+    /// database, or that fails its integrity check, is moved aside to
+    /// "settings.db.corrupt-<timestamp>" and a fresh store started. A sound file that cannot be
+    /// written (read-only file, directory or mount, full disk) is opened read-only; one that cannot
+    /// be opened at all (out of file descriptors) is left alone and the store lives in memory.
+    /// Never returns null.
     static std::unique_ptr<SettingsStore> Open(const std::filesystem::path& dataDir);
 
     /// A store that lives only as long as the object (tests, headless runs, fallback).
@@ -81,8 +110,21 @@ public:
     std::vector<Notification> Notifications();
     void CancelNotifications();
 
+    /// Writes what is still waiting (after a busy or failed write). Never blocks for long; the
+    /// game calls it once a frame, and every set tries it too.
+    void Flush();
+    /// Sets that are seen in the session but not on disk yet.
+    size_t PendingWrites();
+
     /// False when the store fell back to memory (nothing will survive the process).
     bool IsPersistent() const { return persistent_; }
+    /// True when the file was readable but not writable: progress shows but is not saved.
+    bool IsReadOnly() const { return readOnly_; }
+    /// Empty while saving works; otherwise one line for the player saying why progress is not
+    /// being saved.
+    std::string SaveProblem();
+
+    void SetWriteHookForTesting(WriteHook hook);
     /// The database file, empty for an in-memory store.
     const std::filesystem::path& FilePath() const { return file_; }
 
@@ -101,17 +143,51 @@ private:
         Count
     };
 
-    SettingsStore(sqlite3* db, std::filesystem::path file, bool persistent);
+    /// A value waiting to reach the file; no value means the key is being deleted.
+    struct Pending {
+        std::optional<Entry> value;
+    };
+
+    SettingsStore(sqlite3* db, std::filesystem::path file, bool persistent, bool readOnly);
 
     bool Prepare();
     sqlite3_stmt* Statement(Stmt which);
     void Write(sqlite3_stmt* stmt, std::string_view what);
+    int Step(sqlite3_stmt* stmt, std::string_view step);
+    int Exec(const char* sql, std::string_view step);
+    void Stage(std::string_view key, std::optional<Entry> value);
+    void FlushLocked();
+    void ReportProblem(const std::string& problem, bool error);
+    std::optional<long long> StoredInt(std::string_view key, bool& found);
 
     std::mutex mutex_;
     sqlite3* db_ = nullptr;
     std::filesystem::path file_;
     bool persistent_ = false;
+    bool readOnly_ = false;
     std::vector<sqlite3_stmt*> statements_;
+    std::map<std::string, Pending, std::less<>> pending_;
+    int batchDepth_ = 0;
+    std::string problem_;
+    double busySince_ = 0.0;
+    std::set<std::string, std::less<>> reportedOutOfRange_;
+    WriteHook hook_;
+};
+
+/// Keeps one game per data directory: held for the life of the process (the kernel drops it
+/// when the process dies, so a crash never leaves a stale lock behind).
+class DataDirLock {
+public:
+    /// Null with `why` set when another process holds `dataDir`. A directory where no lock file
+    /// can be made still yields a lock (holding nothing): the store reports that trouble itself.
+    static std::unique_ptr<DataDirLock> Acquire(const std::filesystem::path& dataDir, std::string& why);
+    ~DataDirLock();
+    DataDirLock(const DataDirLock&) = delete;
+    DataDirLock& operator=(const DataDirLock&) = delete;
+
+private:
+    explicit DataDirLock(int fd) : fd_(fd) {}
+    int fd_ = -1;
 };
 
 } // namespace engine
