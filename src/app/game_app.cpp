@@ -5,8 +5,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game.h"
+#include "app/stop_signal.h"
 #include "app/window_loop.h"
 #include "engine/core/log.h"
+#include "state/content.h"
 
 namespace app {
 
@@ -45,6 +47,11 @@ int RunGame(int argc, char** argv) {
             return 2;
         }
     }
+    if (!options.contentDir.empty()) {
+        content::SetDirectory(options.contentDir);
+    }
+    // Before the window opens: SDL only claims the signals nobody has handled yet.
+    InstallStopSignals();
     Game game(options, std::move(script));
     game.Start();
     int status = 0;
@@ -56,6 +63,12 @@ int RunGame(int argc, char** argv) {
     }
     if (options.report == "json") {
         std::cout << game.StateJson().dump() << std::endl;
+    }
+    if (StopSignalled()) {
+        // The run was cut short: the report and the saved progress are whole, but whoever started
+        // the run should not mistake it for one that ran its course.
+        std::cerr << "steelrail: stopped by signal " << StopSignal() << '\n';
+        status = 128 + StopSignal();
     }
     return status;
 }
