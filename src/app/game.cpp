@@ -6,6 +6,7 @@
 #include "app/autopilot/autopilot.h"
 #include "app/identity.h"
 #include "app/player_controls.h"
+#include "app/stop_signal.h"
 #include "engine/ads/simulated_ad_network.h"
 #include "engine/audio/audio_module.h"
 #include "engine/core/log.h"
@@ -46,7 +47,7 @@ bool RunInputAction(engine::Engine& e, const ScriptAction& a) {
         return engine::ReleaseByName(e, a.args[0]);
     }
     if (a.verb == "slider") {
-        return engine::SetSliderByName(e, a.args[0], std::stof(a.args[1]), kScriptFinger + 1);
+        return engine::SetSliderByName(e, a.args[0], a.sliderValue, kScriptFinger + 1);
     }
     if (a.verb == "key") {
         const std::string key = a.args[0];
@@ -65,10 +66,9 @@ bool RunInputAction(engine::Engine& e, const ScriptAction& a) {
             {"stationary", engine::TouchPhase::Stationary},
             {"ended", engine::TouchPhase::Ended},
             {"cancelled", engine::TouchPhase::Canceled}};
-        const int finger = a.args.size() == 4 ? std::stoi(a.args[3]) : 1;
         for (const auto& [name, phase] : kPhases) {
             if (a.args[2] == name) {
-                input->QueueTouch(finger, phase, {std::stof(a.args[0]), std::stof(a.args[1])});
+                input->QueueTouch(a.finger, phase, {a.touchX, a.touchY});
                 return true;
             }
         }
@@ -148,7 +148,8 @@ void Game::Step(double dt) {
 
 void Game::RunHeadless(const std::function<bool()>& stop) {
     const double frameTime = 1.0 / options_.fps;
-    while (!quit_) {
+    // A stop signal ends the run between frames, so the report and the store see a whole frame.
+    while (!quit_ && !StopSignalled()) {
         if (options_.frames && frames() >= *options_.frames) {
             break;
         }

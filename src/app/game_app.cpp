@@ -5,8 +5,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game.h"
+#include "app/stop_signal.h"
 #include "app/window_loop.h"
 #include "engine/core/log.h"
+#include "state/content.h"
 
 namespace app {
 
@@ -57,6 +59,11 @@ int RunGame(int argc, char** argv) {
         std::cerr << "steelrail: " << held << "; the run did not start\n";
         return 2;
     }
+    if (!options.contentDir.empty()) {
+        content::SetDirectory(options.contentDir);
+    }
+    // Before the window opens: SDL only claims the signals nobody has handled yet.
+    InstallStopSignals();
     Game game(options, std::move(script));
     game.Start();
     int status = 0;
@@ -68,6 +75,12 @@ int RunGame(int argc, char** argv) {
     }
     if (options.report == "json") {
         std::cout << game.StateJson().dump() << std::endl;
+    }
+    if (StopSignalled()) {
+        // The run was cut short: the report and the saved progress are whole, but whoever started
+        // the run should not mistake it for one that ran its course.
+        std::cerr << "steelrail: stopped by signal " << StopSignal() << '\n';
+        status = 128 + StopSignal();
     }
     return status;
 }

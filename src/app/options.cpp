@@ -1,10 +1,71 @@
 #include "app/options.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <limits>
 
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include "scenes/scene_registry.h"
 
 namespace app {
+
+namespace {
+
+constexpr double kUnbounded = std::numeric_limits<double>::infinity();
+
+/// Finite numbers from `lo` to `hi`. CLI11's own range checks let NaN through (every comparison
+/// with it is false) and print an open upper end as 1.79769e+308.
+CLI::Validator NumberIn(double lo, double hi = kUnbounded) {
+    const std::string range =
+        hi == kUnbounded ? fmt::format("{:g} or more", lo) : fmt::format("from {:g} to {:g}", lo, hi);
+    return CLI::Validator(
+        [lo, hi, range](std::string& text) -> std::string {
+            double value = 0.0;
+            const char* end = text.data() + text.size();
+            const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+            if (ec != std::errc() || ptr != end || !std::isfinite(value) || value < lo || value > hi) {
+                return fmt::format("'{}' is not a number {}", text, range);
+            }
+            return {};
+        },
+        range);
+}
+
+CLI::Validator KnownScene() {
+    const std::string names = fmt::format("{}", fmt::join(SceneNames(), ", "));
+    return CLI::Validator(
+        [names](std::string& name) -> std::string {
+            for (std::string_view known : SceneNames()) {
+                if (name == known) {
+                    return {};
+                }
+            }
+            return fmt::format("there is no scene named '{}'; the scenes are {}", name, names);
+        },
+        "one of " + names);
+}
+
+CLI::Validator ExistingDirectory() {
+    return CLI::Validator(
+        [](std::string& path) -> std::string {
+            std::error_code ec;
+            if (!std::filesystem::exists(path, ec)) {
+                return fmt::format("there is no directory '{}'", path);
+            }
+            if (!std::filesystem::is_directory(path, ec)) {
+                return fmt::format("'{}' is not a directory", path);
+            }
+            return {};
+        },
+        "DIR");
+}
+
+} // namespace
 
 std::string DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
@@ -22,13 +83,16 @@ ParsedOptions ParseOptions(int argc, char** argv) {
     CLI::App cli{"Steelrail - drive a train along real rails.\n"
                  "Without flags the game opens a window; --headless runs without one."};
     cli.add_flag("--headless", o.headless, "Run without a window (fixed frame time, reproducible)");
-    cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+    cli.add_option("--frames", o.frames, "Stop after N frames")->check(NumberIn(0.0));
     cli.add_option("--seconds", o.seconds, "Stop after S seconds of unscaled game time")
-        ->check(CLI::NonNegativeNumber);
+        ->check(NumberIn(0.0));
     cli.add_option("--fps", o.fps, "Frame rate of the fixed headless frame time")
-        ->check(CLI::Range(1.0, 1000.0));
+        ->check(NumberIn(1.0, 1000.0));
     cli.add_option("--data-dir", o.dataDir, "Where saved progress lives (default $XDG_DATA_HOME/steelrail)");
-    cli.add_option("--scene", o.scene, "Scene to start in (e.g. Game_levels, FreeMode-Unlimited)");
+    cli.add_option("--content-dir", o.contentDir,
+                   "Folder of the game's content (trains, levels, layouts); wins over $STEELRAIL_CONTENT")
+        ->check(ExistingDirectory());
+    cli.add_option("--scene", o.scene, "Scene to start in")->check(KnownScene());
     cli.add_option("--seed", o.seed, "Seed of every random choice");
     cli.add_option("--script", o.script, "Timed input file: '<seconds> <verb> <args>' per line");
     cli.add_flag("--settings", o.printSettings, "Print every saved key (key, type, value) and exit");
@@ -39,9 +103,9 @@ ParsedOptions ParseOptions(int argc, char** argv) {
     cli.add_option("--train", o.train, "Train to drive (0-6), as the train page would store it")
         ->check(CLI::Range(0, 6));
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of the frame at --at-seconds");
-    cli.add_option("--at-seconds", o.atSeconds, "When to take the screenshot")->check(CLI::NonNegativeNumber);
+    cli.add_option("--at-seconds", o.atSeconds, "When to take the screenshot")->check(NumberIn(0.0));
     cli.add_option("--max-fps", o.maxFps, "Frame cap of a drawing run (0: as fast as possible)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(NumberIn(0.0));
     cli.add_option("--config-url", o.configUrl, "Address of the remote configuration document");
     cli.add_flag("--offline", o.offline, "Treat the network as unreachable");
     cli.add_option("--log-level", o.logLevel, "Log level: trace, debug, info, warn, error, off")
@@ -49,7 +113,9 @@ ParsedOptions ParseOptions(int argc, char** argv) {
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        parsed.exitCode = cli.exit(e);
+        // CLI11's codes (105 for a bad value, ...) mean nothing to a shell; a usage error is 2,
+        // as a bad script is.
+        parsed.exitCode = cli.exit(e) == 0 ? 0 : 2;
         return parsed;
     }
     if (o.dataDir.empty()) {

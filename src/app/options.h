@@ -12,6 +12,7 @@ struct Options {
     std::optional<double> seconds;
     double fps = 60.0;
     std::string dataDir;
+    std::string contentDir; // empty: $STEELRAIL_CONTENT, else the installed or source-tree content
     std::string scene;
     std::optional<unsigned> seed;
     std::string script;

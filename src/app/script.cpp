@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace app {
@@ -13,6 +17,31 @@ bool ParseDouble(const std::string& s, double& out) {
     const char* end = s.data() + s.size();
     auto [ptr, ec] = std::from_chars(s.data(), end, out);
     return ec == std::errc() && ptr == end;
+}
+
+/// Why `s` cannot be played as a float value, or empty when it can. Infinities and NaN would
+/// poison every later comparison, and values past float range or below its normal range would
+/// only fail (or silently change) when the line plays, long after the run started.
+std::string FloatProblem(const std::string& s, float& out) {
+    double value = 0.0;
+    const char* end = s.data() + s.size();
+    auto [ptr, ec] = std::from_chars(s.data(), end, value);
+    if (ptr != end || (ec != std::errc() && ec != std::errc::result_out_of_range)) {
+        return "is not a number";
+    }
+    constexpr double kMax = std::numeric_limits<float>::max();
+    constexpr double kMinNormal = std::numeric_limits<float>::min();
+    const bool underflow =
+        ec == std::errc::result_out_of_range && std::abs(std::strtod(s.c_str(), nullptr)) < 1.0;
+    if ((ec == std::errc::result_out_of_range && !underflow) || !std::isfinite(value) ||
+        std::abs(value) > kMax) {
+        return "is not a finite number from -3.4e38 to 3.4e38";
+    }
+    if (underflow || (value != 0.0 && std::abs(value) < kMinNormal)) {
+        return "is too close to zero (write 0, or a size of at least 1.2e-38)";
+    }
+    out = static_cast<float>(value);
+    return {};
 }
 
 struct VerbRule {
@@ -26,7 +55,7 @@ constexpr VerbRule kVerbs[] = {
     {"touch", 3, 4}, {"back", 0, 0}, {"state", 0, 0}, {"quit", 0, 0},
 };
 
-std::string CheckArguments(const ScriptAction& a) {
+std::string CheckArguments(ScriptAction& a) {
     const VerbRule* rule = nullptr;
     for (const auto& r : kVerbs) {
         if (a.verb == r.verb) {
@@ -42,16 +71,20 @@ std::string CheckArguments(const ScriptAction& a) {
                (rule->maxArgs != rule->minArgs ? " to " + std::to_string(rule->maxArgs) : "") +
                " argument(s), got " + std::to_string(n);
     }
-    double number = 0.0;
-    if (a.verb == "slider" && !ParseDouble(a.args[1], number)) {
-        return "slider value '" + a.args[1] + "' is not a number";
+    if (a.verb == "slider") {
+        if (const std::string problem = FloatProblem(a.args[1], a.sliderValue); !problem.empty()) {
+            return "slider value '" + a.args[1] + "' " + problem;
+        }
     }
     if (a.verb == "key" && a.args[1] != "down" && a.args[1] != "up" && a.args[1] != "tap") {
         return "key action must be down, up or tap, not '" + a.args[1] + "'";
     }
     if (a.verb == "touch") {
-        if (!ParseDouble(a.args[0], number) || !ParseDouble(a.args[1], number)) {
-            return "touch position must be two numbers";
+        if (const std::string problem = FloatProblem(a.args[0], a.touchX); !problem.empty()) {
+            return "touch x '" + a.args[0] + "' " + problem;
+        }
+        if (const std::string problem = FloatProblem(a.args[1], a.touchY); !problem.empty()) {
+            return "touch y '" + a.args[1] + "' " + problem;
         }
         static const char* phases[] = {"began", "moved", "stationary", "ended", "cancelled"};
         if (std::none_of(std::begin(phases), std::end(phases),
@@ -59,8 +92,14 @@ std::string CheckArguments(const ScriptAction& a) {
             return "touch phase must be began, moved, stationary, ended or cancelled, not '" + a.args[2] +
                    "'";
         }
-        if (a.args.size() == 4 && !ParseDouble(a.args[3], number)) {
-            return "touch finger id must be a number";
+        if (a.args.size() == 4) {
+            const std::string& id = a.args[3];
+            auto [ptr, ec] = std::from_chars(id.data(), id.data() + id.size(), a.finger);
+            if (ec != std::errc() || ptr != id.data() + id.size()) {
+                return "touch finger id '" + id + "' is not a whole number from " +
+                       std::to_string(std::numeric_limits<int>::min()) + " to " +
+                       std::to_string(std::numeric_limits<int>::max());
+            }
         }
     }
     return {};
@@ -82,9 +121,10 @@ ScriptParseResult ParseScript(const std::string& text) {
         }
         ScriptAction action;
         action.line = lineNumber;
-        if (!ParseDouble(first, action.seconds) || action.seconds < 0.0) {
+        // NaN or infinity would never come due and would hold back every later line.
+        if (!ParseDouble(first, action.seconds) || !std::isfinite(action.seconds) || action.seconds < 0.0) {
             result.errors.push_back("line " + std::to_string(lineNumber) + ": '" + first +
-                                    "' is not a time in seconds");
+                                    "' is not a time in seconds (a finite number, 0 or more)");
             continue;
         }
         if (!(words >> action.verb)) {
@@ -106,14 +146,22 @@ ScriptParseResult ParseScript(const std::string& text) {
 }
 
 ScriptParseResult LoadScript(const std::string& path) {
+    ScriptParseResult result;
+    // A directory opens as a stream on Linux and reads as nothing: the run would start unscripted.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        result.errors.push_back("'" + path + "' is a directory, not a script file");
+        return result;
+    }
     std::ifstream file(path);
-    if (!file) {
-        ScriptParseResult result;
+    std::stringstream buffer;
+    if (file) {
+        buffer << file.rdbuf();
+    }
+    if (!file || file.bad()) {
         result.errors.push_back("cannot read script file '" + path + "'");
         return result;
     }
-    std::stringstream buffer;
-    buffer << file.rdbuf();
     return ParseScript(buffer.str());
 }
 

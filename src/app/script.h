@@ -8,10 +8,15 @@ namespace app {
 
 /// One line of a `--script` file: `<seconds> <verb> <arguments>`.
 struct ScriptAction {
-    double seconds = 0.0; // unscaled time since start
+    double seconds = 0.0; // unscaled time since start; finite and not negative
     std::string verb;     // click, down, up, slider, key, touch, back, state, quit
     std::vector<std::string> args;
     int line = 0;
+    // Numbers are read once, when the script is parsed, so a line that parsed always plays.
+    float sliderValue = 0.0f; // slider
+    float touchX = 0.0f;      // touch
+    float touchY = 0.0f;      // touch
+    int finger = 1;           // touch; the optional fourth argument
 };
 
 struct ScriptParseResult {
@@ -19,9 +24,12 @@ struct ScriptParseResult {
     std::vector<std::string> errors;   // "line N: ..." for every bad line
 };
 
-/// Parses script text. Blank lines and lines starting with '#' are ignored.
+/// Parses script text. Blank lines and lines starting with '#' are ignored. Times must be finite
+/// and not negative; slider values and touch positions finite numbers a float holds, where a
+/// value too small for a normal float (other than zero) is refused rather than flushed; fingers
+/// whole numbers an int holds.
 ScriptParseResult ParseScript(const std::string& text);
-/// Reads and parses a script file; a missing file is one error.
+/// Reads and parses a script file; a missing or unreadable file, or a directory, is one error.
 ScriptParseResult LoadScript(const std::string& path);
 
 } // namespace app

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -12,6 +13,7 @@
 
 #include "app/game.h"
 #include "app/identity.h"
+#include "app/stop_signal.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/render/render_module.h"
@@ -191,7 +193,8 @@ bool WindowLoop::Run() {
     const bool stopAfterShot = !o.screenshot.empty() && !o.seconds && !o.frames;
     auto last = Clock::now();
     double dt = fixedDt;
-    while (!quit_ && !game_.quitRequested()) {
+    // SDL leaves SIGTERM and SIGINT to our handler (installed first), so poll it like a close.
+    while (!quit_ && !game_.quitRequested() && !StopSignalled()) {
         if (o.frames && game_.frames() >= *o.frames) {
             break;
         }
@@ -233,7 +236,20 @@ int RunWindowed(Game& game) {
     w.hidden = o.headless;
     w.fixedFrameTime = o.headless;
     w.drawEveryFrame = !o.headless;
+    // A DISPLAY naming no server makes SDL fall back to an offscreen driver: the game would run
+    // in a window nobody can see. Someone who asked for a window gets told, not an invisible game.
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const bool needsX = !o.headless && display && *display && !(wayland && *wayland) && !(driver && *driver);
     std::unique_ptr<WindowLoop> loop = WindowLoop::Create(game, w);
+    const std::string used = loop ? loop->window().VideoDriver() : std::string();
+    if (needsX && (!loop || used == "offscreen" || used == "dummy")) {
+        engine::Log("game")->error("cannot open a window on the display '{}': is an X server running "
+                                   "there? Set DISPLAY to one, or run with --headless",
+                                   display);
+        return 1;
+    }
     if (!loop) {
         if (o.headless) {
             engine::Log("game")->error("no OpenGL context for the screenshot {}", o.screenshot);

@@ -14,9 +14,33 @@ void ConnectGameManagerListeners() {
     AdManager::ListenToGameManager();
 }
 
+namespace {
+
+struct SceneEntry {
+    const char* name;
+    int buildIndex;
+    void (*build)(engine::Engine&);
+};
+
+constexpr SceneEntry kScenes[] = {
+    {"Startup", 0, BuildStartupScene},
+    {"Game_levels", 6, BuildGameLevelsScene},
+    {"FreeMode-Unlimited", 7, BuildFreeModeScene},
+};
+
+} // namespace
+
 void RegisterAllScenes(engine::Engine& engine) {
     ConnectGameManagerListeners();
-    engine.RegisterScene({"Startup", 0, BuildStartupScene});
-    engine.RegisterScene({"Game_levels", 6, BuildGameLevelsScene});
-    engine.RegisterScene({"FreeMode-Unlimited", 7, BuildFreeModeScene});
+    for (const SceneEntry& scene : kScenes) {
+        engine.RegisterScene({scene.name, scene.buildIndex, scene.build});
+    }
+}
+
+std::vector<std::string_view> SceneNames() {
+    std::vector<std::string_view> names;
+    for (const SceneEntry& scene : kScenes) {
+        names.emplace_back(scene.name);
+    }
+    return names;
 }

@@ -4,12 +4,27 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "engine/core/log.h"
 
 namespace content {
 
+namespace {
+std::string& ChosenDirectory() {
+    static std::string chosen;
+    return chosen;
+}
+} // namespace
+
+void SetDirectory(std::string path) {
+    ChosenDirectory() = std::move(path);
+}
+
 std::string Directory() {
+    if (!ChosenDirectory().empty()) {
+        return ChosenDirectory();
+    }
     if (const char* dir = std::getenv("STEELRAIL_CONTENT"); dir && *dir) {
         return dir;
     }

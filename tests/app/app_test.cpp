@@ -37,16 +37,42 @@ TEST_P(ScriptParseTest, AcceptsGoodLinesAndNamesTheBadOnes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ScriptParseTest,
-    ::testing::Values(ScriptCase{"0 click Horn\n1.5 slider Accelerometer 0.7\n2 key space tap\n", 3, ""},
-                      ScriptCase{"# comment\n\n3 touch 100 200 began 2\n4 back\n5 state\n6 quit\n", 4, ""},
-                      ScriptCase{"1 fly away\n", 0, "line 1: unknown verb 'fly'"},
-                      ScriptCase{"0 click\n", 0, "line 1: 'click' takes 1 argument"},
-                      ScriptCase{"0 ok\nsoon quit\n", 0, "line 1"},
-                      ScriptCase{"2 quit\nx quit\n", 1, "line 2: 'x' is not a time"},
-                      ScriptCase{"0 slider A fast\n", 0, "not a number"},
-                      ScriptCase{"0 key w sideways\n", 0, "down, up or tap"},
-                      ScriptCase{"0 touch 1 2 wiggle\n", 0, "touch phase"},
-                      ScriptCase{"-1 quit\n", 0, "not a time"}));
+    ::testing::Values(
+        ScriptCase{"0 click Horn\n1.5 slider Accelerometer 0.7\n2 key space tap\n", 3, ""},
+        ScriptCase{"# comment\n\n3 touch 100 200 began 2\n4 back\n5 state\n6 quit\n", 4, ""},
+        ScriptCase{"1 fly away\n", 0, "line 1: unknown verb 'fly'"},
+        ScriptCase{"0 click\n", 0, "line 1: 'click' takes 1 argument"},
+        ScriptCase{"0 ok\nsoon quit\n", 0, "line 1"},
+        ScriptCase{"2 quit\nx quit\n", 1, "line 2: 'x' is not a time"},
+        ScriptCase{"0 slider A fast\n", 0, "not a number"},
+        ScriptCase{"0 key w sideways\n", 0, "down, up or tap"},
+        ScriptCase{"0 touch 1 2 wiggle\n", 0, "touch phase"}, ScriptCase{"-1 quit\n", 0, "not a time"},
+        // Each of these parsed once and then threw, or never came due, mid-run.
+        ScriptCase{"1 quit\nnan quit\n", 1, "line 2: 'nan' is not a time"},
+        ScriptCase{"inf quit\n", 0, "line 1: 'inf' is not a time"},
+        ScriptCase{"1e400 quit\n", 0, "line 1: '1e400' is not a time"},
+        ScriptCase{"\n0 slider A 1e39\n", 0, "line 2: slider value '1e39' is not a finite number"},
+        ScriptCase{"0 slider A -inf\n", 0, "slider value '-inf' is not a finite"},
+        ScriptCase{"0 slider A nan\n", 0, "slider value 'nan' is not a finite"},
+        ScriptCase{"0 slider A 1e-40\n", 0, "slider value '1e-40' is too close to zero"},
+        ScriptCase{"0 slider A -1e-400\n", 0, "slider value '-1e-400' is too close to zero"},
+        ScriptCase{"0 touch 1e39 2 began\n", 0, "touch x '1e39'"},
+        ScriptCase{"0 touch 1 nan began\n", 0, "touch y 'nan'"},
+        ScriptCase{"0 touch 1 2 began 2147483648\n", 0, "finger id '2147483648' is not a whole"},
+        ScriptCase{"0 touch 1 2 began 1.5\n", 0, "finger id '1.5'"},
+        ScriptCase{"0 slider A -0\n1e300 touch -3.4e38 0 ended -2147483648\n", 2, ""}));
+
+TEST(ScriptParseTest, NumbersAreReadOnceWithTheLine) {
+    const app::ScriptParseResult r =
+        app::ParseScript("1 slider Accelerometer 0.25\n2 touch 640 -7.5 moved 3\n"
+                         "3 touch 1 2 began\n");
+    ASSERT_EQ(r.actions.size(), 3u);
+    EXPECT_EQ(r.actions[0].sliderValue, 0.25f);
+    EXPECT_EQ(r.actions[1].touchX, 640.0f);
+    EXPECT_EQ(r.actions[1].touchY, -7.5f);
+    EXPECT_EQ(r.actions[1].finger, 3);
+    EXPECT_EQ(r.actions[2].finger, 1) << "a touch without a finger is the first finger";
+}
 
 TEST(ScriptParseTest, ActionsComeInTimeOrderKeepingFileOrderForTies) {
     const app::ScriptParseResult r = app::ParseScript("5 quit\n1 click A\n1 click B\n");

@@ -1,7 +1,10 @@
 #include "engine/render/renderer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
+#include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include <epoxy/gl.h>
@@ -470,8 +473,29 @@ bool Renderer::Screenshot(const std::string& path) {
     for (std::size_t i = 3; i < flipped.size(); i += 4) {
         flipped[i] = 255;
     }
-    if (!stbi_write_png(path.c_str(), w, h, 4, flipped.data(), static_cast<int>(row))) {
-        log->error("screenshot {}: cannot write the PNG", path);
+    // stb's own file writer ignores short writes and a failing close (a full disk), so the PNG is
+    // encoded to memory and written here, where every step is checked.
+    std::vector<std::uint8_t> png;
+    const auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+        const auto* bytes = static_cast<const std::uint8_t*>(data);
+        out->insert(out->end(), bytes, bytes + size);
+    };
+    if (!stbi_write_png_to_func(append, &png, w, h, 4, flipped.data(), static_cast<int>(row))) {
+        log->error("screenshot {}: cannot encode the PNG", path);
+        return false;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        log->error("screenshot {}: cannot open the file: {}", path, std::strerror(errno));
+        return false;
+    }
+    const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+    const int writeError = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
+        log->error("screenshot {}: cannot write the PNG: {}", path,
+                   std::strerror(written ? errno : writeError));
         return false;
     }
     log->info("screenshot {} ({}x{})", path, w, h);

@@ -1,0 +1,255 @@
+// The game binary started the way a player or a script would start it, with bad flags, a screenshot
+// that cannot be written, a display that is not there, and a signal in the middle of a run.
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "support/fixture.h"
+
+extern char** environ;
+
+namespace {
+
+/// A started game binary whose standard output and error arrive through one pipe.
+class Child {
+public:
+    /// `env` entries ("NAME=value") replace or add variables; "NAME=" with nothing after removes
+    /// one. DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER are removed unless given, so a window run
+    /// draws offscreen on any machine.
+    Child(const std::vector<std::string>& args, std::vector<std::string> env) {
+        for (const char* name : {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="}) {
+            env.insert(env.begin(), name);
+        }
+        std::vector<std::string> environment;
+        for (char** e = environ; *e; ++e) {
+            environment.emplace_back(*e);
+        }
+        for (const std::string& change : env) {
+            const std::string name = change.substr(0, change.find('=') + 1);
+            std::erase_if(environment, [&](const std::string& v) { return v.starts_with(name); });
+            if (change.size() > name.size()) {
+                environment.push_back(change);
+            }
+        }
+        std::vector<std::string> argv{STEELRAIL_BINARY};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::vector<char*> argp;
+        for (std::string& a : argv) {
+            argp.push_back(a.data());
+        }
+        argp.push_back(nullptr);
+        std::vector<char*> envp;
+        for (std::string& v : environment) {
+            envp.push_back(v.data());
+        }
+        envp.push_back(nullptr);
+
+        int fds[2];
+        if (pipe(fds) != 0) {
+            return;
+        }
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(fds[1], STDOUT_FILENO);
+            dup2(fds[1], STDERR_FILENO);
+            close(fds[0]);
+            close(fds[1]);
+            execve(argp[0], argp.data(), envp.data());
+            _exit(127);
+        }
+        close(fds[1]);
+        out_ = fds[0];
+    }
+    ~Child() {
+        if (pid_ > 0 && status_ < 0) {
+            kill(pid_, SIGKILL);
+            Wait();
+        }
+        if (out_ >= 0) {
+            close(out_);
+        }
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    /// Reads until `text` has appeared in the output, the output ends, or 60 s passed.
+    bool ReadUntil(const std::string& text) {
+        for (int waited = 0; output_.find(text) == std::string::npos && waited < 600; ++waited) {
+            if (!ReadSome(100)) {
+                break;
+            }
+        }
+        return output_.find(text) != std::string::npos;
+    }
+    void Signal(int signal) { kill(pid_, signal); }
+    /// Reads the rest of the output and returns the exit status (128 + n when killed by signal n).
+    /// A child still running after 60 s is killed, so a run that ignores its stop fails the test
+    /// instead of hanging it.
+    int Wait() {
+        bool ended = false;
+        for (int waited = 0; waited < 600 && !ended; ++waited) {
+            ended = !ReadSome(100);
+        }
+        if (!ended) {
+            kill(pid_, SIGKILL);
+            output_ += "\n(still running after 60 s: killed)";
+        }
+        int raw = 0;
+        while (waitpid(pid_, &raw, 0) < 0 && errno == EINTR) {
+        }
+        status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+        return status_;
+    }
+    const std::string& output() const { return output_; }
+
+private:
+    /// False once the output has ended; true after new output or `ms` of silence.
+    bool ReadSome(int ms) {
+        pollfd p{out_, POLLIN, 0};
+        if (poll(&p, 1, ms) <= 0) {
+            return true;
+        }
+        std::array<char, 4096> buffer{};
+        const ssize_t n = read(out_, buffer.data(), buffer.size());
+        if (n <= 0) {
+            return false;
+        }
+        output_.append(buffer.data(), static_cast<size_t>(n));
+        return true;
+    }
+
+    pid_t pid_ = -1;
+    int out_ = -1;
+    int status_ = -1;
+    std::string output_;
+};
+
+/// Puts the case's folders into `text`: {TMP} is an empty temporary folder, {FILE} a plain file
+/// in it, {CONTENT} the game's content.
+std::string Expand(std::string text, const std::filesystem::path& tmp) {
+    const std::string content = (std::filesystem::path(__FILE__).parent_path() / "../../content").string();
+    for (const auto& [key, value] : {std::pair<std::string, std::string>{"{TMP}", tmp.string()},
+                                     {"{FILE}", (tmp / "file.txt").string()},
+                                     {"{CONTENT}", content}}) {
+        for (size_t at; (at = text.find(key)) != std::string::npos;) {
+            text.replace(at, key.size(), value);
+        }
+    }
+    return text;
+}
+
+/// Splits an expanded command line at spaces.
+std::vector<std::string> Words(const std::string& line, const std::filesystem::path& tmp) {
+    const std::string text = Expand(line, tmp);
+    std::vector<std::string> words;
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find(' ', start), text.size());
+        if (end > start) {
+            words.push_back(text.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    return words;
+}
+
+struct CommandCase {
+    const char* args; // after --data-dir
+    const char* env;  // "NAME=value" or ""
+    int status;
+    const char* message; // in the output
+};
+
+class CommandLineTest : public ::testing::TestWithParam<CommandCase> {};
+
+TEST_P(CommandLineTest, EndsWithItsStatusAndSaysWhy) {
+    const CommandCase c = GetParam();
+    testing_support::TempDir dir;
+    std::ofstream(dir.path() / "file.txt") << "0 quit\n";
+    const std::filesystem::path data = dir.path() / "data";
+    std::vector<std::string> args{"--data-dir", data.string()};
+    for (std::string& w : Words(c.args, dir.path())) {
+        args.push_back(std::move(w));
+    }
+    Child child(args, *c.env ? Words(c.env, dir.path()) : std::vector<std::string>{});
+    EXPECT_EQ(child.Wait(), c.status) << child.output();
+    EXPECT_NE(child.output().find(Expand(c.message, dir.path())), std::string::npos) << child.output();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flags, CommandLineTest,
+    ::testing::Values(
+        // NaN slips past a plain "less than the minimum" check; bounds read as numbers.
+        CommandCase{"--headless --fps nan", "", 2, "'nan' is not a number from 1 to 1000"},
+        CommandCase{"--headless --fps 1001", "", 2, "'1001' is not a number from 1 to 1000"},
+        CommandCase{"--headless --seconds nan", "", 2, "--seconds: 'nan' is not a number 0 or more"},
+        CommandCase{"--headless --seconds inf", "", 2, "'inf' is not a number 0 or more"},
+        CommandCase{"--headless --frames -5", "", 2, "'-5' is not a number 0 or more"},
+        CommandCase{"--headless --at-seconds nan --screenshot {TMP}/x.png", "", 2, "'nan' is not a number"},
+        CommandCase{"--headless --max-fps -inf", "", 2, "'-inf' is not a number 0 or more"},
+        CommandCase{"--headless --scene Nowhere", "", 2,
+                    "there is no scene named 'Nowhere'; the scenes are Startup, Game_levels, FreeMode-Unlimited"},
+        CommandCase{"--headless --script {TMP}", "", 2, "is a directory, not a script file"},
+        CommandCase{"--headless --content-dir {TMP}/missing", "", 2, "there is no directory"},
+        CommandCase{"--headless --content-dir {FILE}", "", 2, "is not a directory"},
+        CommandCase{"--help", "", 0, "--content-dir"},
+        // The flag wins over the variable: an empty folder named by the flag is the one read.
+        CommandCase{"--headless --frames 2 --scene Game_levels --content-dir {TMP}", "STEELRAIL_CONTENT={CONTENT}", 0,
+                    "cannot read content file {TMP}/trains.json"},
+        CommandCase{"--headless --frames 2 --scene Game_levels", "STEELRAIL_CONTENT={TMP}", 0,
+                    "cannot read content file {TMP}/trains.json"},
+        // stb alone reported a full disk as a written PNG.
+        CommandCase{"--headless --screenshot /dev/full --at-seconds 0", "", 1,
+                    "screenshot /dev/full: cannot write the PNG"},
+        CommandCase{"--headless --screenshot {TMP}/no/such/x.png --at-seconds 0", "", 1, "cannot open the file"},
+        // SDL would fall back to its offscreen driver: a game in a window nobody sees. (SDL's failed
+        // X start leaks inside D-Bus, which is not ours to free.)
+        CommandCase{"--frames 3", "DISPLAY=:987 ASAN_OPTIONS=detect_leaks=0", 1,
+                    "cannot open a window on the display ':987'"}));
+
+struct SignalCase {
+    const char* mode; // "--headless", or "--max-fps" for a window run
+    int signal;
+};
+
+class StopSignalTest : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(StopSignalTest, EndsTheRunWithItsReportAndTheSignalsStatus) {
+    const SignalCase c = GetParam();
+    testing_support::TempDir dir;
+    const std::string script = (dir.path() / "state.txt").string();
+    std::ofstream(script) << "0 state\n";
+    std::vector<std::string> args{c.mode, "--seconds", "3600", "--report", "json", "--data-dir",
+                                  (dir.path() / "data").string(), "--script", script};
+    if (std::string(c.mode) == "--max-fps") {
+        args.insert(args.begin() + 1, "30");
+    }
+    Child child(args, {});
+    ASSERT_TRUE(child.ReadUntil("\"frames\":")) << "the run never reached its first frame: " << child.output();
+    child.Signal(c.signal);
+    EXPECT_EQ(child.Wait(), 128 + c.signal) << child.output();
+    // The state line, then the report of the run cut short, which is further along.
+    const size_t report = child.output().find("\"frames\":", child.output().find("\"frames\":") + 1);
+    EXPECT_NE(report, std::string::npos) << "no report: " << child.output();
+    EXPECT_NE(child.output().find("stopped by signal " + std::to_string(c.signal)), std::string::npos);
+    // A store that was closed has folded its write-ahead log back; a killed one leaves it behind.
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "data" / "settings.db"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "data" / "settings.db-wal")) << "the store was not closed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, StopSignalTest,
+                         ::testing::Values(SignalCase{"--headless", SIGTERM}, SignalCase{"--headless", SIGINT},
+                                           SignalCase{"--max-fps", SIGINT}, SignalCase{"--max-fps", SIGTERM}));
+
+} // namespace
