@@ -4,6 +4,7 @@
 #include <set>
 #include <stdexcept>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/game_object.h"
@@ -40,16 +41,22 @@ constexpr int kMaxSortOrder = 100000;
 constexpr int kMaxCoins = 1000000;
 constexpr std::size_t kMaxElements = 5000;
 
+std::string WhatItIs(const json& v) {
+    return v.is_array()    ? "a list"
+           : v.is_object() ? "an object"
+           : v.is_null()   ? "null"
+                           : std::string("a ") + v.type_name();
+}
+
 /// A number at `at` within [least, most]; checked before any narrowing, which would be undefined
 /// for an out-of-range value.
 double Bounded(const json& v, const std::string& at, double least, double most) {
     if (!v.is_number()) {
-        throw LayoutProblem(at + " must be a number, not " + (v.is_array() ? "a list" : v.type_name()));
+        throw LayoutProblem(at + " must be a number, not " + WhatItIs(v));
     }
     const double x = v.get<double>();
     if (!(x >= least && x <= most)) {
-        throw LayoutProblem(at + " is " + v.dump() + ", outside the allowed " + json(least).dump() + " to " +
-                            json(most).dump());
+        throw LayoutProblem(fmt::format("{} is {:g}, outside the allowed {:g} to {:g}", at, x, least, most));
     }
     return x;
 }

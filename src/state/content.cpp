@@ -70,6 +70,23 @@ bool HasType(const nlohmann::json& v, Type type) {
     return false;
 }
 
+std::string WhatItIs(const nlohmann::json& v) {
+    switch (v.type()) {
+    case nlohmann::json::value_t::array:
+        return "a list";
+    case nlohmann::json::value_t::object:
+        return "an object";
+    case nlohmann::json::value_t::string:
+        return "a string";
+    case nlohmann::json::value_t::boolean:
+        return "true or false";
+    case nlohmann::json::value_t::null:
+        return "null";
+    default:
+        return "a number";
+    }
+}
+
 std::string Figure(double x) {
     return fmt::format("{:g}", x);
 }
@@ -77,7 +94,8 @@ std::string Figure(double x) {
 /// The problem with one value the rule reaches, or empty.
 std::string CheckValue(const nlohmann::json& v, const Rule& rule, const std::string& at) {
     if (!HasType(v, rule.type)) {
-        return at + " must be " + Describe(rule.type) + ", not " + (v.is_array() ? "a list" : v.type_name());
+        return at + " must be " + Describe(rule.type) + ", not " +
+               (rule.type == Type::Integer && v.is_number() ? v.dump() : WhatItIs(v));
     }
     switch (rule.type) {
     case Type::Number:
@@ -156,7 +174,7 @@ Document Refused(const std::string& error) {
 
 std::string Check(const nlohmann::json& doc, std::span<const Rule> rules, ExtraCheck extra) {
     if (!doc.is_object()) {
-        return std::string("/ must be an object, not ") + (doc.is_array() ? "a list" : doc.type_name());
+        return "/ must be an object, not " + WhatItIs(doc);
     }
     for (const Rule& rule : rules) {
         if (std::string problem = Walk(doc, Tokens(rule.path), rule, ""); !problem.empty()) {
