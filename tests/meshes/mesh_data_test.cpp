@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
 
 #include "engine/render/mesh_data.h"
 #include "engine/render/meshes/primitives.h"
@@ -31,7 +31,8 @@ TEST(MeshDataTest, AppendingPieceByPieceMovesTheMeshOnlyLogarithmicallyOften) {
     ASSERT_EQ(track.indices.size(), piece.indices.size() * kPieces);
     const std::size_t last = piece.indices.size() * (kPieces - 1);
     EXPECT_EQ(track.indices[last], piece.indices[0] + piece.vertices.size() * (kPieces - 1));
-    EXPECT_FLOAT_EQ(track.vertices.back().position.z, piece.vertices.back().position.z + 0.6f * (kPieces - 1));
+    EXPECT_FLOAT_EQ(track.vertices.back().position.z,
+                    piece.vertices.back().position.z + 0.6f * (kPieces - 1));
 }
 
 } // namespace

@@ -75,32 +75,37 @@ TEST_P(ContentMutationTest, RefusesTheFileNamingItAndTheField) {
 
 INSTANTIATE_TEST_SUITE_P(
     Types, ContentMutationTest,
-    ::testing::Values(
-        Mutation{"trains.json", "/trains/3/torque", R"("fast")",
-                 "/trains/3/torque must be a whole number, not a string"},
-        Mutation{"trains.json", "/trains/1/name", "7", "/trains/1/name must be a string, not a number"},
-        Mutation{"trains.json", "/trains", "{}", "/trains must be a list, not an object"},
-        Mutation{"trains.json", "/trains/0", "[]", "/trains/0 must be an object, not a list"},
-        Mutation{"levels.json", "/levels/0/time_seconds", "2.5", "/levels/0/time_seconds must be a whole number, not 2.5"},
-        Mutation{"levels.json", "/levels/2/level_string", "null", "/levels/2/level_string must be a string, not null"},
-        Mutation{"sections.json", "/sections/2/route/0/straight", R"("long")",
-                 "/sections/2/route/0/straight must be a number, not a string"},
-        Mutation{"sections.json", "/sections/1/route/1/switch", "true",
-                 "/sections/1/route/1/switch must be an object, not true or false"},
-        Mutation{"sections.json", "/sections/0/features/0/kind", "[]",
-                 "/sections/0/features/0/kind must be a string, not a list"}));
+    ::testing::Values(Mutation{"trains.json", "/trains/3/torque", R"("fast")",
+                               "/trains/3/torque must be a whole number, not a string"},
+                      Mutation{"trains.json", "/trains/1/name", "7",
+                               "/trains/1/name must be a string, not a number"},
+                      Mutation{"trains.json", "/trains", "{}", "/trains must be a list, not an object"},
+                      Mutation{"trains.json", "/trains/0", "[]", "/trains/0 must be an object, not a list"},
+                      Mutation{"levels.json", "/levels/0/time_seconds", "2.5",
+                               "/levels/0/time_seconds must be a whole number, not 2.5"},
+                      Mutation{"levels.json", "/levels/2/level_string", "null",
+                               "/levels/2/level_string must be a string, not null"},
+                      Mutation{"sections.json", "/sections/2/route/0/straight", R"("long")",
+                               "/sections/2/route/0/straight must be a number, not a string"},
+                      Mutation{"sections.json", "/sections/1/route/1/switch", "true",
+                               "/sections/1/route/1/switch must be an object, not true or false"},
+                      Mutation{"sections.json", "/sections/0/features/0/kind", "[]",
+                               "/sections/0/features/0/kind must be a string, not a list"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Bounds, ContentMutationTest,
     ::testing::Values(
-        Mutation{"trains.json", "/trains/0/carriages", "100000", "/trains/0/carriages is 100000, outside the allowed 0 to 30"},
-        Mutation{"trains.json", "/trains/2/length", "1e300", "/trains/2/length is 1e+300, outside the allowed 4 to 60"},
+        Mutation{"trains.json", "/trains/0/carriages", "100000",
+                 "/trains/0/carriages is 100000, outside the allowed 0 to 30"},
+        Mutation{"trains.json", "/trains/2/length", "1e300",
+                 "/trains/2/length is 1e+300, outside the allowed 4 to 60"},
         Mutation{"trains.json", "/trains/4/torque", "-1", "outside the allowed 0 to 1e+06"},
         Mutation{"sections.json", "/sections/1/stations/0/passengers", "1000000",
                  "/sections/1/stations/0/passengers is 1000000, outside the allowed 0 to 40"},
         Mutation{"sections.json", "/sections/0/route/0/straight", "20000", "outside the allowed 1 to 10000"},
         Mutation{"sections.json", "/sections/3/features",
-                 "[{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{}]",
+                 "[{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},"
+                 "{},{},{}]",
                  "/sections/3/features has 33 entries, outside the allowed 0 to 32"},
         // Each piece within its bound, but the section as a whole too long to lay.
         Mutation{"sections.json", "/sections/0/route",
@@ -156,7 +161,8 @@ TEST(LevelStringTest, ReadsStationsAndSectionsAndRefusesAnythingElse) {
     for (std::size_t i = 1; i <= content::kMaxLevelTokens; ++i) {
         many += ",tn1";
     }
-    EXPECT_NE(content::ParseLevelString(many).error.find(std::to_string(content::kMaxLevelTokens)), std::string::npos);
+    EXPECT_NE(content::ParseLevelString(many).error.find(std::to_string(content::kMaxLevelTokens)),
+              std::string::npos);
 }
 
 /// Runs the game binary on a content folder; its standard error and exit status.
@@ -189,7 +195,8 @@ TEST(ContentGameTest, ABrokenFileIsLoggedAndTheGameRunsWithoutIt) {
 
     const GameRun run = RunOn(contentDir, dir.path());
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.err.find("trains.json: /trains/3/torque must be a whole number"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("trains.json: /trains/3/torque must be a whole number"), std::string::npos)
+        << run.err;
     EXPECT_NE(run.err.find("sections.json is a folder, not a file"), std::string::npos) << run.err;
 }
 
