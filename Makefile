@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_COMMON = -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 
-.PHONY: play test bench build bootstrap clean
+.PHONY: play test bench fuzz build bootstrap clean
 
 bootstrap:
 	@scripts/bootstrap
@@ -26,6 +26,14 @@ bench: bootstrap
 	cmake -S . -B build/bench $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DSTEELRAIL_TESTS=OFF -DSTEELRAIL_BENCH=ON
 	cmake --build build/bench -j $(JOBS)
 	@scripts/bench build/bench
+
+# Not part of `test`: each text reader's fuzz target runs FUZZ_SECONDS on its seed corpus.
+FUZZ_SECONDS ?= 60
+fuzz: bootstrap
+	CC=clang CXX=clang++ cmake -S . -B build/fuzz $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DSTEELRAIL_TESTS=OFF -DSTEELRAIL_FUZZ=ON
+	cmake --build build/fuzz -j $(JOBS) --target fuzz_all
+	@scripts/fuzz build/fuzz $(FUZZ_SECONDS) $(JOBS)
 
 clean:
 	rm -rf build

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "state/content.h"
 
 /// One campaign level as the level page shows it.
 struct CampaignLevel {
@@ -29,6 +34,12 @@ public:
     const CampaignLevel* Chosen() const;
     /// Reads content/levels.json (once); falls back to built-in values with a log line.
     void LoadLevels();
+
+    /// What content/levels.json may hold; its level strings are checked too.
+    static std::span<const content::Rule> ContentRules();
+    static std::string CheckLevelStrings(const nlohmann::json& doc);
+    /// The levels of a document that passed the checks; empty gives one built-in level.
+    static std::vector<CampaignLevel> ReadLevels(const nlohmann::json& doc);
 
 private:
     bool loaded_ = false;

@@ -4,6 +4,7 @@
 #include <set>
 #include <stdexcept>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/game_object.h"
@@ -33,34 +34,93 @@ bool StandsAlone(LayoutElement::Kind kind) {
     return kind == LayoutElement::Kind::Canvas || kind == LayoutElement::Kind::Popup;
 }
 
-template <int N> glm::vec<N, float> ToNumbers(const json& v, const std::string& what) {
+// Anything past these is a typing slip, and a huge size or font would exhaust the renderer.
+constexpr float kMaxCoordinate = 100000.0f;
+constexpr float kMaxFontSize = 400.0f;
+constexpr int kMaxSortOrder = 100000;
+constexpr int kMaxCoins = 1000000;
+constexpr std::size_t kMaxElements = 5000;
+
+std::string WhatItIs(const json& v) {
+    return v.is_array()    ? "a list"
+           : v.is_object() ? "an object"
+           : v.is_null()   ? "null"
+                           : std::string("a ") + v.type_name();
+}
+
+/// A number at `at` within [least, most]; checked before any narrowing, which would be undefined
+/// for an out-of-range value.
+double Bounded(const json& v, const std::string& at, double least, double most) {
+    if (!v.is_number()) {
+        throw LayoutProblem(at + " must be a number, not " + WhatItIs(v));
+    }
+    const double x = v.get<double>();
+    if (!(x >= least && x <= most)) {
+        throw LayoutProblem(fmt::format("{} is {:g}, outside the allowed {:g} to {:g}", at, x, least, most));
+    }
+    return x;
+}
+
+template <int N> glm::vec<N, float> ToNumbers(const json& v, const std::string& at) {
     if (!v.is_array() || v.size() != N) {
-        throw LayoutProblem(what + " must be a list of " + std::to_string(N) + " numbers");
+        throw LayoutProblem(at + " must be a list of " + std::to_string(N) + " numbers");
     }
     glm::vec<N, float> out;
     for (int i = 0; i < N; ++i) {
-        if (!v[static_cast<size_t>(i)].is_number()) {
-            throw LayoutProblem(what + " must be a list of " + std::to_string(N) + " numbers");
-        }
-        out[i] = v[static_cast<size_t>(i)].get<float>();
+        out[i] = static_cast<float>(Bounded(v[static_cast<size_t>(i)], at + "/" + std::to_string(i),
+                                            -kMaxCoordinate, kMaxCoordinate));
     }
     return out;
 }
 
-template <int N> glm::vec<N, float> Numbers(const json& e, const char* key, glm::vec<N, float> fallback) {
-    return e.contains(key) ? ToNumbers<N>(e.at(key), std::string("'") + key + "'") : fallback;
-}
+/// One element's fields, each named by its JSON pointer in any problem.
+class Fields {
+public:
+    Fields(const json& e, std::string at) : e_(e), at_(std::move(at)) {}
 
-template <typename T> T Field(const json& e, const char* key, T fallback) {
-    if (!e.contains(key)) {
-        return fallback;
+    template <int N> glm::vec<N, float> Numbers(const char* key, glm::vec<N, float> fallback) const {
+        return e_.contains(key) ? ToNumbers<N>(e_.at(key), Where(key)) : fallback;
     }
-    try {
-        return e.at(key).get<T>();
-    } catch (const json::type_error&) {
-        throw LayoutProblem(std::string("'") + key + "' has the wrong type");
+    std::string Text(const char* key) const {
+        if (!e_.contains(key)) {
+            return {};
+        }
+        const json& v = e_.at(key);
+        if (!v.is_string()) {
+            throw LayoutProblem(Where(key) + " must be a string, not " +
+                                (v.is_array() ? "a list" : v.type_name()));
+        }
+        return v.get<std::string>();
     }
-}
+    bool Flag(const char* key, bool fallback) const {
+        if (!e_.contains(key)) {
+            return fallback;
+        }
+        if (!e_.at(key).is_boolean()) {
+            throw LayoutProblem(Where(key) + " must be true or false");
+        }
+        return e_.at(key).get<bool>();
+    }
+    float Real(const char* key, float least, float most) const {
+        return e_.contains(key) ? static_cast<float>(Bounded(e_.at(key), Where(key), least, most)) : 0.0f;
+    }
+    int Whole(const char* key, int least, int most) const {
+        if (!e_.contains(key)) {
+            return 0;
+        }
+        const double x = Bounded(e_.at(key), Where(key), least, most);
+        if (x != static_cast<double>(static_cast<int>(x))) {
+            throw LayoutProblem(Where(key) + " must be a whole number");
+        }
+        return static_cast<int>(x);
+    }
+
+private:
+    std::string Where(const char* key) const { return at_ + "/" + key; }
+
+    const json& e_;
+    std::string at_;
+};
 
 std::map<std::string, glm::vec4> ReadPalette(const json& doc) {
     std::map<std::string, glm::vec4> palette;
@@ -76,56 +136,58 @@ std::map<std::string, glm::vec4> ReadPalette(const json& doc) {
     return palette;
 }
 
-LayoutElement ReadElement(const json& e, const std::map<std::string, glm::vec4>& palette) {
+LayoutElement ReadElement(const json& e, const std::string& at,
+                          const std::map<std::string, glm::vec4>& palette) {
     if (!e.is_object()) {
-        throw LayoutProblem("an element must be an object");
+        throw LayoutProblem(at + " must be an object");
     }
+    const Fields f(e, at);
     LayoutElement out;
-    out.name = Field<std::string>(e, "name", "");
+    out.name = f.Text("name");
     if (out.name.empty()) {
         throw LayoutProblem("an element has no name");
     }
-    const std::string kind = Field<std::string>(e, "kind", "");
+    const std::string kind = f.Text("kind");
     const auto k = kKinds.find(kind);
     if (k == kKinds.end()) {
         throw LayoutProblem("unknown kind '" + kind + "'");
     }
     out.kind = k->second;
-    out.parent = Field<std::string>(e, "parent", "");
+    out.parent = f.Text("parent");
     if (StandsAlone(out.kind) != out.parent.empty()) {
         throw LayoutProblem(StandsAlone(out.kind) ? "a " + kind + " has no parent"
                                                   : "a " + kind + " needs a parent");
     }
-    out.only = Field<std::string>(e, "only", "");
-    out.place.anchor = Numbers<2>(e, "anchor", out.place.anchor);
-    out.place.position = Numbers<2>(e, "position", out.place.position);
-    out.place.size = Numbers<2>(e, "size", out.place.size);
+    out.only = f.Text("only");
+    out.place.anchor = f.Numbers<2>("anchor", out.place.anchor);
+    out.place.position = f.Numbers<2>("position", out.place.position);
+    out.place.size = f.Numbers<2>("size", out.place.size);
     if (e.contains("colour")) {
-        const std::string colour = Field<std::string>(e, "colour", "");
+        const std::string colour = f.Text("colour");
         const auto c = palette.find(colour);
         if (c == palette.end()) {
             throw LayoutProblem("colour '" + colour + "' is not in the palette");
         }
         out.colour = c->second;
     }
-    out.radius = Field<float>(e, "radius", 0.0f);
-    out.text = Field<std::string>(e, "text", "");
-    out.fontSize = Field<float>(e, "fontSize", 0.0f);
-    out.sprite = Field<std::string>(e, "sprite", "");
-    out.fill = Field<std::string>(e, "fill", "");
+    out.radius = f.Real("radius", 0.0f, kMaxCoordinate);
+    out.text = f.Text("text");
+    out.fontSize = f.Real("fontSize", 0.0f, kMaxFontSize);
+    out.sprite = f.Text("sprite");
+    out.fill = f.Text("fill");
     if (!out.fill.empty() && out.fill != "radial") {
         throw LayoutProblem("unknown fill '" + out.fill + "'");
     }
-    out.command = Field<std::string>(e, "command", "");
-    out.target = Field<std::string>(e, "target", "");
-    out.coins = Field<int>(e, "coins", 0);
-    const glm::vec2 range = Numbers<2>(e, "range", {0.0f, 1.0f});
+    out.command = f.Text("command");
+    out.target = f.Text("target");
+    out.coins = f.Whole("coins", 0, kMaxCoins);
+    const glm::vec2 range = f.Numbers<2>("range", {0.0f, 1.0f});
     out.minValue = range.x;
     out.maxValue = range.y;
-    out.vertical = Field<bool>(e, "vertical", false);
-    out.sortOrder = Field<int>(e, "sortOrder", 0);
-    out.shown = Field<bool>(e, "shown", true);
-    out.inactive = Field<bool>(e, "inactive", false);
+    out.vertical = f.Flag("vertical", false);
+    out.sortOrder = f.Whole("sortOrder", -kMaxSortOrder, kMaxSortOrder);
+    out.shown = f.Flag("shown", true);
+    out.inactive = f.Flag("inactive", false);
     return out;
 }
 
@@ -139,14 +201,19 @@ UiLayout Parse(const json& doc, UiLayout layout) {
     if (!doc.is_object() || !doc.contains("elements") || !doc.at("elements").is_array()) {
         throw LayoutProblem("the file needs an 'elements' list");
     }
+    if (doc.at("elements").size() > kMaxElements) {
+        throw LayoutProblem("'elements' has " + std::to_string(doc.at("elements").size()) +
+                            " entries, more than the allowed " + std::to_string(kMaxElements));
+    }
     const auto palette = ReadPalette(doc);
     std::map<std::string, std::vector<std::string>> seen; // name -> the runs it is built for
     for (const json& e : doc.at("elements")) {
         LayoutElement element;
         try {
-            element = ReadElement(e, palette);
+            element = ReadElement(e, "/elements/" + std::to_string(layout.elements.size()), palette);
         } catch (const LayoutProblem& problem) {
-            const std::string name = e.is_object() ? e.value("name", std::string()) : std::string();
+            const auto n = e.is_object() ? e.find("name") : e.end();
+            const std::string name = n != e.end() && n->is_string() ? n->get<std::string>() : std::string();
             throw LayoutProblem("element " + std::to_string(layout.elements.size() + 1) +
                                 (name.empty() ? "" : " '" + name + "'") + ": " + problem.what());
         }
@@ -167,16 +234,11 @@ UiLayout Parse(const json& doc, UiLayout layout) {
 
 } // namespace
 
-UiLayout ReadUiLayout(const std::filesystem::path& path) {
+UiLayout ParseUiLayout(std::string_view text, const std::string& source) {
     UiLayout layout;
-    layout.source = path.string();
-    std::ifstream file(path);
-    if (!file) {
-        layout.error = "cannot read interface layout " + layout.source;
-        return layout;
-    }
+    layout.source = source;
     try {
-        return Parse(json::parse(file), layout);
+        return Parse(json::parse(text), layout);
     } catch (const json::exception& e) {
         layout.error = "interface layout " + layout.source + " is not valid JSON: " + e.what();
     } catch (const LayoutProblem& problem) {
@@ -184,6 +246,30 @@ UiLayout ReadUiLayout(const std::filesystem::path& path) {
     }
     layout.elements.clear();
     return layout;
+}
+
+UiLayout ReadUiLayout(const std::filesystem::path& path) {
+    UiLayout layout;
+    layout.source = path.string();
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        layout.error = "interface layout " + layout.source + " is a folder, not a file";
+        return layout;
+    }
+    const std::uintmax_t bytes = std::filesystem::file_size(path, ec);
+    std::ifstream file(path, std::ios::binary);
+    if (ec || !file) {
+        layout.error = "cannot read interface layout " + layout.source;
+        return layout;
+    }
+    if (bytes > content::kMaxFileBytes) {
+        layout.error = "interface layout " + layout.source + " has " + std::to_string(bytes) +
+                       " bytes, more than the allowed " + std::to_string(content::kMaxFileBytes);
+        return layout;
+    }
+    std::string text(static_cast<std::size_t>(bytes), '\0');
+    file.read(text.data(), static_cast<std::streamsize>(bytes));
+    return ParseUiLayout(text, layout.source);
 }
 
 UiLayout ReadContentUiLayout(const std::string& name) {

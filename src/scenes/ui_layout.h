@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -58,6 +59,8 @@ struct UiLayout {
 /// Reads and checks a layout file: every element needs a name and a known kind, colours come
 /// from the file's palette, and a parent must be an element further up the file.
 UiLayout ReadUiLayout(const std::filesystem::path& path);
+/// Checks layout text as ReadUiLayout does, naming it `source` in any error.
+UiLayout ParseUiLayout(std::string_view text, const std::string& source);
 /// Reads content/ui/`name`.
 UiLayout ReadContentUiLayout(const std::string& name);
 

@@ -1,10 +1,13 @@
 #include "state/content.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fmt/format.h>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <utility>
+#include <vector>
 
 #include "engine/core/log.h"
 
@@ -40,18 +43,207 @@ std::string Directory() {
 }
 
 nlohmann::json Load(const std::string& name) {
-    const std::string path = Directory() + "/" + name;
-    std::ifstream file(path);
-    if (!file) {
-        engine::Log("game")->error("cannot read content file {}", path);
-        return nlohmann::json::object();
+    return Load(name, {}).json;
+}
+
+namespace {
+
+const char* Describe(Type type) {
+    switch (type) {
+    case Type::Number:
+        return "a number";
+    case Type::Integer:
+        return "a whole number";
+    case Type::Text:
+        return "a string";
+    case Type::Flag:
+        return "true or false";
+    case Type::List:
+        return "a list";
+    case Type::Record:
+        return "an object";
     }
+    return "a value";
+}
+
+bool HasType(const nlohmann::json& v, Type type) {
+    switch (type) {
+    case Type::Number:
+        return v.is_number();
+    case Type::Integer:
+        return v.is_number_integer() ||
+               (v.is_number_float() && std::trunc(v.get<double>()) == v.get<double>());
+    case Type::Text:
+        return v.is_string();
+    case Type::Flag:
+        return v.is_boolean();
+    case Type::List:
+        return v.is_array();
+    case Type::Record:
+        return v.is_object();
+    }
+    return false;
+}
+
+std::string WhatItIs(const nlohmann::json& v) {
+    switch (v.type()) {
+    case nlohmann::json::value_t::array:
+        return "a list";
+    case nlohmann::json::value_t::object:
+        return "an object";
+    case nlohmann::json::value_t::string:
+        return "a string";
+    case nlohmann::json::value_t::boolean:
+        return "true or false";
+    case nlohmann::json::value_t::null:
+        return "null";
+    default:
+        return "a number";
+    }
+}
+
+std::string Figure(double x) {
+    return fmt::format("{:g}", x);
+}
+
+/// The problem with one value the rule reaches, or empty.
+std::string CheckValue(const nlohmann::json& v, const Rule& rule, const std::string& at) {
+    if (!HasType(v, rule.type)) {
+        return at + " must be " + Describe(rule.type) + ", not " +
+               (rule.type == Type::Integer && v.is_number() ? v.dump() : WhatItIs(v));
+    }
+    switch (rule.type) {
+    case Type::Number:
+    case Type::Integer: {
+        const double x = v.get<double>();
+        if (!(x >= rule.least && x <= rule.most)) {
+            return at + " is " + v.dump() + ", outside the allowed " + Figure(rule.least) + " to " +
+                   Figure(rule.most);
+        }
+        break;
+    }
+    case Type::Text:
+    case Type::List: {
+        const auto n = static_cast<double>(v.is_string() ? v.get_ref<const std::string&>().size() : v.size());
+        const char* unit = v.is_string() ? "characters" : "entries";
+        if (n < rule.least || n > rule.most) {
+            return fmt::format("{} has {:g} {}, outside the allowed {:g} to {:g}", at, n, unit, rule.least,
+                               rule.most);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return {};
+}
+
+/// Walks `tokens` from `node`, fanning out over every element at a "*". Parts of the path that
+/// are absent or of another type are left to the rule for that part.
+std::string Walk(const nlohmann::json& node, std::span<const std::string> tokens, const Rule& rule,
+                 const std::string& at) {
+    if (tokens.empty()) {
+        return CheckValue(node, rule, at.empty() ? "/" : at);
+    }
+    const std::string& token = tokens.front();
+    if (token == "*") {
+        if (!node.is_array()) {
+            return {};
+        }
+        for (std::size_t i = 0; i < node.size(); ++i) {
+            if (std::string problem = Walk(node[i], tokens.subspan(1), rule, at + "/" + std::to_string(i));
+                !problem.empty()) {
+                return problem;
+            }
+        }
+        return {};
+    }
+    if (!node.is_object()) {
+        return {};
+    }
+    const auto it = node.find(token);
+    if (it == node.end()) {
+        return rule.required && tokens.size() == 1 ? at + "/" + token + " is missing" : std::string();
+    }
+    return Walk(*it, tokens.subspan(1), rule, at + "/" + token);
+}
+
+std::vector<std::string> Tokens(std::string_view path) {
+    std::vector<std::string> tokens;
+    while (!path.empty()) {
+        path.remove_prefix(1); // the '/'
+        const std::size_t slash = path.find('/');
+        tokens.emplace_back(path.substr(0, slash));
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash);
+    }
+    return tokens;
+}
+
+Document Refused(const std::string& error) {
+    Document doc;
+    doc.error = error;
+    return doc;
+}
+
+} // namespace
+
+std::string Check(const nlohmann::json& doc, std::span<const Rule> rules, ExtraCheck extra) {
+    if (!doc.is_object()) {
+        return "/ must be an object, not " + WhatItIs(doc);
+    }
+    for (const Rule& rule : rules) {
+        if (std::string problem = Walk(doc, Tokens(rule.path), rule, ""); !problem.empty()) {
+            return problem;
+        }
+    }
+    return extra ? extra(doc) : std::string();
+}
+
+Document Parse(std::string_view text, const std::string& file, std::span<const Rule> rules,
+               ExtraCheck extra) {
+    Document doc;
     try {
-        return nlohmann::json::parse(file);
+        doc.json = nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {
-        engine::Log("game")->error("content file {} is not valid JSON: {}", path, e.what());
-        return nlohmann::json::object();
+        return Refused(file + " is not valid JSON: " + e.what());
     }
+    if (std::string problem = Check(doc.json, rules, extra); !problem.empty()) {
+        return Refused(file + ": " + problem);
+    }
+    return doc;
+}
+
+Document ReadFile(const std::filesystem::path& path, std::span<const Rule> rules, ExtraCheck extra) {
+    const std::string name = path.string();
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status)) {
+        return Refused(name + " is missing");
+    }
+    if (std::filesystem::is_directory(status)) {
+        return Refused(name + " is a folder, not a file");
+    }
+    const std::uintmax_t bytes = std::filesystem::file_size(path, ec);
+    if (ec || !std::filesystem::is_regular_file(status)) {
+        return Refused(name + " cannot be read");
+    }
+    if (bytes > kMaxFileBytes) {
+        return Refused(fmt::format("{} has {} bytes, more than the allowed {}", name, bytes, kMaxFileBytes));
+    }
+    std::ifstream file(path, std::ios::binary);
+    std::string text(static_cast<std::size_t>(bytes), '\0');
+    if (!file.read(text.data(), static_cast<std::streamsize>(bytes))) {
+        return Refused(name + " cannot be read");
+    }
+    return Parse(text, name, rules, extra);
+}
+
+Document Load(const std::string& name, std::span<const Rule> rules, ExtraCheck extra) {
+    Document doc = ReadFile(std::filesystem::path(Directory()) / name, rules, extra);
+    if (!doc.ok()) {
+        engine::Log("game")->error("content refused: {}", doc.error);
+    }
+    return doc;
 }
 
 } // namespace content

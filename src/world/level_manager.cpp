@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "frontend/levelselection_new.h"
 #include "run/level_data.h"
+#include "state/level_string.h"
 #include "world/pattern_manager.h"
 #include "world/track_builder.h"
 
@@ -70,8 +71,8 @@ void levelManager::NextTrackCreate() {
     }
     preId = previousPatternId;
     const std::string& token = textSplit[static_cast<size_t>(tracknum)];
-    const std::string kind = token.substr(0, 2);
-    const int number = token.size() > 2 ? std::atoi(token.c_str() + 2) : 0;
+    const auto parsed = content::ParseLevelToken(token);
+    const int number = parsed ? parsed->section : -1;
     if (number < 0 || number >= static_cast<int>(LevelsData.size()) ||
         !LevelsData[static_cast<size_t>(number)]) {
         engine::Log("game")->error("level token '{}' names no section", token);
@@ -106,7 +107,7 @@ void levelManager::NextTrackCreate() {
     } else {
         PatternManager::currentPatternId = previousPatternId; // the section the train is on
     }
-    section.ShowStation(kind != "tn");
+    section.ShowStation(parsed->station);
     if (section.nextPatternGenerate) {
         section.EnableGenerator(true);
     }

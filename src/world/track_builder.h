@@ -1,9 +1,12 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
+
+#include "state/content.h"
 
 #include "engine/core/game_object.h"
 #include "engine/physics/rail_geometry.h"
@@ -40,6 +43,12 @@ public:
     /// The section descriptions of content/sections.json.
     static const nlohmann::json& Sections();
     static int SectionCount();
+    /// What content/sections.json may hold: every field's type, and bounds on everything that
+    /// sizes the work of laying a section (pieces, lengths, stations, passengers, features).
+    static std::span<const content::Rule> ContentRules();
+    /// The check beyond the rules: no section lays more than kMaxSectionLength of line.
+    static std::string CheckLengths(const nlohmann::json& doc);
+    static constexpr double kMaxSectionLength = 10000.0;
 
     /// Builds section `index` with its tail at `start`. Its head (where the next section joins),
     /// the volume that asks for the next section and the volume that starts its switch count are

@@ -204,40 +204,71 @@ engine::GameObject* AddCar(engine::Engine& e, engine::Transform& root, const std
 
 } // namespace
 
+std::span<const content::Rule> TrainFactory::ContentRules() {
+    using content::Type;
+    static const content::Rule kRules[] = {
+        {"/trains", Type::List, 0, 64},
+        {"/trains/*", Type::Record},
+        {"/trains/*/name", Type::Text, 0, 64},
+        {"/trains/*/type", Type::Text, 0, 64},
+        {"/trains/*/look", Type::Text, 0, 32},
+        {"/trains/*/gauge", Type::Text, 0, 64},
+        {"/trains/*/output_kw", Type::Integer, 0, 100000},
+        {"/trains/*/price", Type::Integer, 0, 100000000},
+        {"/trains/*/videos", Type::Integer, 0, 1000},
+        {"/trains/*/top_speed", Type::Number, 1, 500},
+        {"/trains/*/torque", Type::Integer, 0, 1000000},
+        {"/trains/*/wheel_radius", Type::Number, 0.1, 2},
+        {"/trains/*/engine_mass", Type::Number, 100, 1000000},
+        {"/trains/*/wheel_mass", Type::Number, 10, 100000},
+        {"/trains/*/carriage_mass", Type::Number, 100, 1000000},
+        {"/trains/*/carriages", Type::Integer, 0, 30},
+        {"/trains/*/length", Type::Number, 4, 60},
+        {"/trains/*/carriage_length", Type::Number, 4, 60},
+        {"/trains/*/body_color", Type::Text, 0, 16},
+        {"/trains/*/stripe_color", Type::Text, 0, 16},
+        {"/trains/*/roof_color", Type::Text, 0, 16},
+        {"/trains/*/window_color", Type::Text, 0, 16},
+    };
+    return kRules;
+}
+
+std::vector<TrainModel> TrainFactory::ReadModels(const nlohmann::json& doc) {
+    std::vector<TrainModel> out;
+    for (const auto& t : doc.value("trains", nlohmann::json::array())) {
+        TrainModel s;
+        s.name = t.value("name", std::string("Train"));
+        s.type = t.value("type", std::string());
+        s.look = t.value("look", std::string("diesel"));
+        s.gauge = t.value("gauge", std::string());
+        s.outputKw = t.value("output_kw", 0);
+        s.price = t.value("price", 0);
+        s.videos = t.value("videos", 0);
+        s.topSpeed = t.value("top_speed", 60.0f);
+        s.torque = t.value("torque", 8000);
+        s.wheelRadius = t.value("wheel_radius", 0.5f);
+        s.engineMass = t.value("engine_mass", 20000.0f);
+        s.wheelMass = t.value("wheel_mass", 2500.0f);
+        s.carriageMass = t.value("carriage_mass", 9000.0f);
+        s.carriages = t.value("carriages", 2);
+        s.length = t.value("length", 16.0f);
+        s.carriageLength = t.value("carriage_length", 18.0f);
+        s.body = ParseColour(t.value("body_color", std::string("#cc3333")));
+        s.stripe = ParseColour(t.value("stripe_color", std::string("#eeeeee")));
+        s.roof = ParseColour(t.value("roof_color", std::string("#444444")));
+        s.window = ParseColour(t.value("window_color", std::string("#112233")));
+        out.push_back(s);
+    }
+    if (out.empty()) {
+        engine::Log("game")->error("no trains in content; using a built-in shunter");
+        out.push_back(TrainModel{"Shunter", "Diesel", "diesel", "", 500, 0, 0, 80.0f, 12000});
+    }
+    return out;
+}
+
 const std::vector<TrainModel>& TrainFactory::Models() {
-    static const std::vector<TrainModel> models = [] {
-        std::vector<TrainModel> out;
-        const nlohmann::json doc = content::Load("trains.json");
-        for (const auto& t : doc.value("trains", nlohmann::json::array())) {
-            TrainModel s;
-            s.name = t.value("name", std::string("Train"));
-            s.type = t.value("type", std::string());
-            s.look = t.value("look", std::string("diesel"));
-            s.gauge = t.value("gauge", std::string());
-            s.outputKw = t.value("output_kw", 0);
-            s.price = t.value("price", 0);
-            s.videos = t.value("videos", 0);
-            s.topSpeed = t.value("top_speed", 60.0f);
-            s.torque = t.value("torque", 8000);
-            s.wheelRadius = t.value("wheel_radius", 0.5f);
-            s.engineMass = t.value("engine_mass", 20000.0f);
-            s.wheelMass = t.value("wheel_mass", 2500.0f);
-            s.carriageMass = t.value("carriage_mass", 9000.0f);
-            s.carriages = t.value("carriages", 2);
-            s.length = t.value("length", 16.0f);
-            s.carriageLength = t.value("carriage_length", 18.0f);
-            s.body = ParseColour(t.value("body_color", std::string("#cc3333")));
-            s.stripe = ParseColour(t.value("stripe_color", std::string("#eeeeee")));
-            s.roof = ParseColour(t.value("roof_color", std::string("#444444")));
-            s.window = ParseColour(t.value("window_color", std::string("#112233")));
-            out.push_back(s);
-        }
-        if (out.empty()) {
-            engine::Log("game")->error("no trains in content; using a built-in shunter");
-            out.push_back(TrainModel{"Shunter", "Diesel", "diesel", "", 500, 0, 0, 80.0f, 12000});
-        }
-        return out;
-    }();
+    static const std::vector<TrainModel> models =
+        ReadModels(content::Load("trains.json", ContentRules()).json);
     return models;
 }
 

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <nlohmann/json_fwd.hpp>
+
+#include "state/content.h"
 
 namespace engine {
 class Engine;
@@ -37,6 +41,11 @@ struct TrainModel {
 class TrainFactory {
 public:
     static const std::vector<TrainModel>& Models();
+    /// What content/trains.json may hold: its fields' types and the bounds that keep a train
+    /// buildable (carriage count, lengths, masses).
+    static std::span<const content::Rule> ContentRules();
+    /// The trains of a document that passed ContentRules(); empty gives the built-in shunter.
+    static std::vector<TrainModel> ReadModels(const nlohmann::json& doc);
     /// Registers one prefab per train, "Train-0" to "Train-6".
     static void RegisterPrefabs(engine::Engine& engine);
     /// Builds train `index` under `parent` (its front at the parent's origin, heading +Z).

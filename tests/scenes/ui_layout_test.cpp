@@ -63,7 +63,17 @@ INSTANTIATE_TEST_SUITE_P(
                    "parent 'A'"},
         BrokenCase{"bad size", R"({"elements": [{"name": "A", "kind": "canvas"},
             {"name": "B", "parent": "A", "kind": "panel", "size": [1]}]})",
-                   "'size'"},
+                   "/elements/1/size must be a list of 2 numbers"},
+        BrokenCase{"wrong type", R"({"elements": [{"name": "A", "kind": "canvas"},
+            {"name": "B", "parent": "A", "kind": "label", "fontSize": "big"}]})",
+                   "'B': /elements/1/fontSize must be a number, not a string"},
+        BrokenCase{"huge font", R"({"elements": [{"name": "A", "kind": "canvas"},
+            {"name": "B", "parent": "A", "kind": "label", "fontSize": 1e9}]})",
+                   "/elements/1/fontSize is 1e+09, outside the allowed 0 to 400"},
+        BrokenCase{"name not text", R"({"elements": [{"name": 5, "kind": "canvas"}]})",
+                   "/elements/0/name must be a string"},
+        BrokenCase{"coins overflow", R"({"elements": [{"name": "A", "kind": "canvas", "coins": 1e300}]})",
+                   "/elements/0/coins is 1e+300, outside the allowed"},
         BrokenCase{"twice",
                    R"({"elements": [{"name": "A", "kind": "canvas"}, {"name": "A", "kind": "canvas"}]})",
                    "appears twice"}),
@@ -72,6 +82,14 @@ INSTANTIATE_TEST_SUITE_P(
         std::replace(name.begin(), name.end(), ' ', '_');
         return name;
     });
+
+TEST_F(UiLayoutTest, AFolderInTheFilesPlaceIsReportedByName) {
+    const auto path = dataDir.path() / "hud.json";
+    std::filesystem::create_directory(path);
+    const UiLayout layout = ReadUiLayout(path);
+    EXPECT_EQ(layout.error, "interface layout " + path.string() + " is a folder, not a file");
+    EXPECT_TRUE(layout.elements.empty());
+}
 
 constexpr const char* kLayout = R"({
   "palette": {"gold": [1.0, 0.82, 0.25, 1.0]},
