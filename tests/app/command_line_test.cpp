@@ -206,9 +206,9 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"--help", "", 0, "--content-dir"},
         // The flag wins over the variable: an empty folder named by the flag is the one read.
         CommandCase{"--headless --frames 2 --scene Game_levels --content-dir {TMP}", "STEELRAIL_CONTENT={CONTENT}", 0,
-                    "cannot read content file {TMP}/trains.json"},
+                    "content refused: {TMP}/trains.json is missing"},
         CommandCase{"--headless --frames 2 --scene Game_levels", "STEELRAIL_CONTENT={TMP}", 0,
-                    "cannot read content file {TMP}/trains.json"},
+                    "content refused: {TMP}/trains.json is missing"},
         // stb alone reported a full disk as a written PNG.
         CommandCase{"--headless --screenshot /dev/full --at-seconds 0", "", 1,
                     "screenshot /dev/full: cannot write the PNG"},
