@@ -11,9 +11,15 @@ namespace engine {
 
 /// The engine's sound: the mixer, the bank of clips the game registers and the output device. A
 /// headless run uses the null device, advanced once a frame so playback keeps step with game time.
+/// With a window the bank builds its clips in the background while the first scene is built; a
+/// headless run builds only what it plays, on first use, and spends no second thread on sound.
 class AudioModule : public EngineModule {
 public:
-    explicit AudioModule(bool headless) : device_(OpenAudioDevice(mixer_, headless)) {}
+    explicit AudioModule(bool headless) : device_(OpenAudioDevice(mixer_, headless)) {
+        if (!headless) {
+            bank_.BuildAhead();
+        }
+    }
 
     Mixer& mixer() { return mixer_; }
     SoundBank& bank() { return bank_; }

@@ -126,13 +126,66 @@ GameObject* Engine::CreateObject(const std::string& name, Transform* parent) {
     const SceneId scene = parent ? parent->gameObject().scene() : activeScene_;
     objects_.push_back(std::make_unique<GameObject>(*this, name, scene));
     GameObject* object = objects_.back().get();
+    object->serial_ = nextSerial_++;
     if (parent) {
         object->transform().SetParent(parent, false);
     }
     return object;
 }
 
+std::size_t Engine::NextTypeSlot() {
+    static std::size_t next = 0;
+    return next++;
+}
+
+void Engine::BuildIndex(TypeIndex& index) const {
+    index.entries.clear();
+    for (const auto& object : objects_) {
+        if (object->destroyed_) {
+            continue; // gone for good: it never shows up again
+        }
+        for (const auto& c : object->components_) {
+            if (c->destroyed_) {
+                continue;
+            }
+            if (void* typed = index.cast(c.get())) {
+                index.entries.push_back({object.get(), c.get(), typed});
+            }
+        }
+    }
+}
+
+void Engine::IndexComponent(Component& component) {
+    GameObject* object = &component.gameObject();
+    for (TypeIndex& index : typeIndexes_) {
+        if (!index.cast) {
+            continue;
+        }
+        void* typed = index.cast(&component);
+        if (!typed) {
+            continue;
+        }
+        // Usually a new object, so the end; otherwise after the object's earlier components.
+        auto& entries = index.entries;
+        auto at = entries.end();
+        if (!entries.empty() && entries.back().object->serial_ > object->serial_) {
+            at = std::upper_bound(
+                entries.begin(), entries.end(), object->serial_,
+                [](std::uint64_t serial, const TypeEntry& e) { return serial < e.object->serial_; });
+        }
+        entries.insert(at, {object, &component, typed});
+    }
+}
+
+void Engine::PurgeIndexes() {
+    for (TypeIndex& index : typeIndexes_) {
+        std::erase_if(index.entries,
+                      [](const TypeEntry& e) { return e.object->destroyed_ || e.component->destroyed_; });
+    }
+}
+
 void Engine::OnComponentAttached(Component& component) {
+    IndexComponent(component);
     auto* b = dynamic_cast<Behaviour*>(&component);
     if (!b) {
         if (component.gameObject().activeInHierarchy()) {
@@ -209,6 +262,7 @@ void Engine::MarkDestroyed(GameObject* object) {
         }
     }
     object->destroyed_ = true;
+    object->RefreshActiveInHierarchy();
     sweepNeeded_ = true;
 }
 
@@ -263,6 +317,7 @@ void Engine::Sweep() {
         return;
     }
     sweepNeeded_ = false;
+    PurgeIndexes();
     for (Behaviour*& b : behaviours_) {
         if (b && (b->isDestroyed() || b->gameObject().isDestroyed())) {
             b = nullptr;

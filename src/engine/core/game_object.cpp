@@ -19,30 +19,35 @@ GameObject::~GameObject() {
     }
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent()) {
-        const GameObject& o = t->gameObject();
-        if (!o.activeSelf_ || o.destroyed_) {
-            return false;
-        }
+void GameObject::RefreshActiveInHierarchy() {
+    const Transform* parent = transform_.parent();
+    const bool now = activeSelf_ && !destroyed_ && (!parent || parent->gameObject().activeInHierarchy_);
+    if (now == activeInHierarchy_) {
+        return; // the children's inputs did not change either
     }
-    return true;
+    activeInHierarchy_ = now;
+    for (Transform* child : transform_.children()) {
+        child->gameObject().RefreshActiveInHierarchy();
+    }
 }
 
 void GameObject::SetActive(bool active) {
     if (active == activeSelf_) {
         return;
     }
-    const bool was = activeInHierarchy();
+    const bool was = activeInHierarchy_;
     activeSelf_ = active;
-    const bool now = activeInHierarchy();
+    // The whole subtree reads its new state before the first callback runs.
+    RefreshActiveInHierarchy();
+    const bool now = activeInHierarchy_;
     if (was != now) {
         PropagateActive(now);
     }
 }
 
 void GameObject::OnHierarchyActiveMaybeChanged(bool wasActive) {
-    const bool now = activeInHierarchy();
+    RefreshActiveInHierarchy();
+    const bool now = activeInHierarchy_;
     if (wasActive != now) {
         PropagateActive(now);
     }
