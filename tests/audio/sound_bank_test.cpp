@@ -93,7 +93,7 @@ TEST(SoundBank, BuildingAheadMakesEveryClipOnceWithTheSameSamples) {
     {
         SoundBank bank;
         bank.Register("s0", recipe(0));
-        bank.BuildAhead();
+        bank.BuildAhead(2);
         bank.Register("s1", recipe(1)); // registered after: built ahead too
         bank.Register("s2", recipe(2));
         // Asked for at once, racing the background: still made once, and whole.

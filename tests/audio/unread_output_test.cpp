@@ -27,7 +27,7 @@ AudioClip Wobble(int frames, bool loopable) {
 TEST(UnreadOutputTest, ReadingAnyPumpGivesWhatMixingEveryPumpGives) {
     const AudioClip loop = Wobble(3001, true);
     const AudioClip shot = Wobble(5000, false);
-    Mixer heard;  // mixed every buffer
+    Mixer heard;   // mixed every buffer
     Mixer unheard; // behind a null device, read only now and then
     NullAudioDevice device(unheard);
     std::vector<float> expected;

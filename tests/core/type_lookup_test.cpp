@@ -57,14 +57,18 @@ void ExpectAgreesWithWalk(Engine& e, const std::string& step) {
 TEST(TypeLookupTest, AgreesWithAWalkOfTheSceneThroughRandomChanges) {
     Engine e;
     std::mt19937 rng(12345);
-    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    auto pick = [&](int n) {
+        return std::uniform_int_distribution<int>(0, n - 1)(rng);
+    };
     // Ask once early so the indexes exist before most objects do (kept up to date), and also
     // for a type first asked about late (built from the scene as it is then).
     ExpectAgreesWithWalk(e, "empty");
     int created = 0;
     for (int step = 0; step < 600; ++step) {
         const std::vector<GameObject*> live = e.AllObjects();
-        auto any = [&]() { return live[static_cast<size_t>(pick(static_cast<int>(live.size())))]; };
+        auto any = [&]() {
+            return live[static_cast<size_t>(pick(static_cast<int>(live.size())))];
+        };
         const int op = live.empty() ? 0 : pick(9);
         std::string what;
         switch (op) {
@@ -78,10 +82,18 @@ TEST(TypeLookupTest, AgreesWithAWalkOfTheSceneThroughRandomChanges) {
         case 2: { // components added to older objects land between earlier objects' components
             GameObject* o = any();
             switch (pick(4)) {
-            case 0: o->AddComponent<Marker>(); break;
-            case 1: o->AddComponent<Beacon>(); break;
-            case 2: o->AddComponent<BrightBeacon>(); break;
-            default: o->AddComponent<Plain>(); break;
+            case 0:
+                o->AddComponent<Marker>();
+                break;
+            case 1:
+                o->AddComponent<Beacon>();
+                break;
+            case 2:
+                o->AddComponent<BrightBeacon>();
+                break;
+            default:
+                o->AddComponent<Plain>();
+                break;
             }
             what = "add to " + o->name;
             break;
@@ -109,7 +121,8 @@ TEST(TypeLookupTest, AgreesWithAWalkOfTheSceneThroughRandomChanges) {
         case 7: {
             GameObject* o = any();
             if (!o->components().empty()) {
-                e.Destroy(o->components()[static_cast<size_t>(pick(static_cast<int>(o->components().size())))].get());
+                e.Destroy(o->components()[static_cast<size_t>(pick(static_cast<int>(o->components().size())))]
+                              .get());
             }
             what = "destroy a component of " + o->name;
             break;
@@ -135,8 +148,13 @@ TEST(TypeLookupTest, ActivityChangesAreSeenByCallbacksAndTheFrame) {
         GameObject* watched = nullptr;
         std::vector<bool> seen;
         int updates = 0;
-        void OnDisable() override { seen.push_back(watched->activeInHierarchy()); }
-        void OnEnable() override { seen.push_back(watched->activeInHierarchy()); }
+        void OnDisable() override { Note(); }
+        void OnEnable() override { Note(); }
+        void Note() {
+            if (watched) { // not yet told what to watch when first enabled
+                seen.push_back(watched->activeInHierarchy());
+            }
+        }
         void Update() override { ++updates; }
     };
     Engine e;
@@ -145,7 +163,6 @@ TEST(TypeLookupTest, ActivityChangesAreSeenByCallbacksAndTheFrame) {
     GameObject* leaf = e.CreateObject("leaf", &mid->transform());
     auto* w = mid->AddComponent<Watcher>();
     w->watched = leaf; // a deeper object than the one being told
-    w->seen.clear();
     e.Frame(0.02f);
     ASSERT_EQ(w->updates, 1);
 
@@ -174,6 +191,48 @@ TEST(TypeLookupTest, ActivityChangesAreSeenByCallbacksAndTheFrame) {
     e.Destroy(root);
     EXPECT_FALSE(mid->activeInHierarchy()) << "destruction reaches the children at once";
     EXPECT_EQ(e.FindObjectsOfType<Watcher>(true), std::vector<Watcher*>{});
+}
+
+// Components whose parts sit at different places in the object: the remembered cast must land on
+// the right part for every instance, both ways across the hierarchy, and say no where there is none.
+struct Listener {
+    virtual ~Listener() = default;
+    int heard = 0;
+};
+struct Padding {
+    virtual ~Padding() = default;
+    double fill[3] = {1, 2, 3};
+};
+struct HearingBeacon : Beacon, Listener {};
+struct PaddedMarker : Padding, Marker {}; // its Component part is not at its start
+
+TEST(TypeLookupTest, LookupsByTypeFindTheRightPartOfEveryComponent) {
+    Engine e;
+    std::vector<HearingBeacon*> hearing;
+    std::vector<PaddedMarker*> padded;
+    for (int i = 0; i < 3; ++i) {
+        GameObject* o = e.CreateObject("o" + std::to_string(i));
+        o->AddComponent<Plain>();
+        hearing.push_back(o->AddComponent<HearingBeacon>());
+        padded.push_back(o->AddComponent<PaddedMarker>());
+    }
+    for (int round = 0; round < 2; ++round) { // the first asks, the second is remembered
+        for (size_t i = 0; i < 3; ++i) {
+            GameObject& o = hearing[i]->gameObject();
+            EXPECT_EQ(o.GetComponent<Listener>(), static_cast<Listener*>(hearing[i]));
+            EXPECT_EQ(o.GetComponent<Beacon>(), static_cast<Beacon*>(hearing[i]));
+            EXPECT_EQ(o.GetComponent<Padding>(), static_cast<Padding*>(padded[i]));
+            EXPECT_EQ(o.GetComponent<PaddedMarker>(), padded[i]);
+            EXPECT_EQ(o.GetComponent<Marker>(), static_cast<Marker*>(padded[i]));
+            EXPECT_EQ(o.GetComponent<BrightBeacon>(), nullptr);
+            EXPECT_EQ(o.GetComponents<Component>().size(), 3u);
+        }
+        EXPECT_EQ(e.FindObjectsOfType<Listener>(),
+                  (std::vector<Listener*>{hearing[0], hearing[1], hearing[2]}));
+        EXPECT_EQ(e.FindObjectsOfType<Padding>(), (std::vector<Padding*>{padded[0], padded[1], padded[2]}));
+    }
+    hearing[1]->heard = 5;
+    EXPECT_EQ(hearing[1]->gameObject().GetComponent<Listener>()->heard, 5);
 }
 
 } // namespace

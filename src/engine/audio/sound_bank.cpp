@@ -1,18 +1,25 @@
 #include "engine/audio/sound_bank.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 
 namespace engine {
 
+SoundBank::SoundBank() : shared_(std::make_shared<Shared>()) {}
+
 SoundBank::~SoundBank() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-        queue_.clear();
+    if (!shared_) {
+        return; // moved from
     }
-    wake_.notify_all();
-    if (background_.joinable()) {
-        background_.join();
+    {
+        std::lock_guard lock(shared_->mutex);
+        shared_->stopping = true;
+        shared_->queue.clear();
+    }
+    shared_->wake.notify_all();
+    for (std::thread& t : background_) {
+        t.join();
     }
 }
 
@@ -21,38 +28,40 @@ void SoundBank::Register(std::string name, Recipe recipe) {
     entry->name = name;
     entry->recipe = std::move(recipe);
     {
-        std::lock_guard lock(mutex_);
-        entries_.insert_or_assign(std::move(name), entry);
-        if (buildAhead_) {
-            queue_.push_back(std::move(entry));
+        std::lock_guard lock(shared_->mutex);
+        shared_->entries.insert_or_assign(std::move(name), entry);
+        if (shared_->buildAhead) {
+            shared_->queue.push_back(std::move(entry));
         }
     }
-    wake_.notify_one();
+    shared_->wake.notify_one();
 }
 
-void SoundBank::BuildAhead() {
-    std::lock_guard lock(mutex_);
-    if (buildAhead_) {
+void SoundBank::BuildAhead(int threads) {
+    std::lock_guard lock(shared_->mutex);
+    if (shared_->buildAhead) {
         return;
     }
-    buildAhead_ = true;
-    for (const auto& [name, entry] : entries_) {
-        queue_.push_back(entry);
+    shared_->buildAhead = true;
+    for (const auto& [name, entry] : shared_->entries) {
+        shared_->queue.push_back(entry);
     }
-    background_ = std::thread([this] { RunBackground(); });
+    for (int i = 0; i < std::max(1, threads); ++i) {
+        background_.emplace_back([shared = shared_] { RunBackground(*shared); });
+    }
 }
 
-void SoundBank::RunBackground() {
+void SoundBank::RunBackground(Shared& shared) {
     for (;;) {
         std::shared_ptr<Entry> entry;
         {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-            if (stopping_) {
+            std::unique_lock lock(shared.mutex);
+            shared.wake.wait(lock, [&] { return shared.stopping || !shared.queue.empty(); });
+            if (shared.stopping) {
                 return;
             }
-            entry = std::move(queue_.front());
-            queue_.pop_front();
+            entry = std::move(shared.queue.front());
+            shared.queue.pop_front();
         }
         Build(*entry);
     }
@@ -70,9 +79,9 @@ const AudioClip* SoundBank::Build(Entry& entry) {
 const AudioClip* SoundBank::Get(std::string_view name) const {
     std::shared_ptr<Entry> entry;
     {
-        std::lock_guard lock(mutex_);
-        const auto it = entries_.find(name);
-        if (it != entries_.end()) {
+        std::lock_guard lock(shared_->mutex);
+        const auto it = shared_->entries.find(name);
+        if (it != shared_->entries.end()) {
             entry = it->second;
         }
     }
@@ -84,10 +93,10 @@ const AudioClip* SoundBank::Get(std::string_view name) const {
 }
 
 std::vector<std::string> SoundBank::names() const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(shared_->mutex);
     std::vector<std::string> result;
-    result.reserve(entries_.size());
-    for (const auto& [name, entry] : entries_) {
+    result.reserve(shared_->entries.size());
+    for (const auto& [name, entry] : shared_->entries) {
         result.push_back(name);
     }
     return result;

@@ -26,17 +26,18 @@ class SoundBank {
 public:
     using Recipe = std::function<AudioClip()>;
 
-    SoundBank() = default;
+    SoundBank();
     ~SoundBank();
-    SoundBank(const SoundBank&) = delete;
-    SoundBank& operator=(const SoundBank&) = delete;
+    SoundBank(SoundBank&&) noexcept = default;
+    SoundBank& operator=(SoundBank&&) = delete;
 
     /// Registers the recipe for `name`; the clip it makes takes that name. Registering a name again
     /// replaces it, and any clip already built from it, so do it before the sound is first used.
     void Register(std::string name, Recipe recipe);
 
-    /// Builds every clip registered from now on (and every one not built yet) in the background.
-    void BuildAhead();
+    /// Builds every clip registered from now on (and every one not built yet) in the background,
+    /// on up to `threads` threads, in the order they were registered.
+    void BuildAhead(int threads);
 
     /// The clip with this name, built now if this is its first use (or waited for while the
     /// background is building it), or null (logged) when there is no recipe for it.
@@ -52,17 +53,21 @@ private:
         std::unique_ptr<AudioClip> clip;
     };
     static const AudioClip* Build(Entry& entry);
-    void RunBackground();
 
-    // The map's own lock; an entry is shared so that replacing it never pulls it from under a
-    // build in progress.
-    mutable std::mutex mutex_;
-    std::map<std::string, std::shared_ptr<Entry>, std::less<>> entries_;
-    std::deque<std::shared_ptr<Entry>> queue_; // waiting for the background
-    std::condition_variable wake_;
-    bool buildAhead_ = false;
-    bool stopping_ = false;
-    std::thread background_;
+    // Everything the background threads touch lives here, so a bank can move while they run.
+    // Entries are shared so that replacing one never pulls it from under a build in progress.
+    struct Shared {
+        std::mutex mutex; // the map and the queue
+        std::map<std::string, std::shared_ptr<Entry>, std::less<>> entries;
+        std::deque<std::shared_ptr<Entry>> queue; // waiting for the background
+        std::condition_variable wake;
+        bool buildAhead = false;
+        bool stopping = false;
+    };
+    static void RunBackground(Shared& shared);
+
+    std::shared_ptr<Shared> shared_;
+    std::vector<std::thread> background_;
 };
 
 } // namespace engine

@@ -42,7 +42,8 @@ template <typename Fn> void Engine::ForEachLiveBehaviour(Fn&& fn) {
     const size_t count = behaviours_.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b && b->started_ && !b->isDestroyed() && b->isActiveAndEnabled()) {
+        // isActiveAndEnabled, read in place: this runs for every behaviour several times a frame.
+        if (b && b->started_ && b->enabled_ && !b->destroyed_ && b->owner_->activeInHierarchy_) {
             fn(*b);
         }
     }
@@ -110,14 +111,20 @@ void Engine::Frame(float unscaledDt) {
 }
 
 void Engine::RunPendingStarts() {
-    const size_t count = behaviours_.size();
+    // Only behaviours still waiting for Start are walked, in the order they were attached (the
+    // order of the behaviour list); ones attached meanwhile wait for the next pass.
+    if (unstarted_.empty()) {
+        return;
+    }
+    const size_t count = unstarted_.size();
     for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && !b->started_ && b->awoken_ && !b->isDestroyed() && b->isActiveAndEnabled()) {
+        Behaviour* b = unstarted_[i];
+        if (!b->started_ && b->awoken_ && !b->isDestroyed() && b->isActiveAndEnabled()) {
             b->started_ = true;
             b->Start();
         }
     }
+    std::erase_if(unstarted_, [](const Behaviour* b) { return b->started_; });
 }
 
 // Objects ----------------------------------------------------------------------------------------
@@ -194,6 +201,7 @@ void Engine::OnComponentAttached(Component& component) {
         return;
     }
     behaviours_.push_back(b);
+    unstarted_.push_back(b);
     if (building_ > 0) {
         pendingAwake_.push_back(b);
         return;
@@ -247,7 +255,7 @@ void Engine::MarkDestroyed(GameObject* object) {
     // OnDisable and OnDestroy are delivered now, while every reference is still valid;
     // the memory goes at the sweep.
     for (auto& c : object->components_) {
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !c->destroyed_) {
+        if (auto* b = detail::CachedCast<Behaviour>(c.get()); b && !c->destroyed_) {
             if (wasActive) {
                 SendDisable(*b);
             }
@@ -281,7 +289,7 @@ void Engine::Destroy(Component* component) {
     if (!component || component->destroyed_) {
         return;
     }
-    if (auto* b = dynamic_cast<Behaviour*>(component)) {
+    if (auto* b = detail::CachedCast<Behaviour>(component)) {
         SendDisable(*b);
         StopRoutines(*b);
         CancelInvokes(*b, nullptr);
@@ -324,6 +332,8 @@ void Engine::Sweep() {
         }
     }
     std::erase(behaviours_, nullptr);
+    std::erase_if(unstarted_,
+                  [](const Behaviour* b) { return b->isDestroyed() || b->gameObject().isDestroyed(); });
     for (auto& object : objects_) {
         if (!object->destroyed_) {
             auto& comps = object->components_;

@@ -181,7 +181,7 @@ private:
         TypeIndex& index = typeIndexes_[slot];
         if (!index.cast) {
             index.cast = [](Component* c) -> void* {
-                return dynamic_cast<T*>(c);
+                return detail::CachedCast<T>(c);
             };
             BuildIndex(index);
         }
@@ -236,6 +236,7 @@ private:
     std::uint64_t nextSerial_ = 0;
     mutable std::vector<TypeIndex> typeIndexes_; // by TypeSlot<T>()
     std::vector<Behaviour*> behaviours_;
+    std::vector<Behaviour*> unstarted_; // attached, Start not yet run
     std::vector<Behaviour*> pendingAwake_;
     bool sweepNeeded_ = false;
 

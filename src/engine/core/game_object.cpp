@@ -1,9 +1,22 @@
 #include "engine/core/game_object.h"
 
+#include <mutex>
+#include <typeindex>
+#include <unordered_map>
+
 #include "engine/core/behaviour.h"
 #include "engine/core/engine.h"
 
 namespace engine {
+
+std::uint32_t detail::ComponentKind(const Component& component) {
+    static std::mutex mutex;
+    static std::unordered_map<std::type_index, std::uint32_t> kinds;
+    std::lock_guard lock(mutex);
+    const auto [it, added] =
+        kinds.try_emplace(std::type_index(typeid(component)), static_cast<std::uint32_t>(kinds.size() + 1));
+    return it->second;
+}
 
 Transform& Component::transform() const {
     return owner_->transform();
@@ -65,7 +78,7 @@ void GameObject::PropagateActive(bool nowActive) {
             continue;
         }
         c->OnActiveChanged(nowActive);
-        if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        if (auto* b = detail::CachedCast<Behaviour>(c)) {
             if (nowActive) {
                 engine_.SendEnable(*b);
             } else {
@@ -85,6 +98,7 @@ void GameObject::PropagateActive(bool nowActive) {
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
     component->owner_ = this;
+    component->kind_ = detail::ComponentKind(*component);
     Component& ref = *component;
     components_.push_back(std::move(component));
     engine_.OnComponentAttached(ref);

@@ -56,7 +56,7 @@ public:
             if (c->isDestroyed()) {
                 continue;
             }
-            if (auto* typed = dynamic_cast<T*>(c.get())) {
+            if (auto* typed = detail::CachedCast<T>(c.get())) {
                 return typed;
             }
         }
@@ -66,7 +66,7 @@ public:
     template <typename T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_) {
-            if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->isDestroyed()) {
+            if (auto* typed = detail::CachedCast<T>(c.get()); typed && !c->isDestroyed()) {
                 out.push_back(typed);
             }
         }
