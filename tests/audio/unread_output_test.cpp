@@ -27,6 +27,8 @@ AudioClip Wobble(int frames, bool loopable) {
 TEST(UnreadOutputTest, ReadingAnyPumpGivesWhatMixingEveryPumpGives) {
     const AudioClip loop = Wobble(3001, true);
     const AudioClip shot = Wobble(5000, false);
+    // Played at blocks 1 and 20: ends exactly with block 2, and inside block 21.
+    const AudioClip shortShot = Wobble(337 + 374, false);
     Mixer heard;   // mixed every buffer
     Mixer unheard; // behind a null device, read only now and then
     NullAudioDevice device(unheard);
@@ -40,6 +42,10 @@ TEST(UnreadOutputTest, ReadingAnyPumpGivesWhatMixingEveryPumpGives) {
         };
         if (block == 0) {
             both([&](Mixer& m, ChannelId) { m.Play(loop, {0.7f, 1.37f, true}); });
+            both([&](Mixer& m, ChannelId) { m.Play(loop, {0.3f, 1.0f, true}); }); // whole steps
+        }
+        if (block == 1 || block == 20) {
+            both([&](Mixer& m, ChannelId) { m.Play(shortShot, {0.5f, 1.0f, false}); });
         }
         if (block == 3) {
             heardShot = heard.Play(shot, {0.9f, 0.83f, false});

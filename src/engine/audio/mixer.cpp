@@ -166,6 +166,27 @@ template <bool kOutput> void Mixer::Render(Channel& channel, float* stereoOut, i
     const std::vector<float>& samples = channel.clip->samples;
     const std::size_t count = samples.size();
     const double length = static_cast<double>(count);
+    if constexpr (!kOutput) {
+        // At the normal rate from a whole sample and with no glide under way, every step below
+        // is a whole number: the end of the buffer is reached in one go, to the same value.
+        if (channel.pitch == 1.0f && channel.rampedVolume == channel.volume &&
+            channel.position == std::floor(channel.position)) {
+            const auto n = static_cast<double>(frames);
+            if (!channel.loop) {
+                if (channel.position + n >= length) {
+                    channel.clip = nullptr;
+                } else {
+                    channel.position += n;
+                }
+                return;
+            }
+            // Wrapped at the top of a step, so the end of a buffer may sit exactly on the length.
+            const double start =
+                channel.position >= length ? std::fmod(channel.position, length) : channel.position;
+            channel.position = std::fmod(start + n - 1.0, length) + 1.0;
+            return;
+        }
+    }
     for (int frame = 0; frame < frames; ++frame) {
         if (channel.position >= length) {
             if (!channel.loop) {
