@@ -39,22 +39,29 @@ double MetresToSpeedUnits(double v) {
     return v * v / 5.0;
 }
 
-int ReadNumber(const char* objectName) {
-    engine::GameObject* o = engine::Engine::current().Find(objectName);
-    auto* text = o ? o->GetComponent<engine::Text>() : nullptr;
-    if (!text) {
-        return 0;
-    }
-    std::string digits;
-    for (char c : text->text) {
-        if (c >= '0' && c <= '9') {
-            digits += c;
+} // namespace
+
+int Autopilot::ReadNumber(engine::Ref<engine::Text>& text, const char* objectName) {
+    // The HUD has one board of each name; it is looked up again only once it is gone or hidden,
+    // which reads as the same "nothing shown" the lookup itself would give.
+    if (!text || text->isDestroyed() || !text->gameObject().activeInHierarchy() ||
+        text->gameObject().name != objectName) {
+        engine::GameObject* o = gameObject().engine().Find(objectName);
+        text = engine::Ref<engine::Text>(o ? o->GetComponent<engine::Text>() : nullptr);
+        if (!text) {
+            return 0;
         }
     }
-    return digits.empty() ? 0 : std::atoi(digits.c_str());
+    int value = 0;
+    bool any = false;
+    for (char c : text->text) {
+        if (c >= '0' && c <= '9') {
+            value = value * 10 + (c - '0');
+            any = true;
+        }
+    }
+    return any ? value : 0;
 }
-
-} // namespace
 
 void Autopilot::SetThrottle(float value) {
     const double now = engine::Time::unscaledTime();
@@ -112,6 +119,7 @@ Autopilot::Plan Autopilot::MakePlan(double routeNow, float speed, int limit) {
     const double lookAhead = v * v / (2.0 * kPlanDeceleration) + 80.0;
     engine::Engine& e = gameObject().engine();
     hornWanted_ = false;
+    signalsLooked_ = false;
     for (RouteMarker* marker : e.FindObjectsOfType<RouteMarker>()) {
         const double ahead = marker->RouteDistance() - routeNow;
         if (ahead < -marker->length * 0.5 || ahead > lookAhead + 200.0) {
@@ -181,8 +189,8 @@ void Autopilot::Update() {
             }
         }
     }
-    const int speed = ReadNumber("SpeedText");
-    const int limit = ReadNumber("MaxSpeedText");
+    const int speed = ReadNumber(speedText_, "SpeedText");
+    const int limit = ReadNumber(limitText_, "MaxSpeedText");
     topSpeed = std::max(topSpeed, speed);
     distanceKm = gpm->InGameDistance;
     if (GlobalVariables::mGameState != eGAME_STATE::GamePlay) {
@@ -224,15 +232,22 @@ void Autopilot::SoundHorn(bool sound) {
     }
 }
 
-bool Autopilot::SignalShowsRed(engine::GameObject& exitVolume) const {
-    // The signal whose exit this is: a driver sees its lamp.
-    for (TrainSignalHandler* signal : gameObject().engine().FindObjectsOfType<TrainSignalHandler>()) {
+bool Autopilot::SignalShowsRed(engine::GameObject& exitVolume) {
+    // The signal whose exit this is: a driver sees its lamp. The signals are looked up once a
+    // plan, however many exits lie ahead.
+    engine::Engine& e = gameObject().engine();
+    if (!signalsLooked_) {
+        signalsLooked_ = true;
+        handlers_ = e.FindObjectsOfType<TrainSignalHandler>();
+        controllers_ = e.FindObjectsOfType<TrainSignalController>();
+    }
+    for (TrainSignalHandler* signal : handlers_) {
         if (signal->_trainAlertExitCollider &&
             &signal->_trainAlertExitCollider->gameObject() == &exitVolume) {
             return signal->mCurrentSignal == e_TRAIN_SIGNAL::Red;
         }
     }
-    for (TrainSignalController* signal : gameObject().engine().FindObjectsOfType<TrainSignalController>()) {
+    for (TrainSignalController* signal : controllers_) {
         if (signal->_trainAlertExitCollider &&
             &signal->_trainAlertExitCollider->gameObject() == &exitVolume) {
             return signal->mCurrentSignal == e_TRAIN_SIGNAL::Red;

@@ -1,9 +1,17 @@
 #pragma once
 
+#include <vector>
+
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
+
+class TrainSignalHandler;
+class TrainSignalController;
+namespace engine {
+class Text;
+}
 
 /// A player bot. It looks at what a driver sees (the speedometer, the limit board, the line
 /// ahead, the lit switch arrow) and drives only with the player's controls: it moves the throttle
@@ -30,7 +38,9 @@ private:
     void HoldBrake(bool hold);
     void ChooseBranch();
     void SoundHorn(bool sound);
-    bool SignalShowsRed(engine::GameObject& exitVolume) const;
+    bool SignalShowsRed(engine::GameObject& exitVolume);
+    /// The number a HUD board shows (its digits), 0 when it is not shown.
+    int ReadNumber(engine::Ref<engine::Text>& text, const char* objectName);
 
     bool braking_ = false;
     bool horning_ = false;
@@ -41,4 +51,10 @@ private:
     double startRoute_ = 0.0;
     bool started_ = false;
     double lastBranchTry_ = -10.0;
+    // The signals of the scene, looked up at most once a plan.
+    bool signalsLooked_ = false;
+    std::vector<TrainSignalHandler*> handlers_;
+    std::vector<TrainSignalController*> controllers_;
+    engine::Ref<engine::Text> speedText_;
+    engine::Ref<engine::Text> limitText_;
 };

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
+#include <thread>
 
 #include "engine/audio/audio_device.h"
 #include "engine/audio/mixer.h"
@@ -11,9 +13,20 @@ namespace engine {
 
 /// The engine's sound: the mixer, the bank of clips the game registers and the output device. A
 /// headless run uses the null device, advanced once a frame so playback keeps step with game time.
+///
+/// The bank builds its clips on spare cores while the first scene is built, so the first frames
+/// find the music and the engine sound ready instead of synthesising them. Builds with the
+/// sanitizers are the exception when headless: synthesis there is many times slower and their
+/// headless runs are the short runs of the test suites, which would pay for every clip of the game
+/// (and wait for one being built at exit) to play two or three; they build on first use only.
 class AudioModule : public EngineModule {
 public:
-    explicit AudioModule(bool headless) : device_(OpenAudioDevice(mixer_, headless)) {}
+    explicit AudioModule(bool headless) : device_(OpenAudioDevice(mixer_, headless)) {
+        if (!headless || !kSanitized) {
+            const unsigned cores = std::thread::hardware_concurrency();
+            bank_.BuildAhead(static_cast<int>(std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 6u)));
+        }
+    }
 
     Mixer& mixer() { return mixer_; }
     SoundBank& bank() { return bank_; }
@@ -23,6 +36,11 @@ public:
     void EndFrame(Engine& engine) override { device_->Pump(engine.clock().unscaledDeltaTime); }
 
 private:
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    static constexpr bool kSanitized = true;
+#else
+    static constexpr bool kSanitized = false;
+#endif
     Mixer mixer_;
     SoundBank bank_;
     std::unique_ptr<AudioDevice> device_;

@@ -120,22 +120,73 @@ void Mixer::Mix(float* stereoOut, int frames) {
     if (stereoOut == nullptr || frames <= 0) {
         return;
     }
-    std::fill(stereoOut, stereoOut + 2 * static_cast<std::size_t>(frames), 0.0f);
     std::lock_guard lock(mutex_);
-    for (Channel& channel : channels_) {
+    MixChannels(channels_, masterVolume_, stereoOut, frames);
+}
+
+void Mixer::MixChannels(std::vector<Channel>& channels, float master, float* stereoOut, int frames) {
+    std::fill(stereoOut, stereoOut + 2 * static_cast<std::size_t>(frames), 0.0f);
+    for (Channel& channel : channels) {
         if (channel.clip != nullptr) {
-            Render(channel, stereoOut, frames);
+            Render<true>(channel, stereoOut, frames);
         }
     }
     for (std::size_t i = 0; i < 2 * static_cast<std::size_t>(frames); ++i) {
-        stereoOut[i] = std::clamp(stereoOut[i] * masterVolume_, -1.0f, 1.0f);
+        stereoOut[i] = std::clamp(stereoOut[i] * master, -1.0f, 1.0f);
     }
 }
 
-void Mixer::Render(Channel& channel, float* stereoOut, int frames) {
+void Mixer::SaveState(State& state) const {
+    std::lock_guard lock(mutex_);
+    state.channels.assign(channels_.begin(), channels_.end());
+    state.master = masterVolume_;
+}
+
+void Mixer::Advance(int frames) {
+    if (frames <= 0) {
+        return;
+    }
+    std::lock_guard lock(mutex_);
+    for (Channel& channel : channels_) {
+        if (channel.clip != nullptr) {
+            Render<false>(channel, nullptr, frames);
+        }
+    }
+}
+
+void Mixer::MixFrom(const State& state, float* stereoOut, int frames) {
+    if (stereoOut == nullptr || frames <= 0) {
+        return;
+    }
+    std::vector<Channel> channels = state.channels; // rendering moves channels on: a copy moves
+    MixChannels(channels, state.master, stereoOut, frames);
+}
+
+template <bool kOutput> void Mixer::Render(Channel& channel, float* stereoOut, int frames) {
     const std::vector<float>& samples = channel.clip->samples;
     const std::size_t count = samples.size();
     const double length = static_cast<double>(count);
+    if constexpr (!kOutput) {
+        // At the normal rate from a whole sample and with no glide under way, every step below
+        // is a whole number: the end of the buffer is reached in one go, to the same value.
+        if (channel.pitch == 1.0f && channel.rampedVolume == channel.volume &&
+            channel.position == std::floor(channel.position)) {
+            const auto n = static_cast<double>(frames);
+            if (!channel.loop) {
+                if (channel.position + n >= length) {
+                    channel.clip = nullptr;
+                } else {
+                    channel.position += n;
+                }
+                return;
+            }
+            // Wrapped at the top of a step, so the end of a buffer may sit exactly on the length.
+            const double start =
+                channel.position >= length ? std::fmod(channel.position, length) : channel.position;
+            channel.position = std::fmod(start + n - 1.0, length) + 1.0;
+            return;
+        }
+    }
     for (int frame = 0; frame < frames; ++frame) {
         if (channel.position >= length) {
             if (!channel.loop) {
@@ -144,26 +195,27 @@ void Mixer::Render(Channel& channel, float* stereoOut, int frames) {
             }
             channel.position = std::fmod(channel.position, length);
         }
-        const auto index = static_cast<std::size_t>(channel.position);
-        const auto fraction = static_cast<float>(channel.position - static_cast<double>(index));
-        // A loop interpolates its last sample toward its first; a one-shot fades into silence.
-        float next = 0.0f;
-        if (index + 1 < count) {
-            next = samples[index + 1];
-        } else if (channel.loop) {
-            next = samples[0];
-        }
-        const float value = samples[index] + (next - samples[index]) * fraction;
-
         if (channel.rampedVolume != channel.volume) {
             const float delta = channel.volume - channel.rampedVolume;
             channel.rampedVolume = std::abs(delta) <= kRampStepPerUnit
                                        ? channel.volume
                                        : channel.rampedVolume + std::copysign(kRampStepPerUnit, delta);
         }
-        const float out = value * channel.rampedVolume;
-        stereoOut[2 * frame] += out;
-        stereoOut[2 * frame + 1] += out;
+        if constexpr (kOutput) {
+            const auto index = static_cast<std::size_t>(channel.position);
+            const auto fraction = static_cast<float>(channel.position - static_cast<double>(index));
+            // A loop interpolates its last sample toward its first; a one-shot fades into silence.
+            float next = 0.0f;
+            if (index + 1 < count) {
+                next = samples[index + 1];
+            } else if (channel.loop) {
+                next = samples[0];
+            }
+            const float value = samples[index] + (next - samples[index]) * fraction;
+            const float out = value * channel.rampedVolume;
+            stereoOut[2 * frame] += out;
+            stereoOut[2 * frame + 1] += out;
+        }
         channel.position += channel.pitch;
     }
     // A one-shot that ran out exactly at the end of the buffer frees its channel now rather than

@@ -65,6 +65,17 @@ public:
     /// Finished one-shots free their channels here. The result is clamped to [-1, 1].
     void Mix(float* stereoOut, int frames);
 
+    /// The playback state at one moment: enough to render, later, exactly what Mix would have
+    /// rendered from that moment.
+    class State;
+    /// Copies the playback state into `state`, reusing its storage.
+    void SaveState(State& state) const;
+    /// Moves playback on by `frames` exactly as Mix would, without rendering a sample: for output
+    /// nobody listens to.
+    void Advance(int frames);
+    /// Renders what Mix would have rendered from `state`; the mixer itself is left alone.
+    static void MixFrom(const State& state, float* stereoOut, int frames);
+
 private:
     struct Channel {
         const AudioClip* clip = nullptr;
@@ -78,11 +89,20 @@ private:
 
     Channel* Find(ChannelId id);
     const Channel* Find(ChannelId id) const;
-    void Render(Channel& channel, float* stereoOut, int frames);
+    /// One channel's part of a buffer; without output it only moves the channel on.
+    template <bool kOutput> static void Render(Channel& channel, float* stereoOut, int frames);
+    static void MixChannels(std::vector<Channel>& channels, float master, float* stereoOut, int frames);
 
     mutable std::mutex mutex_;
     std::vector<Channel> channels_;
     float masterVolume_ = 1.0f;
+};
+
+class Mixer::State {
+private:
+    friend class Mixer;
+    std::vector<Channel> channels;
+    float master = 1.0f;
 };
 
 } // namespace engine

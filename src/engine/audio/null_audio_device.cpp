@@ -11,6 +11,8 @@ namespace engine {
 void NullAudioDevice::Pump(double seconds) {
     if (!(seconds > 0.0) || !std::isfinite(seconds)) {
         output_.clear();
+        lastFrames_ = 0;
+        rendered_ = true;
         return;
     }
     const double wanted = seconds * kAudioSampleRate + carry_;
@@ -21,12 +23,24 @@ void NullAudioDevice::Pump(double seconds) {
 
 void NullAudioDevice::Render(int frames) {
     frames = std::max(frames, 0);
-    output_.resize(2 * static_cast<std::size_t>(frames));
-    mixer_.Mix(output_.data(), frames);
+    mixer_.SaveState(before_);
+    mixer_.Advance(frames);
+    lastFrames_ = frames;
+    rendered_ = false;
     framesRendered_ += frames;
 }
 
+std::span<const float> NullAudioDevice::lastOutput() const {
+    if (!rendered_) {
+        rendered_ = true;
+        output_.resize(2 * static_cast<std::size_t>(lastFrames_));
+        Mixer::MixFrom(before_, output_.data(), lastFrames_);
+    }
+    return output_;
+}
+
 float NullAudioDevice::lastPeak() const {
+    lastOutput();
     float peak = 0.0f;
     for (float sample : output_) {
         peak = std::max(peak, std::abs(sample));

@@ -1,31 +1,102 @@
 #include "engine/audio/sound_bank.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 
 namespace engine {
 
-void SoundBank::Register(std::string name, Recipe recipe) {
-    entries_.insert_or_assign(std::move(name), Entry{std::move(recipe), nullptr});
+SoundBank::SoundBank() : shared_(std::make_shared<Shared>()) {}
+
+SoundBank::~SoundBank() {
+    if (!shared_) {
+        return; // moved from
+    }
+    {
+        std::lock_guard lock(shared_->mutex);
+        shared_->stopping = true;
+        shared_->queue.clear();
+    }
+    shared_->wake.notify_all();
+    for (std::thread& t : background_) {
+        t.join();
+    }
 }
 
-const AudioClip* SoundBank::Get(std::string_view name) const {
-    const auto it = entries_.find(name);
-    if (it == entries_.end()) {
-        Log("audio")->warn("no sound named '{}'", name);
-        return nullptr;
+void SoundBank::Register(std::string name, Recipe recipe) {
+    auto entry = std::make_shared<Entry>();
+    entry->name = name;
+    entry->recipe = std::move(recipe);
+    {
+        std::lock_guard lock(shared_->mutex);
+        shared_->entries.insert_or_assign(std::move(name), entry);
+        if (shared_->buildAhead) {
+            shared_->queue.push_back(std::move(entry));
+        }
     }
-    const Entry& entry = it->second;
+    shared_->wake.notify_one();
+}
+
+void SoundBank::BuildAhead(int threads) {
+    std::lock_guard lock(shared_->mutex);
+    if (shared_->buildAhead) {
+        return;
+    }
+    shared_->buildAhead = true;
+    for (const auto& [name, entry] : shared_->entries) {
+        shared_->queue.push_back(entry);
+    }
+    for (int i = 0; i < std::max(1, threads); ++i) {
+        background_.emplace_back([shared = shared_] { RunBackground(*shared); });
+    }
+}
+
+void SoundBank::RunBackground(Shared& shared) {
+    for (;;) {
+        std::shared_ptr<Entry> entry;
+        {
+            std::unique_lock lock(shared.mutex);
+            shared.wake.wait(lock, [&] { return shared.stopping || !shared.queue.empty(); });
+            if (shared.stopping) {
+                return;
+            }
+            entry = std::move(shared.queue.front());
+            shared.queue.pop_front();
+        }
+        Build(*entry);
+    }
+}
+
+const AudioClip* SoundBank::Build(Entry& entry) {
+    std::lock_guard lock(entry.building);
     if (!entry.clip) {
         entry.clip = std::make_unique<AudioClip>(entry.recipe());
-        entry.clip->name = it->first;
+        entry.clip->name = entry.name;
     }
     return entry.clip.get();
 }
 
+const AudioClip* SoundBank::Get(std::string_view name) const {
+    std::shared_ptr<Entry> entry;
+    {
+        std::lock_guard lock(shared_->mutex);
+        const auto it = shared_->entries.find(name);
+        if (it != shared_->entries.end()) {
+            entry = it->second;
+        }
+    }
+    if (!entry) {
+        Log("audio")->warn("no sound named '{}'", name);
+        return nullptr;
+    }
+    return Build(*entry);
+}
+
 std::vector<std::string> SoundBank::names() const {
+    std::lock_guard lock(shared_->mutex);
     std::vector<std::string> result;
-    result.reserve(entries_.size());
-    for (const auto& [name, entry] : entries_) {
+    result.reserve(shared_->entries.size());
+    for (const auto& [name, entry] : shared_->entries) {
         result.push_back(name);
     }
     return result;

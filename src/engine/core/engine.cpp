@@ -42,7 +42,8 @@ template <typename Fn> void Engine::ForEachLiveBehaviour(Fn&& fn) {
     const size_t count = behaviours_.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b && b->started_ && !b->isDestroyed() && b->isActiveAndEnabled()) {
+        // isActiveAndEnabled, read in place: this runs for every behaviour several times a frame.
+        if (b && b->started_ && b->enabled_ && !b->destroyed_ && b->owner_->activeInHierarchy_) {
             fn(*b);
         }
     }
@@ -110,14 +111,20 @@ void Engine::Frame(float unscaledDt) {
 }
 
 void Engine::RunPendingStarts() {
-    const size_t count = behaviours_.size();
+    // Only behaviours still waiting for Start are walked, in the order they were attached (the
+    // order of the behaviour list); ones attached meanwhile wait for the next pass.
+    if (unstarted_.empty()) {
+        return;
+    }
+    const size_t count = unstarted_.size();
     for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && !b->started_ && b->awoken_ && !b->isDestroyed() && b->isActiveAndEnabled()) {
+        Behaviour* b = unstarted_[i];
+        if (!b->started_ && b->awoken_ && !b->isDestroyed() && b->isActiveAndEnabled()) {
             b->started_ = true;
             b->Start();
         }
     }
+    std::erase_if(unstarted_, [](const Behaviour* b) { return b->started_; });
 }
 
 // Objects ----------------------------------------------------------------------------------------
@@ -126,13 +133,66 @@ GameObject* Engine::CreateObject(const std::string& name, Transform* parent) {
     const SceneId scene = parent ? parent->gameObject().scene() : activeScene_;
     objects_.push_back(std::make_unique<GameObject>(*this, name, scene));
     GameObject* object = objects_.back().get();
+    object->serial_ = nextSerial_++;
     if (parent) {
         object->transform().SetParent(parent, false);
     }
     return object;
 }
 
+std::size_t Engine::NextTypeSlot() {
+    static std::size_t next = 0;
+    return next++;
+}
+
+void Engine::BuildIndex(TypeIndex& index) const {
+    index.entries.clear();
+    for (const auto& object : objects_) {
+        if (object->destroyed_) {
+            continue; // gone for good: it never shows up again
+        }
+        for (const auto& c : object->components_) {
+            if (c->destroyed_) {
+                continue;
+            }
+            if (void* typed = index.cast(c.get())) {
+                index.entries.push_back({object.get(), c.get(), typed});
+            }
+        }
+    }
+}
+
+void Engine::IndexComponent(Component& component) {
+    GameObject* object = &component.gameObject();
+    for (TypeIndex& index : typeIndexes_) {
+        if (!index.cast) {
+            continue;
+        }
+        void* typed = index.cast(&component);
+        if (!typed) {
+            continue;
+        }
+        // Usually a new object, so the end; otherwise after the object's earlier components.
+        auto& entries = index.entries;
+        auto at = entries.end();
+        if (!entries.empty() && entries.back().object->serial_ > object->serial_) {
+            at = std::upper_bound(
+                entries.begin(), entries.end(), object->serial_,
+                [](std::uint64_t serial, const TypeEntry& e) { return serial < e.object->serial_; });
+        }
+        entries.insert(at, {object, &component, typed});
+    }
+}
+
+void Engine::PurgeIndexes() {
+    for (TypeIndex& index : typeIndexes_) {
+        std::erase_if(index.entries,
+                      [](const TypeEntry& e) { return e.object->destroyed_ || e.component->destroyed_; });
+    }
+}
+
 void Engine::OnComponentAttached(Component& component) {
+    IndexComponent(component);
     auto* b = dynamic_cast<Behaviour*>(&component);
     if (!b) {
         if (component.gameObject().activeInHierarchy()) {
@@ -141,6 +201,7 @@ void Engine::OnComponentAttached(Component& component) {
         return;
     }
     behaviours_.push_back(b);
+    unstarted_.push_back(b);
     if (building_ > 0) {
         pendingAwake_.push_back(b);
         return;
@@ -194,7 +255,7 @@ void Engine::MarkDestroyed(GameObject* object) {
     // OnDisable and OnDestroy are delivered now, while every reference is still valid;
     // the memory goes at the sweep.
     for (auto& c : object->components_) {
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !c->destroyed_) {
+        if (auto* b = detail::CachedCast<Behaviour>(c.get()); b && !c->destroyed_) {
             if (wasActive) {
                 SendDisable(*b);
             }
@@ -209,6 +270,7 @@ void Engine::MarkDestroyed(GameObject* object) {
         }
     }
     object->destroyed_ = true;
+    object->RefreshActiveInHierarchy();
     sweepNeeded_ = true;
 }
 
@@ -227,7 +289,7 @@ void Engine::Destroy(Component* component) {
     if (!component || component->destroyed_) {
         return;
     }
-    if (auto* b = dynamic_cast<Behaviour*>(component)) {
+    if (auto* b = detail::CachedCast<Behaviour>(component)) {
         SendDisable(*b);
         StopRoutines(*b);
         CancelInvokes(*b, nullptr);
@@ -263,12 +325,15 @@ void Engine::Sweep() {
         return;
     }
     sweepNeeded_ = false;
+    PurgeIndexes();
     for (Behaviour*& b : behaviours_) {
         if (b && (b->isDestroyed() || b->gameObject().isDestroyed())) {
             b = nullptr;
         }
     }
     std::erase(behaviours_, nullptr);
+    std::erase_if(unstarted_,
+                  [](const Behaviour* b) { return b->isDestroyed() || b->gameObject().isDestroyed(); });
     for (auto& object : objects_) {
         if (!object->destroyed_) {
             auto& comps = object->components_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -76,25 +77,22 @@ public:
     /// Every live object in creation order (including inactive ones).
     std::vector<GameObject*> AllObjects() const;
 
+    /// The first component of type T, in the order of FindObjectsOfType.
     template <typename T> T* FindObjectOfType(bool includeInactive = false) const {
-        for (const auto& object : objects_) {
-            if (object->isDestroyed() || (!includeInactive && !object->activeInHierarchy())) {
-                continue;
-            }
-            if (auto* c = object->GetComponent<T>()) {
-                return c;
+        for (const TypeEntry& entry : IndexOf<T>().entries) {
+            if (Listed(entry, includeInactive)) {
+                return static_cast<T*>(entry.typed);
             }
         }
         return nullptr;
     }
+    /// Every live component of type T: objects in creation order, each object's components in
+    /// the order they were added. Inactive objects only with `includeInactive`.
     template <typename T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (const auto& object : objects_) {
-            if (object->isDestroyed() || (!includeInactive && !object->activeInHierarchy())) {
-                continue;
-            }
-            for (T* c : object->GetComponents<T>()) {
-                out.push_back(c);
+        for (const TypeEntry& entry : IndexOf<T>().entries) {
+            if (Listed(entry, includeInactive)) {
+                out.push_back(static_cast<T*>(entry.typed));
             }
         }
         return out;
@@ -157,6 +155,46 @@ public:
     bool building() const { return building_ > 0; }
 
 private:
+    // The live components of one type, kept in the order a walk over every object would meet
+    // them, so a per-frame lookup touches only the components it asks for. An index is built the
+    // first time its type is asked for, then kept up to date as components are attached; entries
+    // of destroyed components stay (filtered out) until the end-of-frame sweep removes them.
+    struct TypeEntry {
+        GameObject* object;
+        Component* component;
+        void* typed; // the component cast to the index's type
+    };
+    struct TypeIndex {
+        void* (*cast)(Component*) = nullptr;
+        std::vector<TypeEntry> entries;
+    };
+    static std::size_t NextTypeSlot();
+    template <typename T> static std::size_t TypeSlot() {
+        static const std::size_t slot = NextTypeSlot();
+        return slot;
+    }
+    template <typename T> const TypeIndex& IndexOf() const {
+        const std::size_t slot = TypeSlot<T>();
+        if (slot >= typeIndexes_.size()) {
+            typeIndexes_.resize(slot + 1);
+        }
+        TypeIndex& index = typeIndexes_[slot];
+        if (!index.cast) {
+            index.cast = [](Component* c) -> void* {
+                return detail::CachedCast<T>(c);
+            };
+            BuildIndex(index);
+        }
+        return index;
+    }
+    static bool Listed(const TypeEntry& entry, bool includeInactive) {
+        return !entry.object->destroyed_ && !entry.component->destroyed_ &&
+               (includeInactive || entry.object->activeInHierarchy_);
+    }
+    void BuildIndex(TypeIndex& index) const;
+    void IndexComponent(Component& component);
+    void PurgeIndexes();
+
     struct RoutineEntry {
         RoutineId id;
         Ref<Behaviour> owner;
@@ -195,7 +233,10 @@ private:
     int building_ = 0;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
+    std::uint64_t nextSerial_ = 0;
+    mutable std::vector<TypeIndex> typeIndexes_; // by TypeSlot<T>()
     std::vector<Behaviour*> behaviours_;
+    std::vector<Behaviour*> unstarted_; // attached, Start not yet run
     std::vector<Behaviour*> pendingAwake_;
     bool sweepNeeded_ = false;
 

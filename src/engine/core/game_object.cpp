@@ -1,9 +1,22 @@
 #include "engine/core/game_object.h"
 
+#include <mutex>
+#include <typeindex>
+#include <unordered_map>
+
 #include "engine/core/behaviour.h"
 #include "engine/core/engine.h"
 
 namespace engine {
+
+std::uint32_t detail::ComponentKind(const Component& component) {
+    static std::mutex mutex;
+    static std::unordered_map<std::type_index, std::uint32_t> kinds;
+    std::lock_guard lock(mutex);
+    const auto [it, added] =
+        kinds.try_emplace(std::type_index(typeid(component)), static_cast<std::uint32_t>(kinds.size() + 1));
+    return it->second;
+}
 
 Transform& Component::transform() const {
     return owner_->transform();
@@ -19,30 +32,35 @@ GameObject::~GameObject() {
     }
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent()) {
-        const GameObject& o = t->gameObject();
-        if (!o.activeSelf_ || o.destroyed_) {
-            return false;
-        }
+void GameObject::RefreshActiveInHierarchy() {
+    const Transform* parent = transform_.parent();
+    const bool now = activeSelf_ && !destroyed_ && (!parent || parent->gameObject().activeInHierarchy_);
+    if (now == activeInHierarchy_) {
+        return; // the children's inputs did not change either
     }
-    return true;
+    activeInHierarchy_ = now;
+    for (Transform* child : transform_.children()) {
+        child->gameObject().RefreshActiveInHierarchy();
+    }
 }
 
 void GameObject::SetActive(bool active) {
     if (active == activeSelf_) {
         return;
     }
-    const bool was = activeInHierarchy();
+    const bool was = activeInHierarchy_;
     activeSelf_ = active;
-    const bool now = activeInHierarchy();
+    // The whole subtree reads its new state before the first callback runs.
+    RefreshActiveInHierarchy();
+    const bool now = activeInHierarchy_;
     if (was != now) {
         PropagateActive(now);
     }
 }
 
 void GameObject::OnHierarchyActiveMaybeChanged(bool wasActive) {
-    const bool now = activeInHierarchy();
+    RefreshActiveInHierarchy();
+    const bool now = activeInHierarchy_;
     if (wasActive != now) {
         PropagateActive(now);
     }
@@ -60,7 +78,7 @@ void GameObject::PropagateActive(bool nowActive) {
             continue;
         }
         c->OnActiveChanged(nowActive);
-        if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        if (auto* b = detail::CachedCast<Behaviour>(c)) {
             if (nowActive) {
                 engine_.SendEnable(*b);
             } else {
@@ -80,6 +98,7 @@ void GameObject::PropagateActive(bool nowActive) {
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
     component->owner_ = this;
+    component->kind_ = detail::ComponentKind(*component);
     Component& ref = *component;
     components_.push_back(std::move(component));
     engine_.OnComponentAttached(ref);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -35,7 +36,8 @@ public:
     SceneId scene() const { return scene_; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    /// Active itself, not destroyed, and so is every ancestor.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     /// Activates or deactivates this object; behaviours below get OnEnable/OnDisable, and
     /// deactivation stops their timed sequences and pending invokes.
     void SetActive(bool active);
@@ -54,7 +56,7 @@ public:
             if (c->isDestroyed()) {
                 continue;
             }
-            if (auto* typed = dynamic_cast<T*>(c.get())) {
+            if (auto* typed = detail::CachedCast<T>(c.get())) {
                 return typed;
             }
         }
@@ -64,7 +66,7 @@ public:
     template <typename T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_) {
-            if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->isDestroyed()) {
+            if (auto* typed = detail::CachedCast<T>(c.get()); typed && !c->isDestroyed()) {
                 out.push_back(typed);
             }
         }
@@ -124,12 +126,19 @@ private:
     /// Called by the transform when re-parenting may have changed whether this object is active.
     void OnHierarchyActiveMaybeChanged(bool wasActive);
     void PropagateActive(bool nowActive);
+    /// Recomputes the cached active-in-hierarchy flag from this object's own state and its
+    /// parent's flag, and carries a change down the subtree. Called after every change of the
+    /// active flag, the destroyed flag or the parent, so the flag never needs a parent walk.
+    void RefreshActiveInHierarchy();
 
     Engine& engine_;
     SceneId scene_;
     Transform transform_;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyed_ = false;
+    /// Creation order within the engine: the order FindObjectsOfType reports objects in.
+    std::uint64_t serial_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
 };
 
