@@ -57,51 +57,63 @@ void main() {
 }
 )";
 
-inline constexpr const char* kMeshFragment = R"(#version 330 core
+inline constexpr const char* kVersion = "#version 330 core\n";
+
+// Compiled once per MeshProgramKey, after kVersion and MeshProgramDefines: TEXTURED, FOG_MODE
+// (0 none, 1 linear, 2 exponential) and LIGHT_COUNT are constants, so each program carries only
+// the shading its batches use and the light loop unrolls.
+inline constexpr const char* kMeshFragmentBody = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUv;
 uniform vec4 uTint;
 uniform vec3 uEmissive;
-uniform bool uTextured;
-uniform sampler2D uTexture;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
-uniform int uLightCount;
-uniform vec4 uLightPosition[8]; // xyz, range
-uniform vec3 uLightColor[8];
+#if TEXTURED
+uniform sampler2D uTexture;
+#endif
+#if LIGHT_COUNT > 0
+uniform vec4 uLightPosition[LIGHT_COUNT]; // xyz, range
+uniform vec3 uLightColor[LIGHT_COUNT];
+#endif
+#if FOG_MODE != 0
 uniform vec3 uCameraPosition;
-uniform int uFogMode; // 0 none, 1 linear, 2 exponential
 uniform vec3 uFogColor;
 uniform vec3 uFogParams; // start, end, density
+#endif
 out vec4 outColor;
 void main() {
     vec4 base = vColor * uTint;
-    if (uTextured) {
-        base *= texture(uTexture, vUv);
-    }
+#if TEXTURED
+    base *= texture(uTexture, vUv);
+#endif
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) {
         n = -n;
     }
     vec3 light = uAmbient + uSunColor * max(dot(n, uToSun), 0.0);
-    for (int i = 0; i < uLightCount; ++i) {
+#if LIGHT_COUNT > 0
+    for (int i = 0; i < LIGHT_COUNT; ++i) {
         vec3 d = uLightPosition[i].xyz - vWorld;
         float dist = length(d);
         float k = clamp(1.0 - (dist * dist) / (uLightPosition[i].w * uLightPosition[i].w), 0.0, 1.0);
         light += uLightColor[i] * (k * k) * max(dot(n, d / max(dist, 1e-4)), 0.0);
     }
+#endif
     vec3 color = base.rgb * light + uEmissive;
-    float fog = 0.0;
+#if FOG_MODE != 0
     float distance = length(vWorld - uCameraPosition);
-    if (uFogMode == 1) {
-        fog = clamp((distance - uFogParams.x) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);
-    } else if (uFogMode == 2) {
-        fog = 1.0 - exp(-uFogParams.z * distance);
-    }
-    outColor = vec4(mix(color, uFogColor, fog), base.a);
+#if FOG_MODE == 1
+    float fog = clamp((distance - uFogParams.x) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);
+#else
+    float fog = 1.0 - exp(-uFogParams.z * distance);
+#endif
+    color = mix(color, uFogColor, fog);
+#endif
+    outColor = vec4(color, base.a);
 }
 )";
 
