@@ -6,32 +6,32 @@
 namespace engine::shaders {
 
 inline constexpr const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+out vec4 vFar;
 void main() {
-    // One triangle that covers the screen; no vertex buffer needed.
+    // One triangle that covers the screen at the far plane; no vertex buffer needed.
     vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
-    vNdc = p;
+    // The far point is linear in screen position before its divide, so it interpolates exactly
+    // and the fragments need no matrix.
+    vFar = uInverseViewProjection * vec4(p, 1.0, 1.0);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
+in vec4 vFar;
 uniform vec3 uCameraPosition;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
 out vec4 outColor;
 void main() {
-    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
+    vec3 dir = normalize(vFar.xyz / vFar.w - uCameraPosition);
     // Steep near the horizon so most of the sky is near the top colour, without the hard seam a
     // square root gives.
-    float up = 1.0 - pow(1.0 - clamp(dir.y, 0.0, 1.0), 3.0);
-    float down = 1.0 - pow(1.0 - clamp(-dir.y, 0.0, 1.0), 3.0);
-    vec3 color = dir.y >= 0.0 ? mix(uHorizon, uTop, up) : mix(uHorizon, uBottom, down);
-    outColor = vec4(color, 1.0);
+    float a = 1.0 - min(abs(dir.y), 1.0);
+    float k = 1.0 - a * a * a;
+    outColor = vec4(mix(uHorizon, dir.y >= 0.0 ? uTop : uBottom, k), 1.0);
 }
 )";
 
@@ -158,11 +158,13 @@ float RoundedBox(vec2 p, vec2 halfSize, float r) {
 void main() {
     vec4 color = vColor;
     int shade = int(vFill.w + 0.5);
+    // One fetch for both kinds (a software GL would run two for every fragment). Glyph uvs are
+    // in atlas pixels: the atlas may have grown since the text was laid out.
+    vec4 texel = texture(uTexture, shade == 1 ? vUv / vec2(textureSize(uTexture, 0)) : vUv);
     if (shade == 1) {
-        // Glyph uvs are in atlas pixels: the atlas may have grown since the text was laid out.
-        color.a *= texture(uTexture, vUv / vec2(textureSize(uTexture, 0))).r;
+        color.a *= texel.r;
     } else if (shade == 2) {
-        color *= texture(uTexture, vUv);
+        color *= texel;
     }
     float d = RoundedBox(vLocal, vShape.xy, vShape.z);
     float coverage = clamp(0.5 - d, 0.0, 1.0);
