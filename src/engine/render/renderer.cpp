@@ -296,6 +296,7 @@ Renderer::MeshProgram* Renderer::ProgramFor(const MeshProgramKey& key) {
     if (meshProgramFailed_[index]) {
         return nullptr;
     }
+    const auto start = std::chrono::steady_clock::now();
     auto p = std::make_unique<MeshProgram>();
     const std::string defines = MeshProgramDefines(key);
     const std::string fragment = std::string(shaders::kVersion) + defines + shaders::kMeshFragmentBody;
@@ -318,6 +319,10 @@ Renderer::MeshProgram* Renderer::ProgramFor(const MeshProgramKey& key) {
     p->tint = g.Uniform("uTint");
     p->emissive = g.Uniform("uEmissive");
     meshPrograms_[index] = std::move(p);
+    Log("render")->debug(
+        "mesh program textured {} fog {} lights {} built in {:.1f} ms", key.textured,
+        static_cast<int>(key.fog), key.lightCount,
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     return meshPrograms_[index].get();
 }
 
@@ -413,10 +418,21 @@ void Renderer::DrawScene() {
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    // Batches come opaque first.
+    // Batches come opaque first. Those are drawn near to far: a software GL tests depth before
+    // it shades, so what a near mesh hides (most of the ground behind the train) costs nothing.
     std::size_t i = 0;
-    for (; i < batches.size() && !batches[i].transparent; ++i) {
-        DrawMeshBatch(batches[i]);
+    while (i < batches.size() && !batches[i].transparent) {
+        ++i;
+    }
+    opaqueOrder_.resize(i);
+    for (std::size_t k = 0; k < i; ++k) {
+        opaqueOrder_[k] = static_cast<std::uint32_t>(k);
+    }
+    std::stable_sort(opaqueOrder_.begin(), opaqueOrder_.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return batches[a].nearest < batches[b].nearest;
+    });
+    for (const std::uint32_t k : opaqueOrder_) {
+        DrawMeshBatch(batches[k]);
     }
     DrawSky();
     if (i < batches.size()) {

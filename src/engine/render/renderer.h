@@ -90,6 +90,7 @@ private:
     std::array<std::unique_ptr<MeshProgram>, kMeshProgramCount> meshPrograms_;
     std::array<bool, kMeshProgramCount> meshProgramFailed_{};
     MeshProgram* currentMeshProgram_ = nullptr;
+    std::vector<std::uint32_t> opaqueOrder_; // indices of the opaque batches, near to far
     long long frameNumber_ = 0;
     GlProgram uiProgram_;
     unsigned emptyVao_ = 0;
