@@ -1,5 +1,7 @@
 // Frame cost of the renderer: a 2000-box instanced scene with a HUD on the real GL path (offscreen
-// when there is no display), and the CPU side alone (culling and batching, text layout).
+// when there is no display), without and with 4x multisampling, timed to finished frames (each
+// frame waits for the GL to finish the one before); and the CPU side alone (culling and
+// batching, text layout).
 #include <cstdlib>
 
 #include <benchmark/benchmark.h>
@@ -71,7 +73,8 @@ void BM_GlFrame2000Boxes(benchmark::State& state) {
     engine::WindowOptions options;
     options.hidden = true;
     options.vsync = false;
-    options.msaaSamples = 0;
+    options.msaaSamples = static_cast<int>(state.range(0));
+    options.multisampling = engine::Multisampling::On;
     auto window = engine::Window::Create(options);
     if (!window) {
         state.SkipWithError("no GL context");
@@ -96,13 +99,20 @@ void BM_GlFrame2000Boxes(benchmark::State& state) {
         renderer->EndFrame();
         window->Swap();
     }
+    window->WaitForSwappedFrame();
+    state.counters["samples"] = window->Samples();
     state.counters["draw_calls"] = renderer->Stats().drawCalls;
     state.counters["instances"] = renderer->Stats().instances;
     state.counters["culled"] = renderer->Stats().culled;
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_GlFrame2000Boxes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GlFrame2000Boxes)
+    ->ArgName("samples")
+    ->Arg(0)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_CullAndBatch2000Draws(benchmark::State& state) {
     engine::SetLogLevel("warn");

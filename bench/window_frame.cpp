@@ -1,6 +1,8 @@
 // Frames per second of the gameplay scene at 1280x720 through the whole window path (engine
 // frame, render module, GL renderer, swap) on whatever GL the machine has (Mesa's llvmpipe
-// without a GPU), with the simulation's and the drawing's share of a frame.
+// without a GPU), with the simulation's and the drawing's share of a frame. Each frame waits for
+// the GL to finish the one before it, so what is timed is finished frames, not queued ones; the
+// drawn frame is timed with multisampling as the window options choose it and with it forced on.
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -12,6 +14,7 @@
 #include "app/window_loop.h"
 #include "engine/core/log.h"
 #include "engine/render/render_module.h"
+#include "engine/render/window.h"
 #include "state/game_manager.h"
 #include "state/global_variables.h"
 
@@ -31,7 +34,7 @@ struct Session {
 };
 
 /// Campaign level 1 with the autopilot driving, past the opening fly-by.
-std::unique_ptr<Session> Start() {
+std::unique_ptr<Session> Start(const char* msaa = "auto") {
     engine::SetLogLevel("error");
     GlobalVariables::ResetForNewProcess();
     GameManager::ResetStatics();
@@ -44,6 +47,7 @@ std::unique_ptr<Session> Start() {
     options.level = 1;
     options.autopilot = true;
     options.dataDir = s->dataDir.string();
+    options.msaa = msaa;
     s->game = std::make_unique<app::Game>(options);
     s->game->Start();
     app::WindowLoopOptions w;
@@ -61,7 +65,7 @@ std::unique_ptr<Session> Start() {
 }
 
 void BM_GameplayFrameDrawn(benchmark::State& state) {
-    auto session = Start();
+    auto session = Start(state.range(0) ? "on" : "auto");
     if (!session) {
         state.SkipWithError("no OpenGL context");
         return;
@@ -70,7 +74,9 @@ void BM_GameplayFrameDrawn(benchmark::State& state) {
     for (auto _ : state) {
         session->loop->Frame(1.0 / 60.0);
     }
+    session->loop->window().WaitForSwappedFrame();
     const app::DrawFigures f = session->loop->Figures();
+    state.counters["samples"] = session->loop->window().Samples();
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["sim_ms"] = f.simMsMean;
@@ -79,7 +85,13 @@ void BM_GameplayFrameDrawn(benchmark::State& state) {
     state.counters["draw_share"] =
         f.simMsMean + f.drawMsMean > 0.0 ? f.drawMsMean / (f.simMsMean + f.drawMsMean) : 0.0;
 }
-BENCHMARK(BM_GameplayFrameDrawn)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_GameplayFrameDrawn)
+    ->ArgName("msaa_on")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
 
 void BM_GameplayFrameSimulatedOnly(benchmark::State& state) {
     auto session = Start();

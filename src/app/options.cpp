@@ -106,6 +106,8 @@ ParsedOptions ParseOptions(int argc, char** argv) {
     cli.add_option("--at-seconds", o.atSeconds, "When to take the screenshot")->check(NumberIn(0.0));
     cli.add_option("--max-fps", o.maxFps, "Frame cap of a drawing run (0: as fast as possible)")
         ->check(NumberIn(0.0));
+    cli.add_option("--msaa", o.msaa, "Multisampling: auto (off on a software renderer), on, off")
+        ->check(CLI::IsMember({"auto", "on", "off"}));
     cli.add_option("--config-url", o.configUrl, "Address of the remote configuration document");
     cli.add_flag("--offline", o.offline, "Treat the network as unreachable");
     cli.add_option("--log-level", o.logLevel, "Log level: trace, debug, info, warn, error, off")

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <numeric>
+#include <optional>
 #include <thread>
 
 #include <fmt/format.h>
@@ -48,6 +49,7 @@ std::unique_ptr<WindowLoop> WindowLoop::Create(Game& game, const WindowLoopOptio
     w.width = options.width;
     w.height = options.height;
     w.hidden = options.hidden;
+    w.multisampling = engine::ParseMultisampling(game.options().msaa).value_or(engine::Multisampling::Auto);
     // Our own cap paces the frames; vsync would only add a second, coarser one.
     w.vsync = !options.fixedFrameTime && game.options().maxFps > 0.0;
     loop->window_ = engine::Window::Create(w);
@@ -155,12 +157,22 @@ void WindowLoop::Frame(double dt) {
     }
     const bool draw = options_.drawEveryFrame || !pendingShot_.empty();
     module_->SetEnabled(draw);
+    if (!draw) {
+        // The renderer waits for the last frame only when it draws the next one.
+        FinishDrawnFrame();
+    }
 
     const long long drawnBefore = module_->FramesDrawn();
     game_.Step(dt);
     const bool drew = module_->FramesDrawn() > drawnBefore;
     const double renderMs = drew ? module_->LastRenderMilliseconds() : 0.0;
     const double stepMs = MillisecondsSince(start);
+    if (drew && !periodStart_) {
+        periodStart_ = start;
+        excludedMs_ = 0.0;
+    }
+    // The renderer waited for the frame before this one before drawing this one.
+    NoteFinishedFrames();
 
     double shotMs = 0.0;
     if (drew && !pendingShot_.empty()) {
@@ -173,17 +185,37 @@ void WindowLoop::Frame(double dt) {
         }
         pendingShot_.clear();
     }
+    // Writing a PNG is not part of what a frame costs.
+    excludedMs_ += shotMs;
     const auto swapStart = Clock::now();
     if (drew) {
         window_->Swap();
     }
     const double swapMs = MillisecondsSince(swapStart);
     if (drew) {
-        // Writing a PNG is not part of what a frame costs.
-        frameMs_.push_back(MillisecondsSince(start) - shotMs);
         simMsTotal_ += stepMs - renderMs;
         drawMsTotal_ += renderMs + swapMs;
     }
+}
+
+void WindowLoop::FinishDrawnFrame() {
+    window_->WaitForSwappedFrame();
+    NoteFinishedFrames();
+}
+
+void WindowLoop::NoteFinishedFrames() {
+    if (window_->FramesFinished() == framesFinishedSeen_) {
+        return;
+    }
+    framesFinishedSeen_ = window_->FramesFinished();
+    const Clock::time_point finished = window_->LastFrameFinished();
+    if (periodStart_) {
+        const double ms = std::chrono::duration<double, std::milli>(finished - *periodStart_).count();
+        frameMs_.push_back(std::max(0.0, ms - excludedMs_));
+    }
+    // The next frame is timed from this one's end, unless it is not drawn at all.
+    periodStart_ = options_.drawEveryFrame ? std::optional<Clock::time_point>(finished) : std::nullopt;
+    excludedMs_ = 0.0;
 }
 
 bool WindowLoop::Run() {
@@ -202,15 +234,17 @@ bool WindowLoop::Run() {
             break;
         }
         const auto frameStart = Clock::now();
-        const long long drawnBefore = static_cast<long long>(frameMs_.size());
+        const long long drawnBefore = module_->FramesDrawn();
         Frame(dt);
         if (minFrame > 0.0 && !(stopAfterShot && shotTaken_)) {
             const auto due = frameStart + std::chrono::duration_cast<Clock::duration>(
                                               std::chrono::duration<double>(minFrame));
+            const auto sleepStart = Clock::now();
             std::this_thread::sleep_until(due);
+            excludedMs_ += MillisecondsSince(sleepStart);
         }
         const auto end = Clock::now();
-        if (static_cast<long long>(frameMs_.size()) > drawnBefore) {
+        if (module_->FramesDrawn() > drawnBefore) {
             drawnWallSeconds_ += std::chrono::duration<double>(end - frameStart).count();
         }
         if (stopAfterShot && shotTaken_) {
@@ -221,6 +255,7 @@ bool WindowLoop::Run() {
                  : std::min(kLongestFrame, std::chrono::duration<double>(end - last).count());
         last = end;
     }
+    FinishDrawnFrame();
     *figures_ = Figures();
     if (!o.screenshot.empty() && !shotTaken_) {
         engine::Log("game")->error("the run ended at {:.2f} s, before the screenshot at {:.2f} s",

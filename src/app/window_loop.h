@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,9 +29,10 @@ struct WindowLoopOptions {
     bool drawEveryFrame = true;
 };
 
-/// Figures of a run that drew. Frame times are the work of a frame (events, simulation,
-/// drawing, the swap), without the frame cap's wait; render_fps is frames drawn per second of
-/// the whole run of drawn frames, wait included.
+/// Figures of a run that drew. Frame times run from one finished frame to the next (the GL
+/// reached the frame's fence), so they include the GL's own work, without the frame cap's wait
+/// or the writing of a screenshot; render_fps is frames drawn per second of the whole run of
+/// drawn frames, wait included.
 struct DrawFigures {
     long long framesDrawn = 0;
     double renderFps = 0.0;
@@ -53,8 +56,8 @@ public:
     /// screenshot of --screenshot was taken (when no limit was given). False when a screenshot
     /// was asked for and could not be written.
     bool Run();
-    /// One frame of `dt` seconds: events, the engine frame (drawn when drawing), the screenshot
-    /// if due, the swap.
+    /// One frame of `dt` seconds: events, the engine frame (drawn when drawing, after the GL
+    /// finished the frame before), the screenshot if due, the swap.
     void Frame(double dt);
 
     /// Writes the next drawn frame to `path` (F12 uses it with a file in the data dir).
@@ -72,6 +75,10 @@ public:
 private:
     WindowLoop(Game& game, const WindowLoopOptions& options);
     std::string F12Path() const;
+    /// Waits until the GL has finished the last swapped frame and times it.
+    void FinishDrawnFrame();
+    /// Times every frame the GL was seen to finish since the last call.
+    void NoteFinishedFrames();
 
     Game& game_;
     WindowLoopOptions options_;
@@ -87,6 +94,11 @@ private:
     bool quit_ = false;
 
     std::vector<double> frameMs_;
+    // Where the frame being timed began: the end of the frame before it, or the start of the
+    // first frame drawn after frames that were not.
+    std::optional<std::chrono::steady_clock::time_point> periodStart_;
+    double excludedMs_ = 0.0; // frame cap waits and screenshots since periodStart_
+    long long framesFinishedSeen_ = 0;
     double simMsTotal_ = 0.0;
     double drawMsTotal_ = 0.0;
     double drawnWallSeconds_ = 0.0;

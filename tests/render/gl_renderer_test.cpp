@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -347,6 +348,101 @@ TEST_F(GlRendererTest, FollowsTheWindowSizeAfterAResize) {
     EXPECT_TRUE(Near(image.At({320.0f, 240.0f}), ToRgb(green)));
     EXPECT_TRUE(Near(image.At(renderer_->Ui().ReferenceToPixels({605.0f, 325.0f})), ToRgb(green)));
     EXPECT_FALSE(Near(image.At(renderer_->Ui().ReferenceToPixels({590.0f, 325.0f})), ToRgb(green), 40));
+}
+
+// Each batch is drawn with a program compiled for its texture, the frame's fog and its light
+// count; every one of them must build and shade as the others do.
+TEST_F(GlRendererTest, EverySpecialisedProgramShadesItsBatch) {
+    const MeshHandle box = renderer_->Upload(testing::Box(glm::vec3(2.0f)));
+    const std::uint8_t red[4] = {255, 0, 0, 255};
+    const TextureHandle texture = renderer_->UploadTexture(red, 1, 1);
+    ASSERT_TRUE(texture);
+    const glm::vec3 fogColor{0.0f, 0.0f, 1.0f};
+    const glm::vec3 front{0.0f, 0.0f, 1.0f}; // 9 m from the camera
+    const float distance = 9.0f;
+    const std::string path = (std::filesystem::path(::testing::TempDir()) / "render_programs.png").string();
+    for (bool textured : {false, true}) {
+        for (FogMode fog : {FogMode::None, FogMode::Linear, FogMode::Exponential}) {
+            for (int lights : {0, 1, kMaxPointLights}) {
+                SCOPED_TRACE(::testing::Message() << "textured " << textured << ", fog "
+                                                  << static_cast<int>(fog) << ", lights " << lights);
+                FrameSetup setup;
+                setup.camera.position = {0.0f, 0.0f, 10.0f};
+                setup.camera.target = {0.0f, 0.0f, 0.0f};
+                setup.sun.color = glm::vec3(0.0f);
+                setup.sun.ambient = glm::vec3(0.3f);
+                // Half fog on the front face either way.
+                setup.fog = {fog, fogColor, 0.0f, 2.0f * distance, std::log(2.0f) / distance};
+                setup.pointLightCount = lights;
+                for (int i = 0; i < lights; ++i) {
+                    setup.pointLights[i] = {{0.0f, 0.0f, 3.0f}, glm::vec3(0.05f), 1000.0f};
+                }
+                Material material;
+                material.texture = textured ? texture : TextureHandle{};
+                renderer_->BeginFrame(setup);
+                renderer_->Draw(box, glm::mat4(1.0f), material);
+                renderer_->EndFrame();
+                ASSERT_TRUE(renderer_->Screenshot(path));
+                const Image image(path);
+                ASSERT_TRUE(image.Loaded());
+
+                const glm::vec3 base = textured ? glm::vec3(1.0f, 0.0f, 0.0f) : glm::vec3(1.0f);
+                glm::vec3 expected = base * (0.3f + 0.05f * static_cast<float>(lights));
+                if (fog != FogMode::None) {
+                    expected = glm::mix(expected, fogColor, 0.5f);
+                }
+                const Rgb seen = image.At(Project(setup, front));
+                EXPECT_TRUE(Near(seen, ToRgb(expected), 4)) << seen << " expected " << ToRgb(expected);
+            }
+        }
+    }
+}
+
+// The sky goes in after the opaque meshes; glass must still be drawn over it, not under it.
+TEST_F(GlRendererTest, GlassBlendsOverTheSky) {
+    const MeshHandle box = renderer_->Upload(testing::Box(glm::vec3(2.0f)));
+    FrameSetup setup;
+    setup.camera.position = {0.0f, 0.0f, 10.0f};
+    setup.camera.target = {0.0f, 0.0f, 0.0f};
+    setup.sun.color = glm::vec3(0.0f);
+    setup.sun.ambient = glm::vec3(1.0f);
+    setup.sky.top = setup.sky.horizon = setup.sky.bottom = {0.0f, 0.8f, 0.0f};
+    Material glass;
+    glass.color = {1.0f, 0.0f, 0.0f, 0.5f};
+    Material wall; // opaque, behind the glass on the left only
+    wall.color = {0.0f, 0.0f, 1.0f, 1.0f};
+
+    renderer_->BeginFrame(setup);
+    renderer_->Draw(box, glm::scale(glm::mat4(1.0f), {4.0f, 1.0f, 1.0f}), glass);
+    renderer_->Draw(box, glm::translate(glm::mat4(1.0f), {-3.0f, 0.0f, -4.0f}), wall);
+    renderer_->EndFrame();
+    const std::string path = (std::filesystem::path(::testing::TempDir()) / "render_glass.png").string();
+    ASSERT_TRUE(renderer_->Screenshot(path));
+    const Image image(path);
+    ASSERT_TRUE(image.Loaded());
+    // Two faces of glass over the sky, and over the wall.
+    const Rgb overSky = image.At(Project(setup, {2.0f, 0.0f, 1.0f}));
+    const Rgb overWall = image.At(Project(setup, {-1.8f, 0.0f, 1.0f}));
+    EXPECT_TRUE(Near(overSky, ToRgb({0.75f, 0.2f, 0.0f}), 4)) << overSky;
+    EXPECT_TRUE(Near(overWall, ToRgb({0.75f, 0.0f, 0.25f}), 4)) << overWall;
+    EXPECT_TRUE(Near(image.At({2.0f, 2.0f}), ToRgb(setup.sky.top), 2)) << "open sky";
+}
+
+// Frames are paced by the GL's own progress: a frame's commands go in only once the GL has
+// finished the frame swapped before it.
+TEST_F(GlRendererTest, DrawingWaitsForTheSwappedFrame) {
+    EXPECT_FALSE(window_->WaitForSwappedFrame()) << "nothing swapped yet";
+    renderer_->BeginFrame({});
+    renderer_->EndFrame();
+    EXPECT_EQ(window_->FramesFinished(), 0);
+    window_->Swap();
+    renderer_->BeginFrame({});
+    renderer_->EndFrame();
+    EXPECT_EQ(window_->FramesFinished(), 1) << "the second frame waited for the first";
+    window_->Swap();
+    EXPECT_TRUE(window_->WaitForSwappedFrame());
+    EXPECT_FALSE(window_->WaitForSwappedFrame()) << "each frame is waited for once";
+    EXPECT_EQ(window_->FramesFinished(), 2);
 }
 
 TEST_F(GlRendererTest, ScreenshotFailuresAreReported) {

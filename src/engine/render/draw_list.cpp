@@ -98,9 +98,10 @@ void DrawList::Build() {
         if (!batches_.empty() && batches_.back().mesh == mesh && batches_.back().material == material &&
             batches_.back().transparent == item.transparent) {
             ++batches_.back().count;
+            batches_.back().nearest = std::min(batches_.back().nearest, item.distance);
         } else {
-            batches_.push_back(
-                {mesh, material, static_cast<std::uint32_t>(instances_.size() - 1), 1, item.transparent});
+            batches_.push_back({mesh, material, static_cast<std::uint32_t>(instances_.size() - 1), 1,
+                                item.transparent, item.distance});
         }
     }
 }

@@ -19,6 +19,7 @@ struct DrawBatch {
     std::uint32_t firstInstance = 0;
     std::uint32_t count = 0;
     bool transparent = false;
+    float nearest = 0.0f; // distance from the camera to the centre of the batch's nearest draw
 };
 
 /// Per-instance data; the normal matrix is computed here once so the shader never inverts.

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include <epoxy/gl.h>
@@ -12,6 +13,7 @@
 #include <stb/stb_image_write.h>
 
 #include "engine/core/log.h"
+#include "engine/render/mesh_programs.h"
 #include "engine/render/shaders.h"
 #include "engine/render/ui_icons.h"
 #include "engine/render/window.h"
@@ -45,9 +47,9 @@ bool Renderer::Init() {
     if (!font_) {
         return false;
     }
+    // The plainest mesh program is built now so a broken shader stops the start, not a frame.
     if (!skyProgram_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment) ||
-        !meshProgram_.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment) ||
-        !uiProgram_.Build("ui", shaders::kUiVertex, shaders::kUiFragment)) {
+        !ProgramFor(MeshProgramKey{}) || !uiProgram_.Build("ui", shaders::kUiVertex, shaders::kUiFragment)) {
         return false;
     }
     glGenVertexArrays(1, &emptyVao_);
@@ -289,8 +291,75 @@ unsigned Renderer::AtlasTextureFor(const GlyphAtlas& atlas) {
     return entry.texture;
 }
 
+Renderer::MeshProgram* Renderer::ProgramFor(const MeshProgramKey& key) {
+    const auto index = static_cast<std::size_t>(MeshProgramIndex(key));
+    if (meshPrograms_[index]) {
+        return meshPrograms_[index].get();
+    }
+    if (meshProgramFailed_[index]) {
+        return nullptr;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    auto p = std::make_unique<MeshProgram>();
+    const std::string defines = MeshProgramDefines(key);
+    const std::string fragment = std::string(shaders::kVersion) + defines + shaders::kMeshFragmentBody;
+    if (!p->program.Build("mesh", shaders::kMeshVertex, fragment.c_str())) {
+        Log("render")->error("the mesh program for {} does not build; its batches are skipped", defines);
+        meshProgramFailed_[index] = true;
+        return nullptr;
+    }
+    const GlProgram& g = p->program;
+    p->viewProjection = g.Uniform("uViewProjection");
+    p->toSun = g.Uniform("uToSun");
+    p->sunColor = g.Uniform("uSunColor");
+    p->ambient = g.Uniform("uAmbient");
+    p->cameraPosition = g.Uniform("uCameraPosition");
+    p->lightPosition = g.Uniform("uLightPosition");
+    p->lightColor = g.Uniform("uLightColor");
+    p->fogColor = g.Uniform("uFogColor");
+    p->fogParams = g.Uniform("uFogParams");
+    p->texture = g.Uniform("uTexture");
+    p->tint = g.Uniform("uTint");
+    p->emissive = g.Uniform("uEmissive");
+    meshPrograms_[index] = std::move(p);
+    Log("render")->debug(
+        "mesh program textured {} fog {} lights {} built in {:.1f} ms", key.textured,
+        static_cast<int>(key.fog), key.lightCount,
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    return meshPrograms_[index].get();
+}
+
+void Renderer::SetFrameUniforms(MeshProgram& p) {
+    p.setUpInFrame = frameNumber_;
+    const glm::mat4 viewProjection = projection_ * view_;
+    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    SetVec3(p.toSun, -glm::normalize(setup_.sun.direction));
+    SetVec3(p.sunColor, setup_.sun.color);
+    SetVec3(p.ambient, setup_.sun.ambient);
+    SetVec3(p.cameraPosition, setup_.camera.position);
+    if (setup_.pointLightCount > 0) {
+        glm::vec4 lightPositions[kMaxPointLights];
+        glm::vec3 lightColors[kMaxPointLights];
+        for (int i = 0; i < setup_.pointLightCount; ++i) {
+            const PointLight& light = setup_.pointLights[i];
+            lightPositions[i] = glm::vec4(light.position, std::max(light.range, 1e-3f));
+            lightColors[i] = light.color;
+        }
+        glUniform4fv(p.lightPosition, setup_.pointLightCount, glm::value_ptr(lightPositions[0]));
+        glUniform3fv(p.lightColor, setup_.pointLightCount, glm::value_ptr(lightColors[0]));
+    }
+    SetVec3(p.fogColor, setup_.fog.color);
+    SetVec3(p.fogParams, {setup_.fog.start, setup_.fog.end, setup_.fog.density});
+    glUniform1i(p.texture, 0);
+}
+
 void Renderer::EndFrame() {
+    // At most one frame in flight: the GL must be done with the last one before this one's
+    // commands go in. Everything of this frame up to here (the simulation, the scene walk, the
+    // culling) ran while the GL was still drawing the last one.
+    window_.WaitForSwappedFrame();
     draws_.Build();
+    ++frameNumber_;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, viewport_.x, viewport_.y);
     glDepthMask(GL_TRUE);
@@ -298,7 +367,6 @@ void Renderer::EndFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     stats_ = {};
-    DrawSky();
     DrawScene();
     DrawUi();
     glBindVertexArray(0);
@@ -314,10 +382,15 @@ void Renderer::EndFrame() {
 }
 
 void Renderer::DrawSky() {
-    glDisable(GL_DEPTH_TEST);
+    // Drawn after the opaque meshes at the far plane, so only the pixels they left uncovered pay
+    // for the gradient; it writes no depth, and glass drawn after it still blends over it.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glUseProgram(skyProgram_.Id());
+    currentMeshProgram_ = nullptr;
     const glm::mat4 inverse = glm::inverse(projection_ * view_);
     glUniformMatrix4fv(skyProgram_.Uniform("uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
     SetVec3(skyProgram_.Uniform("uCameraPosition"), setup_.camera.position);
@@ -326,96 +399,97 @@ void Renderer::DrawSky() {
     SetVec3(skyProgram_.Uniform("uBottom"), setup_.sky.bottom);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthFunc(GL_LESS);
 }
 
 void Renderer::DrawScene() {
     const std::vector<DrawBatch>& batches = draws_.Batches();
-    if (batches.empty()) {
-        return;
+    if (!batches.empty()) {
+        const std::vector<InstanceData>& instances = draws_.Instances();
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)),
+                     instances.data(), GL_STREAM_DRAW);
     }
-    const std::vector<InstanceData>& instances = draws_.Instances();
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)),
-                 instances.data(), GL_STREAM_DRAW);
-
-    const GlProgram& p = meshProgram_;
-    glUseProgram(p.Id());
-    const glm::mat4 viewProjection = projection_ * view_;
-    glUniformMatrix4fv(p.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    SetVec3(p.Uniform("uToSun"), -glm::normalize(setup_.sun.direction));
-    SetVec3(p.Uniform("uSunColor"), setup_.sun.color);
-    SetVec3(p.Uniform("uAmbient"), setup_.sun.ambient);
-    SetVec3(p.Uniform("uCameraPosition"), setup_.camera.position);
-    glm::vec4 lightPositions[kMaxPointLights];
-    glm::vec3 lightColors[kMaxPointLights];
-    for (int i = 0; i < setup_.pointLightCount; ++i) {
-        const PointLight& light = setup_.pointLights[i];
-        lightPositions[i] = glm::vec4(light.position, std::max(light.range, 1e-3f));
-        lightColors[i] = light.color;
-    }
-    glUniform1i(p.Uniform("uLightCount"), setup_.pointLightCount);
-    if (setup_.pointLightCount > 0) {
-        glUniform4fv(p.Uniform("uLightPosition"), setup_.pointLightCount, glm::value_ptr(lightPositions[0]));
-        glUniform3fv(p.Uniform("uLightColor"), setup_.pointLightCount, glm::value_ptr(lightColors[0]));
-    }
-    glUniform1i(p.Uniform("uFogMode"), static_cast<int>(setup_.fog.mode));
-    SetVec3(p.Uniform("uFogColor"), setup_.fog.color);
-    SetVec3(p.Uniform("uFogParams"), {setup_.fog.start, setup_.fog.end, setup_.fog.density});
-    glUniform1i(p.Uniform("uTexture"), 0);
-    const int tint = p.Uniform("uTint");
-    const int emissive = p.Uniform("uEmissive");
-    const int textured = p.Uniform("uTextured");
-
+    currentMeshProgram_ = nullptr;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     // Meshes wind counter-clockwise about their outward normals; the left-handed camera shows
     // those faces clockwise on screen. Set for blended batches too, which read gl_FrontFacing.
     glFrontFace(GL_CW);
     glActiveTexture(GL_TEXTURE0);
-    bool transparentState = true; // forces the opaque state on the first batch
-    for (const DrawBatch& batch : batches) {
-        if (batch.transparent != transparentState) {
-            transparentState = batch.transparent;
-            if (transparentState) {
-                // Glass and fades: blended, seen from both sides, and never hiding what is behind.
-                glEnable(GL_BLEND);
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-                glDepthMask(GL_FALSE);
-                glDisable(GL_CULL_FACE);
-            } else {
-                glDisable(GL_BLEND);
-                glDepthMask(GL_TRUE);
-                glEnable(GL_CULL_FACE);
-                glCullFace(GL_BACK);
-            }
-        }
-        const Material& material = draws_.Materials()[batch.material];
-        glUniform4fv(tint, 1, glm::value_ptr(material.color));
-        SetVec3(emissive, material.emissive * material.emissiveStrength);
-        const unsigned texture = GlTexture(material.texture);
-        glUniform1i(textured, texture != 0 ? 1 : 0);
-        glBindTexture(GL_TEXTURE_2D, texture != 0 ? texture : whiteTexture_);
-
-        const GpuMesh& mesh = meshes_[batch.mesh.id];
-        glBindVertexArray(mesh.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-        const std::size_t base = batch.firstInstance * sizeof(InstanceData);
-        constexpr GLsizei stride = sizeof(InstanceData);
-        for (GLuint column = 0; column < 4; ++column) {
-            glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, stride,
-                                  Offset(base + offsetof(InstanceData, model) + column * sizeof(glm::vec4)));
-        }
-        for (GLuint column = 0; column < 3; ++column) {
-            glVertexAttribPointer(8 + column, 3, GL_FLOAT, GL_FALSE, stride,
-                                  Offset(base + offsetof(InstanceData, normal) + column * sizeof(glm::vec3)));
-        }
-        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(batch.count));
-        ++stats_.drawCalls;
-        stats_.instances += static_cast<int>(batch.count);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Batches come opaque first. Those are drawn near to far: a software GL tests depth before
+    // it shades, so what a near mesh hides (most of the ground behind the train) costs nothing.
+    std::size_t i = 0;
+    while (i < batches.size() && !batches[i].transparent) {
+        ++i;
     }
+    opaqueOrder_.resize(i);
+    for (std::size_t k = 0; k < i; ++k) {
+        opaqueOrder_[k] = static_cast<std::uint32_t>(k);
+    }
+    std::stable_sort(opaqueOrder_.begin(), opaqueOrder_.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return batches[a].nearest < batches[b].nearest;
+    });
+    for (const std::uint32_t k : opaqueOrder_) {
+        DrawMeshBatch(batches[k]);
+    }
+    DrawSky();
+    if (i < batches.size()) {
+        // Glass and fades: blended, seen from both sides, and never hiding what is behind.
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        for (; i < batches.size(); ++i) {
+            DrawMeshBatch(batches[i]);
+        }
+    }
+    glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
+}
+
+void Renderer::DrawMeshBatch(const DrawBatch& batch) {
+    const Material& material = draws_.Materials()[batch.material];
+    const unsigned texture = GlTexture(material.texture);
+    MeshProgram* p = ProgramFor(engine::MeshProgramFor(texture != 0, setup_.fog, setup_.pointLightCount));
+    if (!p) {
+        return;
+    }
+    if (p != currentMeshProgram_) {
+        glUseProgram(p->program.Id());
+        currentMeshProgram_ = p;
+        if (p->setUpInFrame != frameNumber_) {
+            SetFrameUniforms(*p);
+        }
+    }
+    glUniform4fv(p->tint, 1, glm::value_ptr(material.color));
+    SetVec3(p->emissive, material.emissive * material.emissiveStrength);
+    if (texture != 0) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+    }
+
+    const GpuMesh& mesh = meshes_[batch.mesh.id];
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const std::size_t base = batch.firstInstance * sizeof(InstanceData);
+    constexpr GLsizei stride = sizeof(InstanceData);
+    for (GLuint column = 0; column < 4; ++column) {
+        glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, stride,
+                              Offset(base + offsetof(InstanceData, model) + column * sizeof(glm::vec4)));
+    }
+    for (GLuint column = 0; column < 3; ++column) {
+        glVertexAttribPointer(8 + column, 3, GL_FLOAT, GL_FALSE, stride,
+                              Offset(base + offsetof(InstanceData, normal) + column * sizeof(glm::vec3)));
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(batch.count));
+    ++stats_.drawCalls;
+    stats_.instances += static_cast<int>(batch.count);
 }
 
 void Renderer::DrawUi() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/font.h"
 #include "engine/render/gl_program.h"
+#include "engine/render/mesh_programs.h"
 #include "engine/render/renderer_interface.h"
 #include "engine/render/ui_batch.h"
 
@@ -61,10 +63,23 @@ private:
         int height = 0;
     };
 
+    /// One specialised mesh program and where its uniforms are.
+    struct MeshProgram {
+        GlProgram program;
+        int viewProjection = -1, toSun = -1, sunColor = -1, ambient = -1, cameraPosition = -1;
+        int lightPosition = -1, lightColor = -1, fogColor = -1, fogParams = -1, texture = -1;
+        int tint = -1, emissive = -1;
+        long long setUpInFrame = -1; // the frame whose lights, fog and camera it holds
+    };
+
     Renderer(Window& window, std::string fontPath);
     bool Init();
+    /// The program for `key`, compiled on first use; null (logged once) when it does not build.
+    MeshProgram* ProgramFor(const MeshProgramKey& key);
+    void SetFrameUniforms(MeshProgram& p);
     void DrawSky();
     void DrawScene();
+    void DrawMeshBatch(const DrawBatch& batch);
     void DrawUi();
     unsigned AtlasTextureFor(const GlyphAtlas& atlas);
     unsigned GlTexture(TextureHandle texture) const;
@@ -72,7 +87,11 @@ private:
     Window& window_;
     std::string fontPath_;
     GlProgram skyProgram_;
-    GlProgram meshProgram_;
+    std::array<std::unique_ptr<MeshProgram>, kMeshProgramCount> meshPrograms_;
+    std::array<bool, kMeshProgramCount> meshProgramFailed_{};
+    MeshProgram* currentMeshProgram_ = nullptr;
+    std::vector<std::uint32_t> opaqueOrder_; // indices of the opaque batches, near to far
+    long long frameNumber_ = 0;
     GlProgram uiProgram_;
     unsigned emptyVao_ = 0;
     unsigned instanceBuffer_ = 0;

@@ -6,32 +6,32 @@
 namespace engine::shaders {
 
 inline constexpr const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+out vec4 vFar;
 void main() {
-    // One triangle that covers the screen; no vertex buffer needed.
+    // One triangle that covers the screen at the far plane; no vertex buffer needed.
     vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
-    vNdc = p;
+    // The far point is linear in screen position before its divide, so it interpolates exactly
+    // and the fragments need no matrix.
+    vFar = uInverseViewProjection * vec4(p, 1.0, 1.0);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
+in vec4 vFar;
 uniform vec3 uCameraPosition;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
 out vec4 outColor;
 void main() {
-    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
+    vec3 dir = normalize(vFar.xyz / vFar.w - uCameraPosition);
     // Steep near the horizon so most of the sky is near the top colour, without the hard seam a
     // square root gives.
-    float up = 1.0 - pow(1.0 - clamp(dir.y, 0.0, 1.0), 3.0);
-    float down = 1.0 - pow(1.0 - clamp(-dir.y, 0.0, 1.0), 3.0);
-    vec3 color = dir.y >= 0.0 ? mix(uHorizon, uTop, up) : mix(uHorizon, uBottom, down);
-    outColor = vec4(color, 1.0);
+    float a = 1.0 - min(abs(dir.y), 1.0);
+    float k = 1.0 - a * a * a;
+    outColor = vec4(mix(uHorizon, dir.y >= 0.0 ? uTop : uBottom, k), 1.0);
 }
 )";
 
@@ -57,51 +57,63 @@ void main() {
 }
 )";
 
-inline constexpr const char* kMeshFragment = R"(#version 330 core
+inline constexpr const char* kVersion = "#version 330 core\n";
+
+// Compiled once per MeshProgramKey, after kVersion and MeshProgramDefines: TEXTURED, FOG_MODE
+// (0 none, 1 linear, 2 exponential) and LIGHT_COUNT are constants, so each program carries only
+// the shading its batches use and the light loop unrolls.
+inline constexpr const char* kMeshFragmentBody = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUv;
 uniform vec4 uTint;
 uniform vec3 uEmissive;
-uniform bool uTextured;
-uniform sampler2D uTexture;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
-uniform int uLightCount;
-uniform vec4 uLightPosition[8]; // xyz, range
-uniform vec3 uLightColor[8];
+#if TEXTURED
+uniform sampler2D uTexture;
+#endif
+#if LIGHT_COUNT > 0
+uniform vec4 uLightPosition[LIGHT_COUNT]; // xyz, range
+uniform vec3 uLightColor[LIGHT_COUNT];
+#endif
+#if FOG_MODE != 0
 uniform vec3 uCameraPosition;
-uniform int uFogMode; // 0 none, 1 linear, 2 exponential
 uniform vec3 uFogColor;
 uniform vec3 uFogParams; // start, end, density
+#endif
 out vec4 outColor;
 void main() {
     vec4 base = vColor * uTint;
-    if (uTextured) {
-        base *= texture(uTexture, vUv);
-    }
+#if TEXTURED
+    base *= texture(uTexture, vUv);
+#endif
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) {
         n = -n;
     }
     vec3 light = uAmbient + uSunColor * max(dot(n, uToSun), 0.0);
-    for (int i = 0; i < uLightCount; ++i) {
+#if LIGHT_COUNT > 0
+    for (int i = 0; i < LIGHT_COUNT; ++i) {
         vec3 d = uLightPosition[i].xyz - vWorld;
         float dist = length(d);
         float k = clamp(1.0 - (dist * dist) / (uLightPosition[i].w * uLightPosition[i].w), 0.0, 1.0);
         light += uLightColor[i] * (k * k) * max(dot(n, d / max(dist, 1e-4)), 0.0);
     }
+#endif
     vec3 color = base.rgb * light + uEmissive;
-    float fog = 0.0;
+#if FOG_MODE != 0
     float distance = length(vWorld - uCameraPosition);
-    if (uFogMode == 1) {
-        fog = clamp((distance - uFogParams.x) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);
-    } else if (uFogMode == 2) {
-        fog = 1.0 - exp(-uFogParams.z * distance);
-    }
-    outColor = vec4(mix(color, uFogColor, fog), base.a);
+#if FOG_MODE == 1
+    float fog = clamp((distance - uFogParams.x) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);
+#else
+    float fog = 1.0 - exp(-uFogParams.z * distance);
+#endif
+    color = mix(color, uFogColor, fog);
+#endif
+    outColor = vec4(color, base.a);
 }
 )";
 
@@ -146,11 +158,13 @@ float RoundedBox(vec2 p, vec2 halfSize, float r) {
 void main() {
     vec4 color = vColor;
     int shade = int(vFill.w + 0.5);
+    // One fetch for both kinds (a software GL would run two for every fragment). Glyph uvs are
+    // in atlas pixels: the atlas may have grown since the text was laid out.
+    vec4 texel = texture(uTexture, shade == 1 ? vUv / vec2(textureSize(uTexture, 0)) : vUv);
     if (shade == 1) {
-        // Glyph uvs are in atlas pixels: the atlas may have grown since the text was laid out.
-        color.a *= texture(uTexture, vUv / vec2(textureSize(uTexture, 0))).r;
+        color.a *= texel.r;
     } else if (shade == 2) {
-        color *= texture(uTexture, vUv);
+        color *= texel;
     }
     float d = RoundedBox(vLocal, vShape.xy, vShape.z);
     float coverage = clamp(0.5 - d, 0.0, 1.0);

@@ -47,25 +47,36 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
     window->ownsVideo_ = true;
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-    flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (options.resizable) {
         flags |= SDL_WINDOW_RESIZABLE;
     }
-    for (int samples : {options.msaaSamples, 0}) {
-        SetContextAttributes(samples);
-        window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                           SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
-        if (window->window_) {
-            window->context_ = SDL_GL_CreateContext(window->window_);
-            if (window->context_) {
+    const Uint32 shown = options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    int samples = MultisampleSamples(options.multisampling, options.msaaSamples, "");
+    if (samples > 0 && options.multisampling == Multisampling::Auto) {
+        // The renderer is only known once a context exists, and a default framebuffer cannot
+        // gain samples later: probe with a plain hidden window, keep it on a software GL.
+        if (window->Open(options, flags | SDL_WINDOW_HIDDEN, 0)) {
+            const std::string renderer = window->GlRenderer();
+            samples = MultisampleSamples(options.multisampling, options.msaaSamples, renderer);
+            if (samples == 0) {
+                log->info("multisampling off on the software renderer '{}'", renderer);
+                if (!options.hidden) {
+                    SDL_ShowWindow(window->window_);
+                }
+            } else {
+                window->Close();
+            }
+        }
+    }
+    if (!window->context_) {
+        for (int tried : {samples, 0}) {
+            if (window->Open(options, flags | shown, tried)) {
                 break;
             }
-            SDL_DestroyWindow(window->window_);
-            window->window_ = nullptr;
-        }
-        log->warn("window with {} samples failed: {}", samples, SDL_GetError());
-        if (samples == 0) {
-            break;
+            log->warn("window with {} samples failed: {}", tried, SDL_GetError());
+            if (tried == 0) {
+                break;
+            }
         }
     }
     if (!window->context_) {
@@ -81,18 +92,46 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
                    epoxy_gl_version() % 10);
         return nullptr;
     }
-    log->info("window {}x{} on '{}', GL {}", options.width, options.height, window->VideoDriver(),
-              window->GlRenderer());
+    log->info("window {}x{} on '{}', GL {}, {} samples", options.width, options.height, window->VideoDriver(),
+              window->GlRenderer(), window->samples_);
     return window;
 }
 
-Window::~Window() {
+bool Window::Open(const WindowOptions& options, std::uint32_t flags, int samples) {
+    SetContextAttributes(samples);
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options.width, options.height, flags);
+    if (!window_) {
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        return false;
+    }
+    samples_ = samples;
+    return true;
+}
+
+void Window::Close() {
+    if (frameFence_) {
+        glDeleteSync(static_cast<GLsync>(frameFence_));
+        frameFence_ = nullptr;
+    }
     if (context_) {
         SDL_GL_DeleteContext(context_);
+        context_ = nullptr;
     }
     if (window_) {
         SDL_DestroyWindow(window_);
+        window_ = nullptr;
     }
+    samples_ = 0;
+}
+
+Window::~Window() {
+    Close();
     if (ownsVideo_) {
         // Only our subsystem: audio and input may still be running on SDL.
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -113,6 +152,35 @@ glm::ivec2 Window::DrawableSize() const {
 
 void Window::Swap() {
     SDL_GL_SwapWindow(window_);
+    if (frameFence_) {
+        // Swapped twice without a wait: only the newest frame is worth waiting for.
+        glDeleteSync(static_cast<GLsync>(frameFence_));
+    }
+    frameFence_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    // Starts the frame's rasterisation now, while the next frame is being simulated; SDL's
+    // offscreen swap does not.
+    glFlush();
+}
+
+bool Window::WaitForSwappedFrame() {
+    if (!frameFence_) {
+        return false;
+    }
+    const auto fence = static_cast<GLsync>(frameFence_);
+    // The flush bit matters: without it a driver may never start the frame the fence follows.
+    constexpr GLuint64 kSecond = 1'000'000'000;
+    GLenum status = glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, kSecond);
+    while (status == GL_TIMEOUT_EXPIRED) {
+        status = glClientWaitSync(fence, 0, kSecond);
+    }
+    if (status == GL_WAIT_FAILED) {
+        Log("render")->warn("waiting for the last frame failed (GL 0x{:04X})", glGetError());
+    }
+    glDeleteSync(fence);
+    frameFence_ = nullptr;
+    ++framesFinished_;
+    lastFinished_ = std::chrono::steady_clock::now();
+    return true;
 }
 
 void Window::ToggleFullscreen() {

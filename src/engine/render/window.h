@@ -1,9 +1,13 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include <glm/glm.hpp>
+
+#include "engine/render/gl_caps.h"
 
 struct SDL_Window;
 
@@ -16,7 +20,8 @@ struct WindowOptions {
     bool hidden = false; // for tests and screenshots: a context without a visible window
     bool resizable = true;
     bool vsync = true;
-    int msaaSamples = 4; // dropped to 0 when the driver refuses it
+    int msaaSamples = 4; // when multisampling applies; dropped to 0 when the driver refuses it
+    Multisampling multisampling = Multisampling::Auto;
 };
 
 /// An SDL2 window with an OpenGL 3.3 core context. Without a display (no DISPLAY nor
@@ -34,8 +39,16 @@ public:
     glm::ivec2 Size() const;
     /// Size in pixels of the default framebuffer; larger than Size() on high-DPI screens.
     glm::ivec2 DrawableSize() const;
-    /// Shows the finished frame.
+    /// Shows the finished frame and marks the point the GL must reach for it to be done.
     void Swap();
+    /// Blocks until the GL has finished the last swapped frame, so no more than one frame is
+    /// ever queued: a swap that neither presents nor flushes (SDL's offscreen driver) would
+    /// otherwise let a software GL pile up frames without bound. False when no swapped frame
+    /// was waiting.
+    bool WaitForSwappedFrame();
+    /// Frames the GL was seen to finish by WaitForSwappedFrame, and when the last one was.
+    long long FramesFinished() const { return framesFinished_; }
+    std::chrono::steady_clock::time_point LastFrameFinished() const { return lastFinished_; }
     /// Switches between windowed and desktop full screen.
     void ToggleFullscreen();
     bool IsFullscreen() const;
@@ -45,12 +58,21 @@ public:
     std::string VideoDriver() const;
     /// The GL renderer string ("llvmpipe ..." on machines without a GPU).
     std::string GlRenderer() const;
+    /// Samples per pixel of the default framebuffer (0 when not multisampled).
+    int Samples() const { return samples_; }
 
 private:
     Window() = default;
+    /// Creates the SDL window and its context with `samples` per pixel; false leaves neither.
+    bool Open(const WindowOptions& options, std::uint32_t flags, int samples);
+    void Close();
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
+    void* frameFence_ = nullptr; // GLsync of the last swap
+    int samples_ = 0;
+    long long framesFinished_ = 0;
+    std::chrono::steady_clock::time_point lastFinished_{};
     bool ownsVideo_ = false;
 };
 
