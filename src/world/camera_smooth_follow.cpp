@@ -284,6 +284,9 @@ void CameraSmoothFollowWithRotation::FlyBy(float dt) {
     _icurrentInitialCamera += 1;
     if (IsRace() && _CameraIndex >= 1) {
         _CameraIndex -= 1;
+        if (isShowCountDown) {
+            ShowCountDown(); // the new number comes with the new view, not a frame after it
+        }
     }
     if (_icurrentInitialCamera == last) {
         mf_TargetTimerForCameraChange *= 1.5f; // the last view is held longer
