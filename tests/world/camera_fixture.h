@@ -26,7 +26,8 @@ protected:
             views.push_back(view);
         }
         engine::Transform& body = engineBody->transform();
-        const glm::vec3 anchorsAt[] = {{0, 3, 5}, {0, 2, 0}, {8, 3, 10}, {18, 22, -60}, {-12, 4, 12}, {12, 4, 12}};
+        const glm::vec3 anchorsAt[] = {{0, 3, 5},     {0, 2, 0},    {8, 3, 10},
+                                       {18, 22, -60}, {-12, 4, 12}, {12, 4, 12}};
         for (const glm::vec3& at : anchorsAt) {
             engine::GameObject* anchor = engine->CreateObject("CameraAnchor", &body);
             anchor->transform().localPosition = at;

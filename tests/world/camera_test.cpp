@@ -7,8 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/image.h"
-#include "world/fly_by_count_down.h"
 #include "world/camera_fixture.h"
+#include "world/fly_by_count_down.h"
+#include "world/pattern_manager.h"
 
 namespace {
 
@@ -28,7 +29,9 @@ TEST_P(FlyByTest, EachViewIsHeldItsTimeThenTheRunStarts) {
     engine::GameObject* canvas = engine->CreateObject("Canvas");
     engine::Image* countDown = BuildFlyByCountDown(*engine, canvas->transform(), *camera);
     std::vector<int> viewsBegun;
-    camera->onInitialView = [&](int view) { viewsBegun.push_back(view); };
+    camera->onInitialView = [&](int view) {
+        viewsBegun.push_back(view);
+    };
     StartCamera();
 
     // Walk the views on a 60 Hz clock. Frame n ends at n/60 s; the camera started with the first
@@ -40,7 +43,8 @@ TEST_P(FlyByTest, EachViewIsHeldItsTimeThenTheRunStarts) {
         ends.push_back(static_cast<int>(std::lround(total * 60.0f)));
     }
     for (int frame = 1; frame < ends.back(); ++frame) {
-        const size_t view = static_cast<size_t>(std::upper_bound(ends.begin(), ends.end(), frame) - ends.begin());
+        const size_t view =
+            static_cast<size_t>(std::upper_bound(ends.begin(), ends.end(), frame) - ends.begin());
         ASSERT_EQ(GlobalVariables::mGameState, eGAME_STATE::InitialDelay)
             << c.name << ": the run started in view " << view << " at frame " << frame;
         EXPECT_EQ(camera->transform().position(), views[view]->transform().position())
@@ -75,7 +79,9 @@ TEST_P(FlyByTest, EachViewIsHeldItsTimeThenTheRunStarts) {
 INSTANTIATE_TEST_SUITE_P(Modes, FlyByTest,
                          ::testing::Values(FlyByCase{"Campaign", false, {1.0f, 1.0f, 1.5f}},
                                            FlyByCase{"Race", true, {1.5f, 1.5f, 2.25f}}),
-                         [](const ::testing::TestParamInfo<FlyByCase>& c) { return std::string(c.param.name); });
+                         [](const ::testing::TestParamInfo<FlyByCase>& c) {
+                             return std::string(c.param.name);
+                         });
 
 class CameraDragTest : public CameraFixture {
 protected:
@@ -88,7 +94,8 @@ protected:
         input->QueuePointer(from, true);
         Run(1);
         for (int f = 1; f <= frames; ++f) {
-            input->QueuePointer(from + (to - from) * (static_cast<float>(f) / static_cast<float>(frames)), true);
+            input->QueuePointer(from + (to - from) * (static_cast<float>(f) / static_cast<float>(frames)),
+                                true);
             Run(1);
         }
         input->QueuePointer(to, false);
@@ -133,6 +140,22 @@ TEST_F(CameraDragTest, AnOutsideDragLetsEarlierMomentumDecay) {
     EXPECT_LT(during, before);
     Run(90);
     EXPECT_NEAR(camera->xOffset, 0.0f, 0.01f);
+}
+
+TEST_F(CameraDragTest, InATunnelDragsAreIgnoredAndTheGlideIsHeldUntilTheTrainIsOut) {
+    auto* patterns = engine->CreateObject("PatternManager")->AddComponent<PatternManager>();
+    Run(1);
+    Drag({400, 360}, {560, 360}, 4);
+    patterns->inTunnel = true;
+    const float held = camera->rotationOffSet.y;
+    const float glide = camera->xOffset;
+    Drag({400, 360}, {700, 360});
+    Run(30);
+    EXPECT_EQ(camera->rotationOffSet.y, held);
+    EXPECT_EQ(camera->xOffset, glide);
+    patterns->inTunnel = false;
+    Run(5);
+    EXPECT_LT(camera->rotationOffSet.y, held - 1.0f) << "out of the tunnel the glide goes on";
 }
 
 TEST_F(CameraDragTest, TheDriverViewTurnsAtMostTwentyDegreesAndSpringsBack) {
@@ -200,6 +223,8 @@ INSTANTIATE_TEST_SUITE_P(Wrecks, CrashCircleTest,
                          ::testing::Values(CrashCase{"FailedViewAt60", true, 60.0f},
                                            CrashCase{"FreeHandAnchorAt30", false, 30.0f},
                                            CrashCase{"FreeHandAnchorAt144", false, 144.0f}),
-                         [](const ::testing::TestParamInfo<CrashCase>& c) { return std::string(c.param.name); });
+                         [](const ::testing::TestParamInfo<CrashCase>& c) {
+                             return std::string(c.param.name);
+                         });
 
 } // namespace
