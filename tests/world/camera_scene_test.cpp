@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "run/game_scene_fixture.h"
 #include "engine/physics/rigid_body.h"
+#include "run/game_scene_fixture.h"
 #include "world/camera_smooth_follow.h"
 
 namespace {
@@ -63,8 +63,8 @@ TEST_F(CameraSceneTest, TheFollowIsTheSameAtThirtySixtyAndOneHundredFortyFourFra
         for (size_t s = 0; s < paths[r].size(); ++s) {
             EXPECT_LT(glm::length(paths[r][s] - paths[1][s]), 0.02f)
                 << rates[r] << " fps against 60 at " << sampleAt[s] << " s: (" << paths[r][s].x << ", "
-                << paths[r][s].y << ", " << paths[r][s].z << ") vs (" << paths[1][s].x << ", " << paths[1][s].y
-                << ", " << paths[1][s].z << ")";
+                << paths[r][s].y << ", " << paths[r][s].z << ") vs (" << paths[1][s].x << ", "
+                << paths[1][s].y << ", " << paths[1][s].z << ")";
         }
     }
 }
