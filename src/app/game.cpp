@@ -22,6 +22,7 @@
 #include "state/game_random.h"
 #include "state/global_variables.h"
 #include "state/prefs.h"
+#include "world/camera_smooth_follow.h"
 #include "world/train_movement_script.h"
 #include <cmath>
 
@@ -192,6 +193,7 @@ nlohmann::json Game::StateJson() const {
     j["wall_seconds"] = wall;
     j["game_state"] = kStateNames[static_cast<int>(GlobalVariables::mGameState)];
     j["total_coins"] = prefs::GetInt(keys::totalCoins);
+    j["camera_mode"] = CameraModeName(GlobalVariables::mCameraMode);
     if (GamePlayManager* gpm = GamePlayManager::Instance()) {
         j["in_game_coins"] = gpm->InGameCoins;
         j["xp"] = gpm->mi_XPPoint;

@@ -24,6 +24,29 @@ TrainStart PlaceTrainStart(engine::Engine& e, const TrackBuilder::BuiltSection& 
     trainPos->transform().SetPosition(startPose.position);
     trainPos->transform().SetRotation(startPose.rotation);
 
+    // The opening fly-by's views, around the train as it stands: beside the engine, high over
+    // the whole train, then behind the driver's shoulder looking down the line.
+    const glm::vec3 at = startPose.position;
+    const glm::vec3 fwd = startPose.rotation * glm::vec3(0.0f, 0.0f, 1.0f);
+    const glm::vec3 side = startPose.rotation * glm::vec3(1.0f, 0.0f, 0.0f);
+    const glm::vec3 up{0.0f, 1.0f, 0.0f};
+    const float length = TrainFactory::TotalLength(model);
+    struct FlyByView {
+        glm::vec3 eye;
+        glm::vec3 lookAt;
+    };
+    const FlyByView views[] = {
+        {at + fwd * 14.0f + side * 9.0f + up * 2.5f, at - fwd * 6.0f + up * 2.0f},
+        {at - fwd * (length + 10.0f) - side * 16.0f + up * 14.0f, at - fwd * (length * 0.4f)},
+        {at - fwd * 14.0f + side * 3.5f + up * 5.5f, at + fwd * 30.0f + up * 1.5f},
+    };
+    int n = 1;
+    for (const FlyByView& v : views) {
+        engine::GameObject* pos = e.CreateObject("Pos" + std::to_string(n++));
+        pos->transform().SetPosition(v.eye);
+        pos->transform().LookAt(v.lookAt);
+    }
+
     engine::GameObject* camera = e.CreateObject("Main Camera");
     camera->AddComponent<engine::CameraLens>();
     auto* follow = camera->AddComponent<CameraSmoothFollowWithRotation>();

@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "world/signals.h"
+#include "world/train_static_camera.h"
 
 class AIWayPointMovement;
 
@@ -38,10 +39,4 @@ public:
     std::vector<engine::Ref<RoadVehiclePath>> _CarsAIScript;
 
     void OnTriggerToEnableAIMovement();
-};
-
-/// A trackside camera spot: where the fixed camera stands.
-class TrainStaticCamera : public engine::Behaviour {
-public:
-    engine::Ref<engine::GameObject> _staticCameraTransform;
 };

@@ -1,6 +1,7 @@
 #include "world/train_factory.h"
 
 #include <cstdio>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -192,10 +193,27 @@ engine::GameObject* AddCar(engine::Engine& e, engine::Transform& root, const std
             train._TrainLights.emplace_back(lamp);
         }
         AddCab(e, car->transform(), look, layout.cab, train);
-        const glm::vec3 anchors[] = {layout.cab.eye, {0.0f, 6.0f, -length}, {8.0f, 3.0f, 4.0f}};
+        // The camera's anchors, in the order it reads them: the driver's (a metre ahead of the eye,
+        // as the driver view stands a metre behind its anchor), the point the free-hand view
+        // orbits, then fixed spots that look at the engine: beside the line ahead, high above the
+        // whole train, and at either platform side.
+        struct CameraAnchor {
+            glm::vec3 at;
+            glm::vec3 lookAt;
+        };
+        const glm::vec3 ahead = layout.cab.eye + glm::vec3(0.0f, 0.0f, 1.0f);
+        const CameraAnchor anchors[] = {
+            {ahead, ahead + glm::vec3(0.0f, 0.0f, 1.0f)},
+            {{0.0f, 2.5f, 0.0f}, {0.0f, 2.5f, 1.0f}},
+            {{7.0f, 3.0f, length * 0.5f + 10.0f}, {0.0f, 1.8f, 0.0f}},
+            {{18.0f, 22.0f, -60.0f}, {0.0f, 0.0f, -15.0f}},
+            {{-12.0f, 4.0f, 12.0f}, {0.0f, 1.8f, -2.0f}},
+            {{12.0f, 4.0f, 12.0f}, {0.0f, 1.8f, -2.0f}},
+        };
         for (const auto& a : anchors) {
             engine::GameObject* anchor = e.CreateObject("CameraAnchor", &car->transform());
-            anchor->transform().localPosition = a;
+            anchor->transform().localPosition = a.at;
+            anchor->transform().localRotation = glm::quatLookAtLH(glm::normalize(a.lookAt - a.at), {0, 1, 0});
             train.cameraPositions.emplace_back(anchor);
         }
     }

@@ -37,10 +37,11 @@ TEST_P(CabViewTest, TheLineAheadShowsThroughTheWindscreen) {
     Picture p(options.screenshot);
     ASSERT_TRUE(p.Loaded());
 
-    // Sky above the horizon in the middle of the picture, between the HUD panels.
-    EXPECT_GT(p.Fraction({560, 200, 160, 60}, SkyBlue), 0.9) << "train " << train;
+    // The driver looks level along the line, so the horizon crosses the middle of the picture.
+    // Sky above it, under the windscreen's top rail, between the HUD panels.
+    EXPECT_GT(p.Fraction({560, 260, 160, 60}, SkyBlue), 0.9) << "train " << train;
     // Below the horizon the ground and the track: no sky, and not one flat colour.
-    const engine::Rect ground{560, 345, 160, 40};
+    const engine::Rect ground{560, 385, 160, 40};
     EXPECT_LT(p.Fraction(ground, SkyBlue), 0.05) << "train " << train;
     int darkest = 1000;
     int brightest = 0;
@@ -55,7 +56,7 @@ TEST_P(CabViewTest, TheLineAheadShowsThroughTheWindscreen) {
     const auto grass = [](Rgb c) {
         return c.g > c.r + 10 && c.g > c.b + 25;
     };
-    EXPECT_GT(std::max(p.Fraction({440, 345, 160, 40}, grass), p.Fraction({690, 345, 140, 40}, grass)), 0.3)
+    EXPECT_GT(std::max(p.Fraction({440, 385, 160, 40}, grass), p.Fraction({690, 385, 140, 40}, grass)), 0.3)
         << "train " << train;
 }
 

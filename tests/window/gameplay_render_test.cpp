@@ -91,14 +91,16 @@ TEST_F(GameplayRenderTest, SkyTrackGroundAndHudAreWhereAPlayerLooks) {
 
     // A sky gradient above: blue at the top, paler towards the horizon.
     const Rgb top = p.At(820, 3);
-    const Rgb lower = p.At(820, 200);
+    // The chase view looks down on the train, so the horizon sits high: the paler sky is just above it.
+    const Rgb lower = p.At(820, 120);
     EXPECT_TRUE(SkyBlue(top)) << top;
     EXPECT_TRUE(SkyBlue(lower)) << lower;
     EXPECT_GT((top.b - top.r) - (lower.b - lower.r), 15) << top << " vs " << lower;
 
     // Fields beside the line, and the train and track (neither sky nor grass) in the lower middle.
-    EXPECT_GT(p.Fraction({260, 400, 160, 120}, Grass), 0.8);
-    EXPECT_GT(p.Fraction({600, 440, 80, 140}, [](Rgb c) { return !SkyBlue(c) && !Grass(c); }), 0.6);
+    // The train runs in from the lower left (the view is turned a little off its axis).
+    EXPECT_GT(p.Fraction({860, 300, 160, 120}, Grass), 0.8);
+    EXPECT_GT(p.Fraction({620, 300, 60, 120}, [](Rgb c) { return !SkyBlue(c) && !Grass(c); }), 0.6);
 
     // The speedometer panel darkens the sky it lies on; just above it the sky shows.
     const engine::Rect panel = shot.speedometer;
