@@ -36,14 +36,17 @@ float Rate(Motion m) {
 
 void Animator::AddState(const std::string& parameter, Motion motion) {
     states_.push_back({parameter, motion});
+    current_ = nullptr;
 }
 
 void Animator::SetDefaultState(const std::string& name, Motion motion) {
     default_ = {name, motion};
+    current_ = nullptr;
 }
 
 void Animator::SetBool(const std::string& name, bool value) {
     parameters_[name] = value;
+    current_ = nullptr;
     if (onParameterSet) {
         onParameterSet(name, value);
     }
@@ -55,12 +58,17 @@ bool Animator::GetBool(const std::string& name) const {
 }
 
 const Animator::State& Animator::Current() const {
-    for (const State& s : states_) {
-        if (GetBool(s.parameter)) {
-            return s;
+    // Every character asks this each frame, parameters change only now and then.
+    if (!current_) {
+        current_ = &default_;
+        for (const State& s : states_) {
+            if (GetBool(s.parameter)) {
+                current_ = &s;
+                break;
+            }
         }
     }
-    return default_;
+    return *current_;
 }
 
 const std::string& Animator::state() const {

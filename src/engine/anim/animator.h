@@ -68,6 +68,8 @@ private:
     std::map<std::string, bool> parameters_;
     std::vector<RestPose> rest_;
     float phase_ = 0.0f;
+    /// The state the parameters chose, found again after any parameter or state change.
+    mutable const State* current_ = nullptr;
 };
 
 } // namespace engine
