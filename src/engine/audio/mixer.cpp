@@ -23,6 +23,38 @@ constexpr float kRampStepPerUnit = 1.0f / (Mixer::kVolumeRampSeconds * kAudioSam
 
 } // namespace
 
+void SoftLimit(float* stereo, int frames, float& gain) {
+    // The whole buffer is seen before any of it is played, so the gain it needs is known up
+    // front: it glides down over the first frames (a step would click) and then holds every
+    // frame under full scale. It comes back with a 150 ms time constant, slow against any
+    // waveform, so a loud passage is ducked smoothly instead of re-clipped on every crest.
+    constexpr int kAttackFrames = 64;
+    constexpr float kRelease = 1.0f / (0.15f * kAudioSampleRate);
+    float peak = 0.0f;
+    for (int i = 0; i < 2 * frames; ++i) {
+        float& s = stereo[i];
+        if (s != s) {
+            s = 0.0f; // NaN would poison every buffer after it
+        }
+        peak = std::max(peak, std::abs(s));
+    }
+    const float needed = peak > 1.0f ? 1.0f / peak : 1.0f;
+    const float start = gain;
+    const float attackStep = needed < start ? (start - needed) / static_cast<float>(kAttackFrames) : 0.0f;
+    for (int frame = 0; frame < frames; ++frame) {
+        if (needed < start) {
+            gain = std::max(needed, start - attackStep * static_cast<float>(frame + 1));
+        } else {
+            gain = std::min(needed, gain + (1.0f - gain) * kRelease);
+        }
+        for (int side = 0; side < 2; ++side) {
+            // A peak inside the glide still never passes full scale.
+            float& s = stereo[2 * frame + side];
+            s = std::clamp(s * gain, -1.0f, 1.0f);
+        }
+    }
+}
+
 Mixer::Mixer(int channelCount) : channels_(static_cast<std::size_t>(std::max(1, channelCount))) {}
 
 ChannelId Mixer::Play(const AudioClip& clip, PlayParams params) {
@@ -128,8 +160,9 @@ void Mixer::Mix(float* stereoOut, int frames) {
         }
     }
     for (std::size_t i = 0; i < 2 * static_cast<std::size_t>(frames); ++i) {
-        stereoOut[i] = std::clamp(stereoOut[i] * masterVolume_, -1.0f, 1.0f);
+        stereoOut[i] *= masterVolume_;
     }
+    SoftLimit(stereoOut, frames, limiterGain_);
 }
 
 void Mixer::Render(Channel& channel, float* stereoOut, int frames) {

@@ -25,6 +25,12 @@ struct PlayParams {
     bool loop = false;
 };
 
+/// The mix's last stage: where a pile-up of loud sounds would pass full scale, the whole buffer
+/// ducks just enough (gliding in over its first 64 frames) and the gain comes back over about
+/// 150 ms, so the waveform is scaled rather than cut square. NaN becomes silence. `gain` carries
+/// the limiter's state from one buffer to the next; start it at 1.
+void SoftLimit(float* stereo, int frames, float& gain);
+
 /// Mixes a fixed set of channels into interleaved stereo float frames.
 ///
 /// Thread-safety: the device calls Mix() on its own thread while the game calls the rest from the
@@ -62,7 +68,7 @@ public:
     int activeChannelCount() const;
 
     /// Renders `frames` interleaved stereo frames (left, right) into stereoOut, overwriting it.
-    /// Finished one-shots free their channels here. The result is clamped to [-1, 1].
+    /// Finished one-shots free their channels here. The result passes SoftLimit, so it stays in [-1, 1].
     void Mix(float* stereoOut, int frames);
 
 private:
@@ -83,6 +89,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<Channel> channels_;
     float masterVolume_ = 1.0f;
+    float limiterGain_ = 1.0f;
 };
 
 } // namespace engine
