@@ -128,29 +128,39 @@ SettingPageHandler* BuildSettingsPage(UiBuilder& ui, engine::GameObject* parent)
     ui.Label(parent, "TEX_TITLE", {{0.5f, 1.0f}, {0, -64}, {600, 56}}, "SETTINGS", 44.0f, kGold);
 
     // The balance sits top right, where every page shows it, with the way to buy more beside it.
-    engine::GameObject* coins = ui.Panel(parent, "PNL_COINS", {{1.0f, 1.0f}, {-150, -64}, {260, 64}}, kPanel, 16.0f);
-    engine::GameObject* coinIcon = ui.Panel(coins, "IMG_COIN", {{0.0f, 0.5f}, {36, 0}, {40, 40}}, glm::vec4(1.0f));
+    engine::GameObject* coins =
+        ui.Panel(parent, "PNL_COINS", {{1.0f, 1.0f}, {-150, -64}, {260, 64}}, kPanel, 16.0f);
+    engine::GameObject* coinIcon =
+        ui.Panel(coins, "IMG_COIN", {{0.0f, 0.5f}, {36, 0}, {40, 40}}, glm::vec4(1.0f));
     if (auto* image = coinIcon->GetComponent<engine::Image>()) {
         image->sprite = "coin";
+        image->color = kGold;
     }
     page->_totalCoins = ui.Label(coins, "TEX_COINS", {{0.5f, 0.5f}, {-6, 0}, {120, 40}}, "0", 26.0f, kGold);
     ui.Button(coins, "TEX_COINS_PLUS", {{1.0f, 0.5f}, {-34, 0}, {56, 56}}, "TEX_COINS_PLUS", onClick, "", "+",
               kGreen);
 
-    engine::GameObject* panel = ui.Panel(parent, "PNL_SETTINGS", {{0.5f, 0.5f}, {0, -10}, {560, 452}}, kPanel, 16.0f);
+    engine::GameObject* panel =
+        ui.Panel(parent, "PNL_SETTINGS", {{0.5f, 0.5f}, {0, -10}, {560, 452}}, kPanel, 16.0f);
     const float top = 156.0f;
-    page->BTN_SOUND = &ui.Button(panel, "BTN_SOUND", {{0.5f, 0.5f}, {0, top}, {480, 88}}, "BTN_SOUND", onClick,
-                                 page->BTN_SOUND_ON, SettingPageHandler::kSoundOnLabel, kSlate)
+    // The label at full button size with the icon beside it, not the small caption under an icon.
+    page->BTN_SOUND = &ui.Button(panel, "BTN_SOUND", {{0.5f, 0.5f}, {0, top}, {480, 88}}, "BTN_SOUND",
+                                 onClick, "", SettingPageHandler::kSoundOnLabel, kSlate)
                            ->gameObject();
-    page->BTN_DRIVING_AIDS = &ui.Button(panel, "BTN_DRIVING_AIDS", {{0.5f, 0.5f}, {0, top - 104}, {480, 88}},
-                                        "BTN_DRIVING_AIDS", onClick, "", SettingPageHandler::kAidsOnLabel, kSlate)
-                                  ->gameObject();
-    ui.Button(panel, "BTN_STORE", {{0.5f, 0.5f}, {0, top - 208}, {480, 88}}, "BTN_STORE", onClick, "", "STORE",
-              kGreen);
+    engine::GameObject* soundIcon =
+        ui.Panel(page->BTN_SOUND.get(), "BTN_SOUNDIcon", {{0.0f, 0.5f}, {56, 0}, {48, 48}}, glm::vec4(1.0f));
+    soundIcon->GetComponent<engine::Image>()->sprite = page->BTN_SOUND_ON;
+    soundIcon->GetComponent<engine::Image>()->raycastTarget = false;
+    page->BTN_DRIVING_AIDS =
+        &ui.Button(panel, "BTN_DRIVING_AIDS", {{0.5f, 0.5f}, {0, top - 104}, {480, 88}}, "BTN_DRIVING_AIDS",
+                   onClick, "", SettingPageHandler::kAidsOnLabel, kSlate)
+             ->gameObject();
+    ui.Button(panel, "BTN_STORE", {{0.5f, 0.5f}, {0, top - 208}, {480, 88}}, "BTN_STORE", onClick, "",
+              "STORE", kGreen);
     ui.Button(panel, "BTN_PRIVACY", {{0.5f, 0.5f}, {0, top - 312}, {480, 64}}, "BTN_PRIVACY", onClick, "",
               "PRIVACY POLICY", kSlate);
 
-    ui.Button(parent, "BTN_BACK", {{0.0f, 0.0f}, {120, 64}, {200, 88}}, "BTN_BACK", onClick, "arrow_left", "BACK",
+    ui.Button(parent, "BTN_BACK", {{0.0f, 0.0f}, {120, 64}, {200, 88}}, "BTN_BACK", onClick, "", "BACK",
               kRed);
     return page;
 }

@@ -36,7 +36,7 @@ TEST(SoftLimitTest, ScalesAnOverloadInsteadOfCuttingItAndRecovers) {
     engine::SoftLimit(out.data(), frames, gain);
     int atFullScale = 0;
     for (std::size_t i = 0; i < out.size(); ++i) {
-        ASSERT_LE(std::abs(out[i]), 1.0f) << i;
+        ASSERT_LE(std::abs(out[i]), engine::kSoftLimitCeiling) << i;
         atFullScale += std::abs(out[i]) >= 0.9999f ? 1 : 0;
         // Every sample is the input times one gain for both sides, never above the input.
         if (in[i] != 0.0f) {
@@ -44,8 +44,9 @@ TEST(SoftLimitTest, ScalesAnOverloadInsteadOfCuttingItAndRecovers) {
             EXPECT_LE(out[i] / in[i], 1.0f);
         }
     }
-    EXPECT_LT(atFullScale, frames / 20) << "a hard clip holds a loud sine at full scale for most of each cycle";
-    EXPECT_LE(gain, 1.0f / 2.5f + 0.05f);
+    EXPECT_LT(atFullScale, frames / 20)
+        << "a hard clip holds a loud sine at full scale for most of each cycle";
+    EXPECT_LE(gain, engine::kSoftLimitCeiling / 2.5f + 0.01f);
 
     // Quiet again: within a second the gain is back.
     std::vector<float> quiet = Sine(0.3f, 44100);

@@ -49,7 +49,8 @@ TEST(LinkOpenerTest, HeadlessOpensNothingAndRecordsOnlyWhatItAccepted) {
     EXPECT_TRUE(links.Open("https://example.org/privacy"));
     EXPECT_FALSE(links.Open("javascript:alert(1)"));
     EXPECT_TRUE(links.Open("http://example.org/store"));
-    EXPECT_EQ(links.opened(), (std::vector<std::string>{"https://example.org/privacy", "http://example.org/store"}));
+    EXPECT_EQ(links.opened(),
+              (std::vector<std::string>{"https://example.org/privacy", "http://example.org/store"}));
 }
 
 } // namespace

@@ -34,7 +34,9 @@ protected:
         UiBuilder ui(*engine);
         engine::GameObject* canvas = ui.Canvas("GameUI", 0);
         page = BuildSettingsPage(ui, canvas);
-        page->requestPage = [this](int p) { pages.push_back(p); };
+        page->requestPage = [this](int p) {
+            pages.push_back(p);
+        };
         Run(2);
     }
     // Taps the button as a finger would and waits out the click sequence.

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_module.h"
-#include "engine/audio/null_audio_device.h"
 #include "frontend/game_sounds.h"
 #include "frontend/sound_controller.h"
 #include "state/prefs.h"
@@ -37,6 +36,16 @@ protected:
     }
     SoundController& sound() { return *SoundController::Instance(); }
     engine::Mixer& mixer() { return engine->GetModule<engine::AudioModule>()->mixer(); }
+    // The loudest sample of the next tenth of a second of the mix, drawn straight from the mixer.
+    float MixPeak() {
+        std::vector<float> buffer(2 * 4410);
+        mixer().Mix(buffer.data(), 4410);
+        float peak = 0.0f;
+        for (float v : buffer) {
+            peak = std::max(peak, std::abs(v));
+        }
+        return peak;
+    }
     std::string train() {
         const char* clip = sound().trainClip();
         return clip ? clip : "";
@@ -74,16 +83,38 @@ TEST_F(SoundControllerTest, SoundSwitchMutesTheMixerAndHoldsAcrossARestart) {
     Restart();
     EXPECT_EQ(mixer().masterVolume(), 0.0f) << "a game restarted with sound off must be silent";
     sound().StartHorn();
-    Run(2);
-    EXPECT_EQ(engine->GetModule<engine::AudioModule>()->device().name(), "null");
-    auto& device = static_cast<engine::NullAudioDevice&>(engine->GetModule<engine::AudioModule>()->device());
-    EXPECT_EQ(device.lastPeak(), 0.0f);
+    EXPECT_EQ(MixPeak(), 0.0f);
 
     sound().ChangeSoundState();
     EXPECT_EQ(prefs::GetInt(keys::CheckForSounds), 0);
     EXPECT_EQ(mixer().masterVolume(), 1.0f);
-    Run(2);
-    EXPECT_GT(device.lastPeak(), 0.05f) << "unmuting must bring back the sounds still playing";
+    EXPECT_GT(MixPeak(), 0.05f) << "unmuting must bring back the sounds still playing";
+}
+
+TEST_F(SoundControllerTest, EverySoundEventIsHeard) {
+    struct Event {
+        const char* name;
+        void (SoundController::*play)();
+    };
+    const Event events[] = {
+        {"OnButtonClick", &SoundController::OnButtonClick},
+        {"OnButtonClick2", &SoundController::OnButtonClick2},
+        {"StartHorn", &SoundController::StartHorn},
+        {"PlayBreakSound", &SoundController::PlayBreakSound},
+        {"TrainCrash", &SoundController::TrainCrash},
+        {"playTrainidle", &SoundController::playTrainidle},
+        {"playTrainCrowd", &SoundController::playTrainCrowd},
+        {"TrainSlowSound", &SoundController::TrainSlowSound},
+        {"TrainFastSound", &SoundController::TrainFastSound},
+        {"PlayLevelFailed", &SoundController::PlayLevelFailed},
+        {"PlayLevelComplete", &SoundController::PlayLevelComplete},
+        {"PlayBG", &SoundController::PlayBG},
+    };
+    for (const Event& event : events) {
+        mixer().StopAll();
+        (sound().*event.play)();
+        EXPECT_GT(MixPeak(), 0.05f) << event.name << " is silent";
+    }
 }
 
 TEST_F(SoundControllerTest, AStoredSwitchOtherThanOneCountsAsOnAndTheNextToggleMutes) {
@@ -109,11 +140,18 @@ TEST_F(SoundControllerTest, EngineSoundFollowsTheSpeedBandsUpToSixtyAndBack) {
         const char* expected; // clip started by this step, nullptr for none
     };
     SoundController::ResetEngineSoundFlags();
-    const Step steps[] = {{0.5f, nullptr},   {0.99f, nullptr}, {1.0f, SoundController::kTrainSlow},
-                          {49.0f, nullptr},  {49.5f, nullptr}, {49.99f, nullptr},
-                          {50.0f, SoundController::kTrainSpeed},   {49.5f, nullptr},
-                          {49.0f, SoundController::kTrainSlow},    {0.5f, nullptr},
-                          {0.0f, SoundController::kTrainIdle}, {0.0f, nullptr}};
+    const Step steps[] = {{0.5f, nullptr},
+                          {0.99f, nullptr},
+                          {1.0f, SoundController::kTrainSlow},
+                          {49.0f, nullptr},
+                          {49.5f, nullptr},
+                          {49.99f, nullptr},
+                          {50.0f, SoundController::kTrainSpeed},
+                          {49.5f, nullptr},
+                          {49.0f, SoundController::kTrainSlow},
+                          {0.5f, nullptr},
+                          {0.0f, SoundController::kTrainIdle},
+                          {0.0f, nullptr}};
     for (const Step& step : steps) {
         const auto heard = Drive({step.speed});
         if (step.expected) {
@@ -186,7 +224,7 @@ TEST_F(SoundControllerTest, TheLoudestMomentOfARunIsLimitedNotClipped) {
         }
     }
     EXPECT_GT(peak, 0.5f);
-    EXPECT_LE(peak, 1.0f);
+    EXPECT_LE(peak, engine::kSoftLimitCeiling);
     EXPECT_LT(longestFlatTop, 8) << "the mix sits at full scale: clipped";
 }
 

@@ -25,33 +25,36 @@ constexpr float kRampStepPerUnit = 1.0f / (Mixer::kVolumeRampSeconds * kAudioSam
 
 void SoftLimit(float* stereo, int frames, float& gain) {
     // The whole buffer is seen before any of it is played, so the gain it needs is known up
-    // front: it glides down over the first frames (a step would click) and then holds every
-    // frame under full scale. It comes back with a 150 ms time constant, slow against any
-    // waveform, so a loud passage is ducked smoothly instead of re-clipped on every crest.
+    // front: it glides down (a step would click) and has arrived by the first frame that would
+    // pass the ceiling. It comes back with a 150 ms time constant, slow against any waveform, so
+    // a loud passage is ducked smoothly instead of re-clipped on every crest.
     constexpr int kAttackFrames = 64;
     constexpr float kRelease = 1.0f / (0.15f * kAudioSampleRate);
     float peak = 0.0f;
+    int firstOver = -1;
     for (int i = 0; i < 2 * frames; ++i) {
         float& s = stereo[i];
         if (s != s) {
             s = 0.0f; // NaN would poison every buffer after it
         }
         peak = std::max(peak, std::abs(s));
+        if (firstOver < 0 && std::abs(s) > kSoftLimitCeiling) {
+            firstOver = i / 2;
+        }
     }
-    const float needed = peak > 1.0f ? 1.0f / peak : 1.0f;
+    // A hair under the ceiling, so that rounding cannot leave the loudest frame just over it.
+    const float needed = peak > kSoftLimitCeiling ? kSoftLimitCeiling / peak * 0.99999f : 1.0f;
     const float start = gain;
-    const float attackStep = needed < start ? (start - needed) / static_cast<float>(kAttackFrames) : 0.0f;
+    const int glide = std::clamp(firstOver, 1, kAttackFrames);
+    const float attackStep = needed < start ? (start - needed) / static_cast<float>(glide) : 0.0f;
     for (int frame = 0; frame < frames; ++frame) {
         if (needed < start) {
             gain = std::max(needed, start - attackStep * static_cast<float>(frame + 1));
         } else {
             gain = std::min(needed, gain + (1.0f - gain) * kRelease);
         }
-        for (int side = 0; side < 2; ++side) {
-            // A peak inside the glide still never passes full scale.
-            float& s = stereo[2 * frame + side];
-            s = std::clamp(s * gain, -1.0f, 1.0f);
-        }
+        stereo[2 * frame] = std::clamp(stereo[2 * frame] * gain, -1.0f, 1.0f);
+        stereo[2 * frame + 1] = std::clamp(stereo[2 * frame + 1] * gain, -1.0f, 1.0f);
     }
 }
 

@@ -25,10 +25,14 @@ struct PlayParams {
     bool loop = false;
 };
 
-/// The mix's last stage: where a pile-up of loud sounds would pass full scale, the whole buffer
-/// ducks just enough (gliding in over its first 64 frames) and the gain comes back over about
-/// 150 ms, so the waveform is scaled rather than cut square. NaN becomes silence. `gain` carries
-/// the limiter's state from one buffer to the next; start it at 1.
+/// The loudest the limited mix gets, a little under full scale so that the device's own
+/// conversion never meets it.
+inline constexpr float kSoftLimitCeiling = 0.99f;
+/// The mix's last stage: where a pile-up of loud sounds would pass kSoftLimitCeiling, the whole
+/// buffer ducks just enough (gliding in over at most 64 frames, arriving before the first frame
+/// that needs it) and the gain comes back over about 150 ms, so the waveform is scaled rather
+/// than cut square. NaN becomes silence. `gain` carries the limiter's state from one buffer to
+/// the next; start it at 1.
 void SoftLimit(float* stereo, int frames, float& gain);
 
 /// Mixes a fixed set of channels into interleaved stereo float frames.
