@@ -111,7 +111,6 @@ void SoundController::OnButtonClick2() {
 }
 
 void SoundController::StartHorn() {
-    ++hornPlays;
     StartChannel(horn_, kHornClip, kHornVolume, 1.0f, true);
 }
 

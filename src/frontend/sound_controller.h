@@ -73,7 +73,6 @@ public:
     int trainStarts() const { return trainStarts_; }
     bool hornSounding() const;
     bool brakeSounding() const;
-    int hornPlays = 0;
 
 private:
     struct Channel {

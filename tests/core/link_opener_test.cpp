@@ -53,4 +53,13 @@ TEST(LinkOpenerTest, HeadlessOpensNothingAndRecordsOnlyWhatItAccepted) {
               (std::vector<std::string>{"https://example.org/privacy", "http://example.org/store"}));
 }
 
+TEST(LinkOpenerTest, StartsTheHandlerWithoutAShellAndReportsOneItCannotFind) {
+    // `true` stands in for the desktop's handler: found on PATH, started directly, gone at once.
+    LinkOpener links(false, "true");
+    EXPECT_TRUE(links.Open("https://example.org/privacy"));
+    LinkOpener missing(false, "steelrail-no-such-link-handler");
+    EXPECT_FALSE(missing.Open("https://example.org/privacy"));
+    EXPECT_TRUE(missing.opened().empty()) << "an address that did not open is not listed as opened";
+}
+
 } // namespace

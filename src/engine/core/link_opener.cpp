@@ -65,12 +65,12 @@ bool LinkOpener::Open(const std::string& url) {
         Log("links")->warn("refused to open '{}': not a plain http or https address", url);
         return false;
     }
-    opened_.push_back(url);
     if (headless_) {
         Log("links")->info("would open {}", url);
+        opened_.push_back(url);
         return true;
     }
-    std::string program = "xdg-open";
+    std::string program = handler_;
     std::string address = url;
     char* argv[] = {program.data(), address.data(), nullptr};
     pid_t pid = 0;
@@ -80,6 +80,7 @@ bool LinkOpener::Open(const std::string& url) {
         return false;
     }
     children_.push_back(pid);
+    opened_.push_back(url);
     Log("links")->info("opened {}", url);
     return true;
 }

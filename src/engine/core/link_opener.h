@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <sys/types.h>
@@ -16,7 +17,9 @@ namespace engine {
 /// shell. A headless run opens nothing and only logs and records the addresses.
 class LinkOpener : public EngineModule {
 public:
-    explicit LinkOpener(bool headless) : headless_(headless) {}
+    /// `handler` is the program that opens an address, found on PATH.
+    explicit LinkOpener(bool headless, std::string handler = "xdg-open")
+        : headless_(headless), handler_(std::move(handler)) {}
     ~LinkOpener() override;
 
     /// An http or https address with a host and only characters an address may carry, none of
@@ -26,7 +29,7 @@ public:
     /// Opens `url`; false when it is refused or the handler could not be started.
     bool Open(const std::string& url);
 
-    /// Every address accepted so far, in order.
+    /// Every address opened (or, headless, that would have been), in order.
     const std::vector<std::string>& opened() const { return opened_; }
 
     /// Reaps handlers that have finished, so none lingers as a zombie.
@@ -34,6 +37,7 @@ public:
 
 private:
     bool headless_;
+    std::string handler_;
     std::vector<std::string> opened_;
     std::vector<pid_t> children_;
 };
