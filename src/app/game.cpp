@@ -9,6 +9,7 @@
 #include "app/stop_signal.h"
 #include "engine/ads/simulated_ad_network.h"
 #include "engine/audio/audio_module.h"
+#include "engine/core/link_opener.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_module.h"
@@ -97,6 +98,7 @@ Game::Game(Options options, ScriptParseResult script)
     engine_->AddModule<engine::SimulatedAdNetwork>();
     engine_->AddModule<engine::PhysicsModule>();
     engine_->AddModule<engine::TweenModule>();
+    engine_->AddModule<engine::LinkOpener>(options_.headless);
     RegisterGameSounds(engine_->AddModule<engine::AudioModule>(options_.headless).bank());
     RegisterAllScenes(*engine_);
     wallStart_ = std::chrono::steady_clock::now();
@@ -194,6 +196,10 @@ nlohmann::json Game::StateJson() const {
     j["game_state"] = kStateNames[static_cast<int>(GlobalVariables::mGameState)];
     j["total_coins"] = prefs::GetInt(keys::totalCoins);
     j["camera_mode"] = CameraModeName(GlobalVariables::mCameraMode);
+    j["sound_on"] = !prefs::IsSet(keys::CheckForSounds);
+    if (auto* links = engine_->GetModule<engine::LinkOpener>()) {
+        j["links_opened"] = links->opened();
+    }
     if (GamePlayManager* gpm = GamePlayManager::Instance()) {
         j["in_game_coins"] = gpm->InGameCoins;
         j["xp"] = gpm->mi_XPPoint;

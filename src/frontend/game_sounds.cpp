@@ -162,13 +162,15 @@ struct EngineBand {
     double resonanceHz; // body of each combustion knock
     double knockDecay;  // seconds
     double whine;       // turbo whine level
+    double rattleHz;    // top of the mechanical rattle
     std::uint64_t seed;
 };
 
 constexpr EngineBand kEngineBands[] = {
-    {"engine_idle", 18, 110.0, 0.012, 0.0, 501},
-    {"engine_slow", 25, 140.0, 0.010, 0.0, 502},
-    {"engine_fast", 35, 180.0, 0.008, 0.03, 503},
+    // Idle is built at five times its sound (kEngineIdlePitch): 18 Hz crank, 110 Hz knocks.
+    {"engine_idle", 90, 550.0, 0.0024, 0.0, 6000.0, 501},
+    {"engine_slow", 25, 140.0, 0.010, 0.0, 1200.0, 502},
+    {"engine_fast", 35, 180.0, 0.008, 0.03, 1200.0, 503},
 };
 
 // Two firings per crank turn, each a short resonant knock. The loop is one second, a whole number
@@ -199,7 +201,7 @@ AudioClip MakeEngine(const EngineBand& band) {
         synth::AddWrapped(out, knock, static_cast<std::size_t>(k) * period + period / 2);
     }
 
-    std::vector<float> rattle = Noise(rng, loop + Frames(0.1), synth::Biquad::LowPass(1200.0, 0.7));
+    std::vector<float> rattle = Noise(rng, loop + Frames(0.1), synth::Biquad::LowPass(band.rattleHz, 0.7));
     synth::CrossfadeLoop(rattle, static_cast<int>(loop));
     for (std::size_t i = 0; i < loop; ++i) {
         const double t = Time(i);

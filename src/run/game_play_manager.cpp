@@ -27,9 +27,6 @@
 engine::Ref<GamePlayManager> GamePlayManager::_instance;
 int GamePlayManager::normalDirectionDuration = 13;
 bool GamePlayManager::InPlayArea = false;
-bool GamePlayManager::goingSlow = false;
-bool GamePlayManager::goingSpeed = false;
-bool GamePlayManager::crowdSnd = false;
 
 namespace {
 
@@ -87,7 +84,7 @@ void GamePlayManager::Start() {
     IsGameResult = false;
     ClearWarningText();
     if (auto* sound = SoundController::Instance()) {
-        sound->PlayCrowdSound();
+        sound->playTrainCrowd();
     }
     IsInstructionAvlaiable = _scrLevelData && _scrLevelData->mi_Level == 1;
 }
@@ -243,8 +240,6 @@ void GamePlayManager::UpdatedSpeed() {
     }
     if (auto* sound = SoundController::Instance()) {
         sound->SelectEngineSound(train->m_fTrainSpeed);
-        goingSlow = sound->engineBand() == 1;
-        goingSpeed = sound->engineBand() == 2;
     }
     const int speed = static_cast<int>(train->m_fTrainSpeed);
     if (LevelEnabler::TrainDirection != 1) {

@@ -88,11 +88,6 @@ public:
     eGAME_STATE _ExitState = eGAME_STATE::Pause;
     static bool InPlayArea;
 
-    // Sound flags (engine-sound selection) ----------------------------------------------------------
-    static bool goingSlow;
-    static bool goingSpeed;
-    static bool crowdSnd;
-
     // Interface elements (found by name at start unless marked scene) -------------------------------
     engine::Ref<engine::Slider> _gAccelSlider;
     engine::Ref<engine::Slider> _gDirectionChangeSlider;

@@ -179,12 +179,13 @@ TEST_F(MixerTest, MixIsClampedToFullScale) {
     mixer.Play(loud);
     mixer.Play(loud);
     device.Render(1);
-    EXPECT_FLOAT_EQ(Left(0), 1.0f);
+    // The soft limiter holds an overload just under full scale rather than cutting it at 1.
+    EXPECT_NEAR(Left(0), engine::kSoftLimitCeiling, 1e-4f);
     mixer.StopAll();
     mixer.Play(negative);
     mixer.Play(negative);
     device.Render(1);
-    EXPECT_FLOAT_EQ(Left(0), -1.0f);
+    EXPECT_NEAR(Left(0), -engine::kSoftLimitCeiling, 1e-4f);
 }
 
 TEST_F(MixerTest, StopFreesAChannelAndStaleIdsCannotTouchItsNextSound) {

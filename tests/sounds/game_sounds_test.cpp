@@ -174,7 +174,18 @@ TEST(GameSoundsTest, EngineBandsTurnFasterFromIdleToFast) {
         }
         return 0;
     };
-    const int idle = repeatFrames(*Bank().Get("engine_idle"));
+    // Idle is heard slowed down (kEngineIdlePitch), so it is measured as the mixer plays it.
+    auto atRate = [](const AudioClip& clip, double rate) {
+        AudioClip out{clip.name, {}, clip.loopable};
+        for (double p = 0.0; p + 1.0 < static_cast<double>(clip.samples.size()); p += rate) {
+            const auto i = static_cast<std::size_t>(p);
+            const double f = p - static_cast<double>(i);
+            out.samples.push_back(
+                static_cast<float>(clip.samples[i] + f * (clip.samples[i + 1] - clip.samples[i])));
+        }
+        return out;
+    };
+    const int idle = repeatFrames(atRate(*Bank().Get("engine_idle"), kEngineIdlePitch));
     const int slow = repeatFrames(*Bank().Get("engine_slow"));
     const int fast = repeatFrames(*Bank().Get("engine_fast"));
     EXPECT_GT(idle, slow);

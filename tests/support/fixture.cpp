@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "ads/ad_manager.h"
+#include "frontend/sound_controller.h"
 #include "scenes/scene_registry.h"
 #include "state/game_manager.h"
 #include "state/global_variables.h"
@@ -29,6 +30,7 @@ EngineFixture::EngineFixture() {
     GlobalVariables::ResetForNewProcess();
     GameManager::ResetStatics();
     AdManager::ClearToasts();
+    SoundController::ResetEngineSoundFlags();
     // As the game does when it registers its scenes: the pages hear the game manager.
     ConnectGameManagerListeners();
     store = engine::SettingsStore::Open(dataDir.path());

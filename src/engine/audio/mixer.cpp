@@ -23,6 +23,41 @@ constexpr float kRampStepPerUnit = 1.0f / (Mixer::kVolumeRampSeconds * kAudioSam
 
 } // namespace
 
+void SoftLimit(float* stereo, int frames, float& gain) {
+    // The whole buffer is seen before any of it is played, so the gain it needs is known up
+    // front: it glides down (a step would click) and has arrived by the first frame that would
+    // pass the ceiling. It comes back with a 150 ms time constant, slow against any waveform, so
+    // a loud passage is ducked smoothly instead of re-clipped on every crest.
+    constexpr int kAttackFrames = 64;
+    constexpr float kRelease = 1.0f / (0.15f * kAudioSampleRate);
+    float peak = 0.0f;
+    int firstOver = -1;
+    for (int i = 0; i < 2 * frames; ++i) {
+        float& s = stereo[i];
+        if (s != s) {
+            s = 0.0f; // NaN would poison every buffer after it
+        }
+        peak = std::max(peak, std::abs(s));
+        if (firstOver < 0 && std::abs(s) > kSoftLimitCeiling) {
+            firstOver = i / 2;
+        }
+    }
+    // A hair under the ceiling, so that rounding cannot leave the loudest frame just over it.
+    const float needed = peak > kSoftLimitCeiling ? kSoftLimitCeiling / peak * 0.99999f : 1.0f;
+    const float start = gain;
+    const int glide = std::clamp(firstOver, 1, kAttackFrames);
+    const float attackStep = needed < start ? (start - needed) / static_cast<float>(glide) : 0.0f;
+    for (int frame = 0; frame < frames; ++frame) {
+        if (needed < start) {
+            gain = std::max(needed, start - attackStep * static_cast<float>(frame + 1));
+        } else {
+            gain = std::min(needed, gain + (1.0f - gain) * kRelease);
+        }
+        stereo[2 * frame] = std::clamp(stereo[2 * frame] * gain, -1.0f, 1.0f);
+        stereo[2 * frame + 1] = std::clamp(stereo[2 * frame + 1] * gain, -1.0f, 1.0f);
+    }
+}
+
 Mixer::Mixer(int channelCount) : channels_(static_cast<std::size_t>(std::max(1, channelCount))) {}
 
 ChannelId Mixer::Play(const AudioClip& clip, PlayParams params) {
@@ -121,10 +156,11 @@ void Mixer::Mix(float* stereoOut, int frames) {
         return;
     }
     std::lock_guard lock(mutex_);
-    MixChannels(channels_, masterVolume_, stereoOut, frames);
+    MixChannels(channels_, masterVolume_, limiterGain_, stereoOut, frames);
 }
 
-void Mixer::MixChannels(std::vector<Channel>& channels, float master, float* stereoOut, int frames) {
+void Mixer::MixChannels(std::vector<Channel>& channels, float master, float& limiterGain, float* stereoOut,
+                        int frames) {
     std::fill(stereoOut, stereoOut + 2 * static_cast<std::size_t>(frames), 0.0f);
     for (Channel& channel : channels) {
         if (channel.clip != nullptr) {
@@ -132,14 +168,16 @@ void Mixer::MixChannels(std::vector<Channel>& channels, float master, float* ste
         }
     }
     for (std::size_t i = 0; i < 2 * static_cast<std::size_t>(frames); ++i) {
-        stereoOut[i] = std::clamp(stereoOut[i] * master, -1.0f, 1.0f);
+        stereoOut[i] *= master;
     }
+    SoftLimit(stereoOut, frames, limiterGain);
 }
 
 void Mixer::SaveState(State& state) const {
     std::lock_guard lock(mutex_);
     state.channels.assign(channels_.begin(), channels_.end());
     state.master = masterVolume_;
+    state.limiterGain = limiterGain_;
 }
 
 void Mixer::Advance(int frames) {
@@ -159,7 +197,8 @@ void Mixer::MixFrom(const State& state, float* stereoOut, int frames) {
         return;
     }
     std::vector<Channel> channels = state.channels; // rendering moves channels on: a copy moves
-    MixChannels(channels, state.master, stereoOut, frames);
+    float limiterGain = state.limiterGain;          // the saved state stays as it was, like the channels
+    MixChannels(channels, state.master, limiterGain, stereoOut, frames);
 }
 
 template <bool kOutput> void Mixer::Render(Channel& channel, float* stereoOut, int frames) {

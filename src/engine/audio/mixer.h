@@ -25,6 +25,16 @@ struct PlayParams {
     bool loop = false;
 };
 
+/// The loudest the limited mix gets, a little under full scale so that the device's own
+/// conversion never meets it.
+inline constexpr float kSoftLimitCeiling = 0.99f;
+/// The mix's last stage: where a pile-up of loud sounds would pass kSoftLimitCeiling, the whole
+/// buffer ducks just enough (gliding in over at most 64 frames, arriving before the first frame
+/// that needs it) and the gain comes back over about 150 ms, so the waveform is scaled rather
+/// than cut square. NaN becomes silence. `gain` carries the limiter's state from one buffer to
+/// the next; start it at 1.
+void SoftLimit(float* stereo, int frames, float& gain);
+
 /// Mixes a fixed set of channels into interleaved stereo float frames.
 ///
 /// Thread-safety: the device calls Mix() on its own thread while the game calls the rest from the
@@ -62,7 +72,7 @@ public:
     int activeChannelCount() const;
 
     /// Renders `frames` interleaved stereo frames (left, right) into stereoOut, overwriting it.
-    /// Finished one-shots free their channels here. The result is clamped to [-1, 1].
+    /// Finished one-shots free their channels here. The result passes SoftLimit, so it stays in [-1, 1].
     void Mix(float* stereoOut, int frames);
 
     /// The playback state at one moment: enough to render, later, exactly what Mix would have
@@ -91,11 +101,13 @@ private:
     const Channel* Find(ChannelId id) const;
     /// One channel's part of a buffer; without output it only moves the channel on.
     template <bool kOutput> static void Render(Channel& channel, float* stereoOut, int frames);
-    static void MixChannels(std::vector<Channel>& channels, float master, float* stereoOut, int frames);
+    static void MixChannels(std::vector<Channel>& channels, float master, float& limiterGain,
+                            float* stereoOut, int frames);
 
     mutable std::mutex mutex_;
     std::vector<Channel> channels_;
     float masterVolume_ = 1.0f;
+    float limiterGain_ = 1.0f;
 };
 
 class Mixer::State {
@@ -103,6 +115,7 @@ private:
     friend class Mixer;
     std::vector<Channel> channels;
     float master = 1.0f;
+    float limiterGain = 1.0f;
 };
 
 } // namespace engine

@@ -1,0 +1,120 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/audio/audio_module.h"
+#include "engine/core/link_opener.h"
+#include "engine/input/input.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_helpers.h"
+#include "engine/ui/ui_module.h"
+#include "frontend/game_sounds.h"
+#include "frontend/setting_page_handler.h"
+#include "frontend/sound_controller.h"
+#include "state/prefs.h"
+#include "support/fixture.h"
+#include "ui_kit/ui_builder.h"
+
+namespace {
+
+using testing_support::EngineFixture;
+
+// The settings page on its own canvas, as the menu scene shows it for page 1.
+class SettingPageTest : public EngineFixture {
+protected:
+    void Open(bool withSound = true) {
+        engine->AddModule<engine::Input>();
+        engine->AddModule<engine::UiModule>(*engine);
+        engine->AddModule<engine::LinkOpener>(true);
+        if (withSound) {
+            RegisterGameSounds(engine->AddModule<engine::AudioModule>(true).bank());
+            engine->CreateObject("SoundController")->AddComponent<SoundController>();
+        }
+        UiBuilder ui(*engine);
+        engine::GameObject* canvas = ui.Canvas("GameUI", 0);
+        page = BuildSettingsPage(ui, canvas);
+        page->requestPage = [this](int p) {
+            pages.push_back(p);
+        };
+        Run(2);
+    }
+    // Taps the button as a finger would and waits out the click sequence.
+    void Tap(const std::string& name) {
+        ASSERT_TRUE(engine::ClickByName(*engine, name)) << name;
+        RunFor(page->navigationTime + 0.2);
+    }
+    std::string SoundLabel() { return page->BTN_SOUND->GetComponentInChildren<engine::Text>()->text; }
+    float Master() { return engine->GetModule<engine::AudioModule>()->mixer().masterVolume(); }
+
+    SettingPageHandler* page = nullptr;
+    std::vector<int> pages;
+};
+
+TEST_F(SettingPageTest, SoundButtonMutesTheGameAndRelabelsItself) {
+    Open();
+    EXPECT_EQ(SoundLabel(), "SOUND ON");
+    Tap("BTN_SOUND");
+    EXPECT_EQ(prefs::GetInt(keys::CheckForSounds), 1);
+    EXPECT_EQ(Master(), 0.0f);
+    EXPECT_EQ(SoundLabel(), "SOUND OFF");
+    Tap("BTN_SOUND");
+    EXPECT_EQ(prefs::GetInt(keys::CheckForSounds), 0);
+    EXPECT_EQ(Master(), 1.0f);
+    EXPECT_EQ(SoundLabel(), "SOUND ON");
+}
+
+TEST_F(SettingPageTest, ShowingThePageReadsTheStoredSwitchAndBalance) {
+    Open();
+    // Muted meanwhile in the pause popup, coins earned in a level: the page shows both when shown.
+    prefs::SetInt(keys::CheckForSounds, 1);
+    prefs::SetInt(keys::totalCoins, 1234567);
+    page->gameObject().SetActive(false);
+    page->gameObject().SetActive(true);
+    EXPECT_EQ(SoundLabel(), "SOUND OFF");
+    EXPECT_EQ(page->_totalCoins->text, "1234567");
+}
+
+TEST_F(SettingPageTest, AFreshInstallShowsNoCoinsAsZero) {
+    Open();
+    EXPECT_EQ(page->_totalCoins->text, "0");
+}
+
+TEST_F(SettingPageTest, ButtonsDeliverTheirActions) {
+    Open();
+    Tap("BTN_BACK");
+    Tap("BTN_STORE");
+    Tap("TEX_COINS_PLUS");
+    EXPECT_EQ(pages, (std::vector<int>{SettingPageHandler::kMainMenuPage, SettingPageHandler::kStorePage,
+                                       SettingPageHandler::kStorePage}));
+
+    Tap("BTN_PRIVACY");
+    EXPECT_EQ(engine->GetModule<engine::LinkOpener>()->opened(),
+              std::vector<std::string>{SettingPageHandler::kPrivacyPolicyUrl});
+
+    EXPECT_EQ(prefs::GetInt(keys::DrivingAids, 1), 1);
+    Tap("BTN_DRIVING_AIDS");
+    EXPECT_EQ(prefs::GetInt(keys::DrivingAids, 1), 0);
+    EXPECT_EQ(page->BTN_DRIVING_AIDS->GetComponentInChildren<engine::Text>()->text, "DRIVING AIDS OFF");
+
+    page->OnClickComplete("BTN_UNKNOWN"); // a name the page does not know does nothing
+    EXPECT_EQ(pages.size(), 3u);
+}
+
+TEST_F(SettingPageTest, TwoQuickPressesToggleTwice) {
+    Open();
+    page->OnClick("BTN_SOUND");
+    page->OnClick("BTN_SOUND");
+    RunFor(page->navigationTime + 0.2);
+    EXPECT_EQ(prefs::GetInt(keys::CheckForSounds), 0);
+    EXPECT_EQ(SoundLabel(), "SOUND ON");
+}
+
+TEST_F(SettingPageTest, WithoutASoundControllerTheSoundButtonOnlyRefreshesItsLabel) {
+    Open(false);
+    Tap("BTN_SOUND");
+    EXPECT_FALSE(prefs::HasKey(keys::CheckForSounds));
+    EXPECT_EQ(SoundLabel(), "SOUND ON");
+}
+
+} // namespace
