@@ -5,6 +5,8 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
 
+#include "app/autopilot/tutorial_pilot.h"
+
 /// A player bot. It looks at what a driver sees (the speedometer, the limit board, the line
 /// ahead, the lit switch arrow) and drives only with the player's controls: it moves the throttle
 /// slider, holds the brake button and swings the branch slider, all through the same touches a
@@ -41,4 +43,6 @@ private:
     double startRoute_ = 0.0;
     bool started_ = false;
     double lastBranchTry_ = -10.0;
+    /// Plays the tutorial scene's instructions; the driving above waits until they are done.
+    TutorialPilot tutorial_;
 };
