@@ -50,14 +50,14 @@ void PassThrough(engine::GameObject& o) {
 /// Where the hand points for each instruction, next to the control the text is about (the
 /// driving interface's layout in hud.json places those controls).
 void PlaceHands(InstructionHandler& h) {
-    h.AcclerationPos = {-160.0f, 120.0f};    // left of the throttle slider
-    h.BreakPos = {-1080.0f, 230.0f};         // above the brake button
-    h.CameraPos = {-40.0f, -120.0f};         // under the camera button
-    h.HornPos = {1020.0f, 190.0f};           // above the horn button
-    h.SpeedIndicatorPos = {480.0f, -140.0f}; // under the speedometer
-    h.KMPos = {150.0f, -180.0f};             // under the distance
-    h.TimePos = {340.0f, -100.0f};           // under the timer
-    h.SpeedLimitPos = {-530.0f, 570.0f};     // beside the limit board
+    h.AcclerationPos = {-80.0f, 80.0f};      // on the throttle's handle, moving up with the drag
+    h.BreakPos = {-1090.0f, 170.0f};         // on the brake button's upper corner
+    h.CameraPos = {-70.0f, -70.0f};          // on the camera button's lower corner
+    h.HornPos = {990.0f, 150.0f};            // on the horn button's top
+    h.SpeedIndicatorPos = {560.0f, -100.0f}; // on the speedometer's lower corner
+    h.KMPos = {250.0f, -60.0f};              // beside the distance
+    h.TimePos = {430.0f, -60.0f};            // beside the timer
+    h.SpeedLimitPos = {-436.0f, 570.0f};     // on the limit board's lower corner
     h.ChangeDirectionPos = {64.0f, 120.0f};
     h.ReversePos = {290.0f, 190.0f};
     h._handTexture[0] = "";
