@@ -134,7 +134,13 @@ void PlayerControls::Update() {
         if (pauseShowing) {
             engine::ClickByName(e, "PauseResume", kTapFinger);
         } else if (auto* gpm = GamePlayManager::Instance()) {
+            // The controller ignores the back key while a tutorial instruction shows; the level's
+            // second entry point still asks whether to leave, so the tutorial can be left early.
+            const bool instruction = gpm->IsInstructionAvlaiable;
             gpm->OnButtonClick(GamePlayManager::kBackCommand);
+            if (auto* enabler = LevelEnabler::mee(); enabler && instruction) {
+                enabler->OnButtonClick(GamePlayManager::kBackCommand);
+            }
         }
     }
     if (!GamePlayManager::Instance()) {

@@ -1,8 +1,12 @@
 // The button commands of a run and the popups they open and close.
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "frontend/levelselection_new.h"
 #include "run/game_play_manager.h"
 #include "run/run_commands.h"
+#include "state/prefs.h"
 #include "ui_kit/button_anims.h"
 
 namespace {
@@ -117,18 +121,19 @@ void GamePlayManager::ShowFailRef() {
     OpenLevelFailedPopup();
 }
 
-void GamePlayManager::LoadMenuPage(int page) {
+void GamePlayManager::ieRequestToLoadScene(const std::string& sceneName, int mIndex) {
     engine::Time::setTimeScale(1.0f);
     // One frame later, as a scene request always waits for the current frame to finish.
     Invoke(
         "leave",
-        [page] {
-            GlobalVariables::iMenuEnableIndex = page;
-            if (Eng().HasScene("GameUI")) {
-                Eng().LoadScene("GameUI");
+        [sceneName, mIndex] {
+            GlobalVariables::iMenuEnableIndex = mIndex;
+            if (Eng().HasScene(sceneName)) {
+                Eng().LoadScene(sceneName);
             } else {
                 // A button that led nowhere would leave the player stuck on a result popup.
-                engine::Log("game")->info("the menu scene is not part of this build; restarting the level");
+                engine::Log("game")->info("the scene '{}' is not part of this build; restarting the level",
+                                          sceneName);
                 Eng().LoadScene(Eng().activeSceneName());
             }
         },
@@ -138,20 +143,40 @@ void GamePlayManager::LoadMenuPage(int page) {
 void GamePlayManager::OnRetryClick() {
     engine::Time::setTimeScale(1.0f);
     if (GlobalVariables::isMultiPlayerMode) {
-        LoadMenuPage(3);
+        ieRequestToLoadScene("GameUI", 3); // a race is retried from the mode selection
     } else {
         Eng().LoadScene(Eng().activeSceneName());
     }
 }
 
 void GamePlayManager::OnHomeClick() {
-    LoadMenuPage(0);
+    ieRequestToLoadScene("GameUI", 0);
 }
 void GamePlayManager::OnNextClick() {
-    LoadMenuPage(5);
+    ieRequestToLoadScene("GameUI", 5);
 }
 void GamePlayManager::OnHomeworldClick() {
-    LoadMenuPage(4);
+    ieRequestToLoadScene("GameUI", 4);
+}
+
+void GamePlayManager::OnShareButtonInPopUpClick() {
+    prefs::SetInt(keys::DoneWithSharing, 1);
+    OnShareCancelClick();
+}
+
+void GamePlayManager::OnShareCancelClick() {
+    SetVisibleLayer(mb_isLevelWin ? _LevelComplete.get() : _LevelFailed.get());
+    HidePopup(_SharePopUp.get());
+    GlobalVariables::mGameState =
+        _ExitState == eGAME_STATE::LevelComplete ? eGAME_STATE::LevelComplete : eGAME_STATE::LevelFailed;
+}
+
+void GamePlayManager::SkipClicked() {
+    const int open = levelselectionNew::mee().OpenLevelNUm;
+    GlobalVariables::iNextLevelToUnlock = std::min(open + 2, GlobalVariables::iTotalLevels);
+    if (GlobalVariables::iNextLevelToUnlock >= prefs::GetInt(keys::TotalLevelsToUnlock)) {
+        prefs::SetInt(keys::TotalLevelsToUnlock, GlobalVariables::iNextLevelToUnlock);
+    }
 }
 
 void GamePlayManager::OnNextLevelClick() {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ads/ad_manager.h"
 #include "engine/core/engine.h"
 #include "engine/core/instance_slot.h"
 #include "engine/ui/canvas.h"
@@ -13,6 +14,7 @@
 #include "frontend/levelselection_new.h"
 #include "frontend/sound_controller.h"
 #include "run/game_timer_handler.h"
+#include "run/instruction_handler.h"
 #include "run/level_data.h"
 #include "run/level_enabler.h"
 #include "state/game_manager.h"
@@ -349,22 +351,49 @@ void GamePlayManager::StartGamePlayAfterInitialCameraPos() {
     }
 }
 
-// Tutorial (the tutorial scene's instruction popups come with the tutorial itself) -----------------
+// Tutorial ------------------------------------------------------------------------------------------
 
 void GamePlayManager::ChangeInstructionState(e_INSTRUCTION_STATE state) {
     GlobalVariables::mInsState = state;
+    if (auto* panel = InstructionHandler::Instance()) {
+        panel->ChangeInstructionState();
+    }
+    IsInstructionAvlaiable = state != e_INSTRUCTION_STATE::NoInstruction;
 }
 
 void GamePlayManager::SetInstructionVisibleOnTrigger(e_INSTRUCTION_STATE state) {
-    if (!IsInstructionAvlaiable) {
-        return;
+    if (state == e_INSTRUCTION_STATE::ChangeDirection_Left ||
+        state == e_INSTRUCTION_STATE::ChangeDirection_Right) {
+        GlobalVariables::mInsSubState = state;
+        state = e_INSTRUCTION_STATE::ChangeDirection;
     }
+    _ExitState = eGAME_STATE::Instruction;
     ChangeInstructionState(state);
     Invoke(
         "instruction",
-        [] {
-            GlobalVariables::mGameState = eGAME_STATE::Instruction;
+        [this] {
             engine::Time::setTimeScale(0.0f);
+            GlobalVariables::mGameState = _ExitState;
+            // Frozen, every step closes with OK, the brake step included.
+            if (auto* panel = InstructionHandler::Instance()) {
+                panel->ChangeInstructionState();
+            }
         },
         0.2f);
+}
+
+void GamePlayManager::CompleteTutorial() {
+    isTutorialCompletePopUpShow = true;
+    Invoke(
+        "tutorialAd", [this] { CALL_LCAD1(); }, 1.0f);
+    prefs::SetInt(kTutorialCompleteKey, 1);
+    ChangeInstructionState(e_INSTRUCTION_STATE::NoInstruction);
+    ShowPopup(_TutorialComplete.get());
+}
+
+void GamePlayManager::CALL_LCAD1() {
+    const int level = levelselectionNew::mee().OpenLevelNUm;
+    const int coins = prefs::GetInt(keys::totalCoins, GameManager::totalCoins);
+    AdManager::RunActions(PageType::LCPage, level, coins);
+    AdManager::RunActions(Actiontype::Lvl_Win, level, coins);
 }

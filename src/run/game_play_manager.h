@@ -177,8 +177,16 @@ public:
     void CALL_LFAD();
 
     // Tutorial -------------------------------------------------------------------------------------------
+    /// The key that says the tutorial has been offered (1) to the menu's play button.
+    static constexpr const char* kTutorialCompleteKey = "TutorialComplete";
+    /// Shows `state`, redraws the panel, and marks an instruction as active unless it is none.
     void ChangeInstructionState(e_INSTRUCTION_STATE state);
+    /// An instruction volume's step: shown at once, the game frozen 0.2 s later until OK or "Halt".
     void SetInstructionVisibleOnTrigger(e_INSTRUCTION_STATE state);
+    /// OK on the horn step: the tutorial-complete popup, the key written, the win reported.
+    void CompleteTutorial();
+    /// Reports the finished tutorial to the ad framework as a won level.
+    void CALL_LCAD1();
 
     // Popups and navigation --------------------------------------------------------------------------------
     /// Shows a popup's canvas and plays its opening animations.
@@ -195,6 +203,13 @@ public:
     void OnNextClick();
     void OnHomeworldClick();
     void OnNextLevelClick();
+    void OnShareButtonInPopUpClick();
+    void OnShareCancelClick();
+    /// After a watched skip video: the level after the failed one is unlocked.
+    void SkipClicked();
+    /// Every way to the menu: one frame later the menu's page is `mIndex` and `sceneName` loads
+    /// (a scene this build lacks restarts the level instead, so no button leads nowhere).
+    void ieRequestToLoadScene(const std::string& sceneName, int mIndex);
 
     /// Whether this is a campaign level (not the endless mode, not a race).
     static bool IsCampaign();
@@ -221,7 +236,6 @@ private:
     void OpenLevelFailedPopup();
     void HidePopup(engine::GameObject* popup);
     void FreezeTrainBodies(float drag);
-    void LoadMenuPage(int page);
     /// One more result screen shown, counted 4 s after it opened.
     void CountResultScreenLater();
     void ClearWarningText();

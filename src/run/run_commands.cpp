@@ -2,6 +2,7 @@
 
 #include "ads/ad_manager.h"
 #include "engine/core/engine.h"
+#include "engine/tween/tween.h"
 #include "frontend/sound_controller.h"
 #include "run/game_play_manager.h"
 #include "run/level_enabler.h"
@@ -46,8 +47,21 @@ void AdvanceInstruction(GamePlayManager& gpm) {
 // Driving --------------------------------------------------------------------------------------
 
 void ChangeCamera(CommandContext& c) {
+    GamePlayManager& gpm = *c.controller;
     Click();
-    c.controller->OnChangeCameraButtonClick();
+    // The tutorial asks for two taps: the first shows the driver's view, the second goes round
+    // to the free view and moves on to the timer.
+    if (gpm.IsInstructionAvlaiable && GlobalVariables::mInsState == e_INSTRUCTION_STATE::CameraButton) {
+        if (GlobalVariables::mInsSubState == e_INSTRUCTION_STATE::CameraFreeHandMode) {
+            GlobalVariables::mInsSubState = e_INSTRUCTION_STATE::CameraDriverMode;
+            gpm.ChangeInstructionState(e_INSTRUCTION_STATE::CameraButton);
+        } else {
+            gpm.iCameraCurrentView = 3;
+            GlobalVariables::mInsSubState = e_INSTRUCTION_STATE::CameraFreeHandMode;
+            gpm.ChangeInstructionState(e_INSTRUCTION_STATE::TimeForLevels);
+        }
+    }
+    gpm.OnChangeCameraButtonClick();
 }
 
 void SoundHorn(CommandContext& c) {
@@ -134,9 +148,8 @@ void FailNow(CommandContext& c) {
 void AdvanceOrCompleteTutorial(CommandContext& c) {
     GamePlayManager& gpm = *c.controller;
     Click();
-    if (GlobalVariables::mInsState == e_INSTRUCTION_STATE::Horn) {
-        gpm.isTutorialCompletePopUpShow = true;
-        gpm.ShowPopup(gpm._TutorialComplete.get());
+    if (GlobalVariables::mInsState == e_INSTRUCTION_STATE::Horn && gpm.IsInstructionAvlaiable) {
+        gpm.CompleteTutorial();
         return;
     }
     AdvanceInstruction(gpm);
@@ -221,14 +234,25 @@ void ExitToFailedFromEnabler(CommandContext& c) {
     c.controller->ShowFailRef();
 }
 
-void Share(CommandContext&) {
+void Share(CommandContext& c) {
     Click();
-    prefs::SetInt(keys::DoneWithSharing, 1);
+    c.controller->OnShareButtonInPopUpClick();
 }
 
-void SkipLevel(CommandContext& c) {
-    Click();
-    c.enabler->showToast();
+/// Only a reward video watched to the end skips the level; one closed early leaves the player on
+/// the failed popup.
+void SkipLevel(CommandContext&) {
+    AdManager::ShowRewardVideoWithCallback([](bool watched) {
+        GamePlayManager* gpm = GamePlayManager::Instance();
+        if (!watched || !gpm) {
+            return;
+        }
+        // The toast outlives the scene: the level page opens before it shows.
+        engine::Tween::delayedCall(0.2f, [] { AdManager::ShowToast("Level skipped"); }).setIgnoreTimeScale();
+        gpm->SkipClicked();
+        gpm->OnNextClick();
+        Click();
+    });
 }
 
 // The table ------------------------------------------------------------------------------------

@@ -20,7 +20,7 @@
 #include "world/train_collision_handler.h"
 #include "world/train_factory.h"
 
-void BuildGameplay(engine::Engine& e, RunKind run) {
+TrackBuilder::BuiltSection BuildGameplay(engine::Engine& e, RunKind run) {
     const bool campaign = run == RunKind::Campaign;
     AddGameManagerObject(e);
     TrainCollisionHandler::ResetStatics();
@@ -51,4 +51,5 @@ void BuildGameplay(engine::Engine& e, RunKind run) {
     BuildGameplayPopups(ui);
 
     AddTrainControl(e, start);
+    return first;
 }

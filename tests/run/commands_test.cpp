@@ -286,8 +286,9 @@ TEST_F(CommandsTest, EachStateHandlesOnlyItsCommandsOnEitherEntryPoint) {
          [&] {
              atResult(eGAME_STATE::LevelFailed);
              gpm().isTutorialCompletePopUpShow = true;
+             ads().videoSeconds = 0.2; // the skip pays through a reward video watched to the end
          },
-         Entry::Enabler, "SkipLevel", 0.0,
+         Entry::Enabler, "SkipLevel", 0.6,
          [&] {
              ASSERT_FALSE(AdManager::RecentToasts().empty());
              EXPECT_EQ(AdManager::RecentToasts().back(), "Level skipped");

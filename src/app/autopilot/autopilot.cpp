@@ -171,6 +171,9 @@ Autopilot::Plan Autopilot::MakePlan(double routeNow, float speed, int limit) {
 }
 
 void Autopilot::Update() {
+    if (tutorial_.Drive(gameObject().engine())) {
+        return;
+    }
     GamePlayManager* gpm = GamePlayManager::Instance();
     TrainMovementScript* train = TrainMovementScript::Instance();
     if (!gpm || !train) {

@@ -12,6 +12,7 @@ class TrainSignalController;
 namespace engine {
 class Text;
 }
+#include "app/autopilot/tutorial_pilot.h"
 
 /// A player bot. It looks at what a driver sees (the speedometer, the limit board, the line
 /// ahead, the lit switch arrow) and drives only with the player's controls: it moves the throttle
@@ -57,4 +58,6 @@ private:
     std::vector<TrainSignalController*> controllers_;
     engine::Ref<engine::Text> speedText_;
     engine::Ref<engine::Text> limitText_;
+    /// Plays the tutorial scene's instructions; the driving above waits until they are done.
+    TutorialPilot tutorial_;
 };
