@@ -4,6 +4,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "app/autopilot/tutorial_pilot.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
 
@@ -12,7 +13,6 @@ class TrainSignalController;
 namespace engine {
 class Text;
 }
-#include "app/autopilot/tutorial_pilot.h"
 
 /// A player bot. It looks at what a driver sees (the speedometer, the limit board, the line
 /// ahead, the lit switch arrow) and drives only with the player's controls: it moves the throttle
