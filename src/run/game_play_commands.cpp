@@ -117,18 +117,19 @@ void GamePlayManager::ShowFailRef() {
     OpenLevelFailedPopup();
 }
 
-void GamePlayManager::LoadMenuPage(int page) {
+void GamePlayManager::ieRequestToLoadScene(const std::string& sceneName, int mIndex) {
     engine::Time::setTimeScale(1.0f);
     // One frame later, as a scene request always waits for the current frame to finish.
     Invoke(
         "leave",
-        [page] {
-            GlobalVariables::iMenuEnableIndex = page;
-            if (Eng().HasScene("GameUI")) {
-                Eng().LoadScene("GameUI");
+        [sceneName, mIndex] {
+            GlobalVariables::iMenuEnableIndex = mIndex;
+            if (Eng().HasScene(sceneName)) {
+                Eng().LoadScene(sceneName);
             } else {
                 // A button that led nowhere would leave the player stuck on a result popup.
-                engine::Log("game")->info("the menu scene is not part of this build; restarting the level");
+                engine::Log("game")->info("there is no scene '{}' in this build; restarting the level",
+                                          sceneName);
                 Eng().LoadScene(Eng().activeSceneName());
             }
         },
@@ -138,20 +139,20 @@ void GamePlayManager::LoadMenuPage(int page) {
 void GamePlayManager::OnRetryClick() {
     engine::Time::setTimeScale(1.0f);
     if (GlobalVariables::isMultiPlayerMode) {
-        LoadMenuPage(3);
+        ieRequestToLoadScene("GameUI", 3);
     } else {
         Eng().LoadScene(Eng().activeSceneName());
     }
 }
 
 void GamePlayManager::OnHomeClick() {
-    LoadMenuPage(0);
+    ieRequestToLoadScene("GameUI", 0);
 }
 void GamePlayManager::OnNextClick() {
-    LoadMenuPage(5);
+    ieRequestToLoadScene("GameUI", 5);
 }
 void GamePlayManager::OnHomeworldClick() {
-    LoadMenuPage(4);
+    ieRequestToLoadScene("GameUI", 4);
 }
 
 void GamePlayManager::OnNextLevelClick() {

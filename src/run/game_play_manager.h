@@ -180,6 +180,16 @@ public:
     void OnLevelFailed();
     void CALL_LCAD();
     void CALL_LFAD();
+    /// The level-complete popup's double-reward button: each watched video pays `reward` again.
+    void GetDoubleReward();
+    /// A watched skip video on the failed popup unlocks the next level; no stars, no coins.
+    void SkipClicked();
+    /// Counts `textObject` up from `_from` to `_to` over `_time` seconds after `_delay`; the
+    /// named handler says how the number is written (see the table in game_play_results.cpp).
+    void RequestToCounter(const engine::Ref<engine::Text>& textObject, float _from, float _to, float _time,
+                          float _delay, const std::string& OnUpdateProcess);
+    /// How the run ended: "LevelComplete", "LevelFailed", or nullptr while it is still going.
+    const char* ResultName() const;
 
     // Tutorial -------------------------------------------------------------------------------------------
     void ChangeInstructionState(e_INSTRUCTION_STATE state);
@@ -200,6 +210,10 @@ public:
     void OnNextClick();
     void OnHomeworldClick();
     void OnNextLevelClick();
+    /// The level run's way out: one frame later the menu page `mIndex` is chosen and
+    /// `sceneName` loaded. A scene this build lacks restarts the level rather than strand the
+    /// player on a result popup.
+    void ieRequestToLoadScene(const std::string& sceneName, int mIndex);
 
     /// Whether this is a campaign level (not the endless mode, not a race).
     static bool IsCampaign();
@@ -226,11 +240,14 @@ private:
     void OpenLevelFailedPopup();
     void HidePopup(engine::GameObject* popup);
     void FreezeTrainBodies(float drag);
-    void LoadMenuPage(int page);
     /// One more result screen shown, counted 4 s after it opened.
     void CountResultScreenLater();
     void ClearWarningText();
 
+    /// Shows the popup's earned stars one after another, each with its pop.
+    void FillLevelCompleteStars();
+
     static engine::Ref<GamePlayManager> _instance;
     std::vector<std::string> recentMessages_;
+    eGAME_STATE result_ = eGAME_STATE::GamePlay; // LevelComplete or LevelFailed once decided
 };

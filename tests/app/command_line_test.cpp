@@ -198,21 +198,23 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"--headless --frames -5", "", 2, "'-5' is not a number 0 or more"},
         CommandCase{"--headless --at-seconds nan --screenshot {TMP}/x.png", "", 2, "'nan' is not a number"},
         CommandCase{"--headless --max-fps -inf", "", 2, "'-inf' is not a number 0 or more"},
-        CommandCase{"--headless --scene Nowhere", "", 2,
-                    "there is no scene named 'Nowhere'; the scenes are Startup, Game_levels, FreeMode-Unlimited"},
+        CommandCase{
+            "--headless --scene Nowhere", "", 2,
+            "there is no scene named 'Nowhere'; the scenes are Startup, Game_levels, FreeMode-Unlimited"},
         CommandCase{"--headless --script {TMP}", "", 2, "is a directory, not a script file"},
         CommandCase{"--headless --content-dir {TMP}/missing", "", 2, "there is no directory"},
         CommandCase{"--headless --content-dir {FILE}", "", 2, "is not a directory"},
         CommandCase{"--help", "", 0, "--content-dir"},
         // The flag wins over the variable: an empty folder named by the flag is the one read.
-        CommandCase{"--headless --frames 2 --scene Game_levels --content-dir {TMP}", "STEELRAIL_CONTENT={CONTENT}", 0,
-                    "content refused: {TMP}/trains.json is missing"},
+        CommandCase{"--headless --frames 2 --scene Game_levels --content-dir {TMP}",
+                    "STEELRAIL_CONTENT={CONTENT}", 0, "content refused: {TMP}/trains.json is missing"},
         CommandCase{"--headless --frames 2 --scene Game_levels", "STEELRAIL_CONTENT={TMP}", 0,
                     "content refused: {TMP}/trains.json is missing"},
         // stb alone reported a full disk as a written PNG.
         CommandCase{"--headless --screenshot /dev/full --at-seconds 0", "", 1,
                     "screenshot /dev/full: cannot write the PNG"},
-        CommandCase{"--headless --screenshot {TMP}/no/such/x.png --at-seconds 0", "", 1, "cannot open the file"},
+        CommandCase{"--headless --screenshot {TMP}/no/such/x.png --at-seconds 0", "", 1,
+                    "cannot open the file"},
         // SDL would fall back to its offscreen driver: a game in a window nobody sees. (SDL's failed
         // X start leaks inside D-Bus, which is not ours to free.)
         CommandCase{"--frames 3", "DISPLAY=:987 ASAN_OPTIONS=detect_leaks=0", 1,
@@ -230,13 +232,15 @@ TEST_P(StopSignalTest, EndsTheRunWithItsReportAndTheSignalsStatus) {
     testing_support::TempDir dir;
     const std::string script = (dir.path() / "state.txt").string();
     std::ofstream(script) << "0 state\n";
-    std::vector<std::string> args{c.mode, "--seconds", "3600", "--report", "json", "--data-dir",
-                                  (dir.path() / "data").string(), "--script", script};
+    std::vector<std::string> args{
+        c.mode,     "--seconds", "3600", "--report", "json", "--data-dir", (dir.path() / "data").string(),
+        "--script", script};
     if (std::string(c.mode) == "--max-fps") {
         args.insert(args.begin() + 1, "30");
     }
     Child child(args, {});
-    ASSERT_TRUE(child.ReadUntil("\"frames\":")) << "the run never reached its first frame: " << child.output();
+    ASSERT_TRUE(child.ReadUntil("\"frames\":"))
+        << "the run never reached its first frame: " << child.output();
     child.Signal(c.signal);
     EXPECT_EQ(child.Wait(), 128 + c.signal) << child.output();
     // The state line, then the report of the run cut short, which is further along.
@@ -245,11 +249,13 @@ TEST_P(StopSignalTest, EndsTheRunWithItsReportAndTheSignalsStatus) {
     EXPECT_NE(child.output().find("stopped by signal " + std::to_string(c.signal)), std::string::npos);
     // A store that was closed has folded its write-ahead log back; a killed one leaves it behind.
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "data" / "settings.db"));
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "data" / "settings.db-wal")) << "the store was not closed";
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "data" / "settings.db-wal"))
+        << "the store was not closed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, StopSignalTest,
-                         ::testing::Values(SignalCase{"--headless", SIGTERM}, SignalCase{"--headless", SIGINT},
-                                           SignalCase{"--max-fps", SIGINT}, SignalCase{"--max-fps", SIGTERM}));
+                         ::testing::Values(SignalCase{"--headless", SIGTERM},
+                                           SignalCase{"--headless", SIGINT}, SignalCase{"--max-fps", SIGINT},
+                                           SignalCase{"--max-fps", SIGTERM}));
 
 } // namespace
