@@ -63,8 +63,8 @@ TEST_F(LevelResultsTest, StarsFollowThePointsUntilThreeThenStay) {
     const struct {
         int xp;
         int stars;
-    } steps[] = {{xp1 - 1, 0}, {xp1, 1}, {xp2 - 1, 1}, {xp2, 2}, {xp1 - 1, 0}, {xp3 - 1, 2}, {xp3, 3},
-                 {0, 3}};
+    } steps[] = {{xp1 - 1, 0}, {xp1, 1},     {xp2 - 1, 1}, {xp2, 2},
+                 {xp1 - 1, 0}, {xp3 - 1, 2}, {xp3, 3},     {0, 3}};
     for (const auto& s : steps) {
         SetPoints(s.xp);
         EXPECT_EQ(gpm().unlockedStars, s.stars) << s.xp << " points";

@@ -21,7 +21,7 @@ TEST(TimerFormat, ShowsWholeSecondsRoundedUpAsMinutesAndSeconds) {
         float seconds;
         const char* shown;
     } cases[] = {
-        {90.2f, "01:31"}, {90.0f, "01:30"}, {0.01f, "00:01"}, {0.0f, "00:00"},
+        {90.2f, "01:31"}, {90.0f, "01:30"},   {0.01f, "00:01"}, {0.0f, "00:00"},
         {-0.5f, "00:00"}, {1600.0f, "26:40"}, {59.5f, "01:00"}, {6000.0f, "100:00"},
     };
     for (const auto& c : cases) {
