@@ -38,11 +38,18 @@ void AdManager::ListenToGameManager() {
 }
 
 void AdManager::RunActions(PageType page, int level, int coins) {
-    Keep(reports_, std::string(Name(page)) + " " + std::to_string(level) + " " + std::to_string(coins));
+    Report(std::string(Name(page)) + " " + std::to_string(level) + " " + std::to_string(coins));
 }
 
 void AdManager::RunActions(Actiontype action, int level, int coins) {
-    Keep(reports_, std::string(Name(action)) + " " + std::to_string(level) + " " + std::to_string(coins));
+    Report(std::string(Name(action)) + " " + std::to_string(level) + " " + std::to_string(coins));
+}
+
+void AdManager::Report(std::string entry) {
+    // No ad network acts on these yet; the log line and the count are what shows a result reached it.
+    engine::Log("ads")->info("run action: {}", entry);
+    ++reportCount_;
+    Keep(reports_, std::move(entry));
 }
 
 void AdManager::ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback) {

@@ -31,8 +31,12 @@ public:
     static void ShowMoreGames();
     /// Reports of the current process, newest last ("InGame 1 0", "Lvl_Win 0 500", ...).
     static const std::vector<std::string>& Reports() { return reports_; }
+    /// Every report of the current process, also those the recent list has dropped.
+    static long long ReportCount() { return reportCount_; }
 
 private:
+    static void Report(std::string entry);
     static inline std::vector<std::string> recentToasts_;
     static inline std::vector<std::string> reports_;
+    static inline long long reportCount_ = 0;
 };

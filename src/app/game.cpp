@@ -1,5 +1,6 @@
 #include "app/game.h"
 
+#include <algorithm>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
@@ -18,6 +19,7 @@
 #include "engine/ui/ui_module.h"
 #include "frontend/game_sounds.h"
 #include "run/game_play_manager.h"
+#include "run/game_timer_handler.h"
 #include "scenes/scene_registry.h"
 #include "state/game_manager.h"
 #include "state/game_random.h"
@@ -206,11 +208,23 @@ nlohmann::json Game::StateJson() const {
         j["throttle"] = gpm->f_DiffInSpeed;
         j["brake"] = gpm->mb_IsBreak;
         j["popups"] = gpm->ShownPopups();
+        if (const char* result = gpm->ResultName()) {
+            j["result"] = result;
+        } else {
+            j["result"] = nullptr;
+        }
+        j["stars"] = gpm->unlockedStars;
+        j["xp_target"] = {gpm->requiredXP1, gpm->requiredXP2, gpm->requiredXP3};
+        j["coins_awarded"] = gpm->coinsColledted;
         if (TrainMovementScript* train = gpm->_trainMovementScript.get()) {
             j["speed"] = static_cast<int>(train->m_fTrainSpeed);
             j["speed_limit"] = train->m_iSpeedLimiterValue;
             j["km"] = std::round(gpm->InGameDistance * 1000.0) / 1000.0;
         }
+    }
+    if (GameTimerHandler* timer = GameTimerHandler::Instance()) {
+        const double left = std::max(0.0, static_cast<double>(timer->mf_LevelCompleteTimer));
+        j["timer_seconds"] = std::round(left * 100.0) / 100.0;
     }
     for (const auto& source : reportSources_) {
         source(j);

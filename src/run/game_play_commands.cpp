@@ -171,14 +171,6 @@ void GamePlayManager::OnShareCancelClick() {
         _ExitState == eGAME_STATE::LevelComplete ? eGAME_STATE::LevelComplete : eGAME_STATE::LevelFailed;
 }
 
-void GamePlayManager::SkipClicked() {
-    const int open = levelselectionNew::mee().OpenLevelNUm;
-    GlobalVariables::iNextLevelToUnlock = std::min(open + 2, GlobalVariables::iTotalLevels);
-    if (GlobalVariables::iNextLevelToUnlock >= prefs::GetInt(keys::TotalLevelsToUnlock)) {
-        prefs::SetInt(keys::TotalLevelsToUnlock, GlobalVariables::iNextLevelToUnlock);
-    }
-}
-
 void GamePlayManager::OnNextLevelClick() {
     GlobalVariables::iCurrentLevel += 1;
     if (GlobalVariables::iCurrentLevel > GlobalVariables::iTotalLevels) {

@@ -144,11 +144,12 @@ void GamePlayManager::SceneSetUp() {
         requiredXP2 = page.mi_XP2;
         requiredXP3 = page.mi_XP3;
     }
+    // The balance under a win: the prize's in a race, the reward's in a campaign level.
+    _LC_TotalCoins = FindComponent<engine::Text>("LC_TotalCoins");
+    SetText(_LC_TotalCoins, "");
     if (race) {
         _LC_Rewards = FindComponent<engine::Text>("LC_RewardEarned");
-        _LC_TotalCoins = FindComponent<engine::Text>("LC_TotalCoins");
         SetText(_LC_Rewards, "");
-        SetText(_LC_TotalCoins, "");
     } else {
         _LF_Coins = FindComponent<engine::Text>("LF_Coins");
         _LF_Distance = FindComponent<engine::Text>("LF_Distance");

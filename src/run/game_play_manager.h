@@ -175,6 +175,16 @@ public:
     void OnLevelFailed();
     void CALL_LCAD();
     void CALL_LFAD();
+    /// The level-complete popup's double-reward button: each watched video pays `reward` again.
+    void GetDoubleReward();
+    /// A watched skip video on the failed popup unlocks the next level; no stars, no coins.
+    void SkipClicked();
+    /// Counts `textObject` up from `_from` to `_to` over `_time` seconds after `_delay`; the
+    /// named handler says how the number is written (see the table in game_play_results.cpp).
+    void RequestToCounter(const engine::Ref<engine::Text>& textObject, float _from, float _to, float _time,
+                          float _delay, const std::string& OnUpdateProcess);
+    /// How the run ended: "LevelComplete", "LevelFailed", or nullptr while it is still going.
+    const char* ResultName() const;
 
     // Tutorial -------------------------------------------------------------------------------------------
     /// The key that says the tutorial has been offered (1) to the menu's play button.
@@ -205,8 +215,6 @@ public:
     void OnNextLevelClick();
     void OnShareButtonInPopUpClick();
     void OnShareCancelClick();
-    /// After a watched skip video: the level after the failed one is unlocked.
-    void SkipClicked();
     /// Every way to the menu: one frame later the menu's page is `mIndex` and `sceneName` loads
     /// (a scene this build lacks restarts the level instead, so no button leads nowhere).
     void ieRequestToLoadScene(const std::string& sceneName, int mIndex);
@@ -240,6 +248,10 @@ private:
     void CountResultScreenLater();
     void ClearWarningText();
 
+    /// Shows the popup's earned stars one after another, each with its pop.
+    void FillLevelCompleteStars();
+
     static engine::Ref<GamePlayManager> _instance;
     std::vector<std::string> recentMessages_;
+    eGAME_STATE result_ = eGAME_STATE::GamePlay; // LevelComplete or LevelFailed once decided
 };

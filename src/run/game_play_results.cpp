@@ -6,6 +6,7 @@
 
 #include "ads/ad_manager.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
@@ -26,6 +27,29 @@ namespace {
 float RoundHalfEven(float v) {
     return std::nearbyint(v);
 }
+
+/// How each count-up writes its number into its popup item.
+struct CounterFormat {
+    const char* handler;
+    bool twoDecimals;
+    const char* suffix;
+};
+constexpr CounterFormat kCounterFormats[] = {
+    {"OnUpdateInGame", false, ""},      {"OnUpdateDistance", true, " Km"}, {"OnUpdateTotalCoin", false, ""},
+    {"OnUpdateTotalCoinLC", false, ""}, {"OnUpdateXP", false, ""},         {"OnUpdateRewards", false, ""},
+};
+
+std::string FormatCount(const CounterFormat& format, float value) {
+    if (format.twoDecimals) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f%s", static_cast<double>(value), format.suffix);
+        return text;
+    }
+    return std::to_string(std::lround(value)) + format.suffix;
+}
+
+/// Seconds between one earned star of the level-complete popup and the next.
+constexpr float kStarStep = 0.3f;
 } // namespace
 
 // Results
@@ -80,6 +104,7 @@ void GamePlayManager::calculateStarsCountInUpdate() {
 
 void GamePlayManager::Levels_LevelCompleted() {
     GlobalVariables::mGameState = eGAME_STATE::LevelComplete;
+    result_ = eGAME_STATE::LevelComplete;
     const levelselectionNew& page = levelselectionNew::mee();
     GlobalVariables::iCurrentLevel = page.OpenLevelNUm + 1;
     coinsColledted = 0;
@@ -103,23 +128,107 @@ void GamePlayManager::Levels_LevelCompleted() {
 }
 
 void GamePlayManager::FillLevelCompletePopup() {
-    SetText(_LC_XP, std::to_string(mi_XPPoint));
+    // The numbers count up from nothing while the stars fill in, so the result is read in order.
+    RequestToCounter(_LC_XP, 0.0f, static_cast<float>(mi_XPPoint), 1.0f, 0.0f, "OnUpdateXP");
     SetText(_LC_Distance, std::to_string(static_cast<int>(RoundHalfEven(InGameDistance))) + "KM");
-    SetText(_LC_Rewards, std::to_string(coinsColledted));
+    RequestToCounter(_LC_Rewards, 0.0f, static_cast<float>(coinsColledted), 1.0f, 0.2f, "OnUpdateRewards");
+    RequestToCounter(_LC_TotalCoins, 0.0f, static_cast<float>(GameManager::totalCoins), 0.5f, 1.0f,
+                     "OnUpdateTotalCoinLC");
     ShowPointsLost("LC_PointsLost");
     reward = coinsColledted;
+    FillLevelCompleteStars();
+}
+
+void GamePlayManager::FillLevelCompleteStars() {
     engine::Ref<engine::GameObject>* stars[] = {&_LC_S1, &_LC_S2, &_LC_S3};
     for (int i = 0; i < 3; ++i) {
         if (*stars[i]) {
-            (*stars[i])->SetActive(i < unlockedStars);
+            (*stars[i])->SetActive(false);
         }
     }
-    for (auto* star : stars) {
-        if (*star && (*star)->activeSelf()) {
-            const glm::vec3 own = (*star)->transform().localScale;
-            (*star)->transform().localScale = {1.5f, 1.5f, 0.5f};
-            engine::Tween::scale(star->get(), own, 0.1f).setEase(engine::EaseType::Spring);
+    for (int i = 0; i < std::clamp(unlockedStars, 0, 3); ++i) {
+        engine::Ref<engine::GameObject> star = *stars[i];
+        if (!star) {
+            continue;
         }
+        Invoke(
+            "lcStar" + std::to_string(i),
+            [star] {
+                if (!star) {
+                    return;
+                }
+                star->SetActive(true);
+                const glm::vec3 own = star->transform().localScale;
+                star->transform().localScale = {1.5f, 1.5f, 0.5f};
+                engine::Tween::scale(star.get(), own, 0.1f).setEase(engine::EaseType::Spring);
+            },
+            kStarStep * static_cast<float>(i));
+    }
+}
+
+void GamePlayManager::RequestToCounter(const engine::Ref<engine::Text>& textObject, float _from, float _to,
+                                       float _time, float _delay, const std::string& OnUpdateProcess) {
+    const auto* format = std::find_if(std::begin(kCounterFormats), std::end(kCounterFormats),
+                                      [&](const CounterFormat& f) { return OnUpdateProcess == f.handler; });
+    if (format == std::end(kCounterFormats)) {
+        engine::Log("game")->error("no count-up handler named '{}'", OnUpdateProcess);
+        return;
+    }
+    if (!textObject) {
+        return;
+    }
+    const CounterFormat how = *format;
+    SetText(textObject, FormatCount(how, _from));
+    if (_time <= 0.0f && _delay <= 0.0f) {
+        SetText(textObject, FormatCount(how, _to));
+        return;
+    }
+    engine::Ref<engine::Text> target = textObject;
+    engine::Tween::value(&textObject->gameObject(), _from, _to, std::max(_time, 0.0f))
+        .setDelay(_delay)
+        .setOnUpdate([target, how](float value) { SetText(target, FormatCount(how, value)); });
+}
+
+void GamePlayManager::GetDoubleReward() {
+    engine::Ref<GamePlayManager> self(this);
+    AdManager::ShowRewardVideoWithCallback([self](bool rewarded) {
+        if (!rewarded || !self) {
+            return;
+        }
+        self->coinsColledted += self->reward;
+        // A count-up still running would write its older number over the doubled one.
+        if (self->_LC_Rewards) {
+            engine::Tween::cancel(&self->_LC_Rewards->gameObject());
+        }
+        SetText(self->_LC_Rewards, std::to_string(self->coinsColledted));
+        {
+            prefs::Batch batch;
+            GameManager::totalCoins = progress::AddCoins(self->reward);
+        }
+        if (self->_LC_TotalCoins) {
+            engine::Tween::cancel(&self->_LC_TotalCoins->gameObject());
+        }
+        SetText(self->_LC_TotalCoins, std::to_string(GameManager::totalCoins));
+    });
+}
+
+void GamePlayManager::SkipClicked() {
+    GlobalVariables::iNextLevelToUnlock =
+        std::min(levelselectionNew::mee().OpenLevelNUm + 2, GlobalVariables::iTotalLevels);
+    prefs::Batch batch;
+    if (GlobalVariables::iNextLevelToUnlock >= prefs::GetInt(keys::TotalLevelsToUnlock)) {
+        prefs::SetInt(keys::TotalLevelsToUnlock, GlobalVariables::iNextLevelToUnlock);
+    }
+}
+
+const char* GamePlayManager::ResultName() const {
+    switch (result_) {
+    case eGAME_STATE::LevelComplete:
+        return "LevelComplete";
+    case eGAME_STATE::LevelFailed:
+        return "LevelFailed";
+    default:
+        return nullptr;
     }
 }
 
@@ -137,8 +246,13 @@ void GamePlayManager::OnLevelCompleted() {
         prize = gm->Prize[static_cast<size_t>(GameManager::pathIndex)];
     }
     SetText(_LC_Rewards, std::to_string(prize));
-    SetText(_LC_TotalCoins, std::to_string(GameManager::totalCoins));
-    GameManager::totalCoins = progress::AddCoins(prize);
+    RequestToCounter(_LC_TotalCoins, 0.0f, static_cast<float>(GameManager::totalCoins), 0.5f, 1.0f,
+                     "OnUpdateTotalCoinLC");
+    result_ = eGAME_STATE::LevelComplete;
+    {
+        prefs::Batch batch;
+        GameManager::totalCoins = progress::AddCoins(prize);
+    }
     OpenLevelCompletePopup();
 }
 
@@ -193,6 +307,7 @@ void GamePlayManager::OnLevelFailed() {
         sound->PlayLevelFailed();
     }
     GlobalVariables::mGameState = eGAME_STATE::LevelFailed;
+    result_ = eGAME_STATE::LevelFailed;
     mb_isLevelWin = false;
     mb_IsBreak = true;
     Invoke(
@@ -206,22 +321,28 @@ void GamePlayManager::OnLevelFailed() {
 }
 
 void GamePlayManager::OpenLevelFailedPopup() {
+    result_ = eGAME_STATE::LevelFailed;
     const bool race = GlobalVariables::isMultiPlayerMode;
     if (!race) {
-        if (auto* gm = GameManager::Instance()) {
-            gm->distance += static_cast<short>(RoundHalfEven(InGameDistance));
-            prefs::SetInt(keys::distance, gm->distance);
+        // Kept also when the run was started without the menus' persistent manager: the
+        // driven distance belongs to the player, not to the manager.
+        prefs::Batch batch;
+        GameManager* gm = GameManager::Instance();
+        const int before = gm ? gm->distance : prefs::GetInt(keys::distance);
+        const int after = prefs::SaturatingAdd(before, static_cast<short>(RoundHalfEven(InGameDistance)));
+        if (gm) {
+            gm->distance = after;
         }
-        SetText(_LF_Coins, std::to_string(InGameCoins));
-        char km[32];
-        std::snprintf(km, sizeof km, "%.2f", InGameDistance);
-        SetText(_LF_Distance, km);
+        prefs::SetInt(keys::distance, after);
+        RequestToCounter(_LF_Coins, 0.0f, static_cast<float>(InGameCoins), 1.0f, 0.0f, "OnUpdateInGame");
+        RequestToCounter(_LF_Distance, 0.0f, InGameDistance, 1.0f, 0.5f, "OnUpdateDistance");
         if (_LF_Title) {
             SetText(_LF_Title, mb_isTimeUp ? "Time Out!" : "");
         }
         ShowPointsLost("LF_PointsLost");
     }
-    SetText(_LF_TotalCoins, std::to_string(GameManager::totalCoins));
+    RequestToCounter(_LF_TotalCoins, 0.0f, static_cast<float>(GameManager::totalCoins), 1.0f, 1.0f,
+                     "OnUpdateTotalCoin");
     InPlayArea = false;
     ShowPopup(_LevelFailed.get());
     SetInviisbleLayer(_GamePlayUI.get());

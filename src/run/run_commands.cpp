@@ -255,6 +255,11 @@ void SkipLevel(CommandContext&) {
     });
 }
 
+void DoubleReward(CommandContext& c) {
+    Click();
+    c.controller->GetDoubleReward();
+}
+
 // The table ------------------------------------------------------------------------------------
 
 using S = eGAME_STATE;
@@ -301,7 +306,7 @@ const RunCommand kCommands[] = {
     {S::LevelComplete, "Home", E::Both, T::NotBehindPopup, GoHome},
     {S::LevelComplete, "MoreGames", E::Both, T::NotBehindPopup, MoreGames},
     {S::LevelComplete, "Share", E::Controller, T::NotBehindPopup, Share},
-    {S::LevelComplete, "RewardVideo", E::Controller, T::NotBehindPopup, JustClick},
+    {S::LevelComplete, "RewardVideo", E::Controller, T::NotBehindPopup, DoubleReward},
     {S::LevelComplete, kBack, E::Both, T::NotBehindPopup, JustClick},
     {S::LevelComplete, "Retry_lc", E::Enabler, T::Ignored, Retry},
     {S::LevelComplete, "NextLevel", E::Enabler, T::Ignored, NextLevel},
