@@ -16,6 +16,7 @@
 #include "engine/ui/ui_helpers.h"
 #include "engine/ui/ui_module.h"
 #include "frontend/game_sounds.h"
+#include "frontend/train_selection_handler.h"
 #include "run/game_play_manager.h"
 #include "scenes/scene_registry.h"
 #include "state/game_manager.h"
@@ -203,6 +204,16 @@ nlohmann::json Game::StateJson() const {
             j["speed_limit"] = train->m_iSpeedLimiterValue;
             j["km"] = std::round(gpm->InGameDistance * 1000.0) / 1000.0;
         }
+    }
+    if (TrainSelectionHandler::Instance()) {
+        j["train_shown"] = GlobalVariables::i_CurrentTrainSelected;
+        nlohmann::json owned = nlohmann::json::array();
+        for (size_t i = 0; i < GameManager::TRAINS.size(); ++i) {
+            if (GameManager::TRAINS[i] == "1") {
+                owned.push_back(i);
+            }
+        }
+        j["trains_owned"] = owned;
     }
     for (const auto& source : reportSources_) {
         source(j);
