@@ -15,12 +15,15 @@
 #include "frontend/train_selection_handler.h"
 #include "state/prefs.h"
 #include "support/fixture.h"
+#include "window/window_fixture.h"
 #include "world/train_factory.h"
 
 namespace {
 
 std::string RunGame(const std::string& args) {
-    const std::string command = std::string(STEELRAIL_BINARY) + " " + args + " 2>/dev/null";
+    // No desktop window even where one could open: SDL draws offscreen then.
+    const std::string command =
+        std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + STEELRAIL_BINARY + " " + args + " 2>/dev/null";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     std::string out;
     if (!pipe) {
@@ -72,6 +75,39 @@ TEST(TrainPageRunTest, ClickingRightAndBuyOwnsTrainOneAndTakesItsPrice) {
     const std::string settings = RunGame("--settings --data-dir " + dir.path().string());
     EXPECT_EQ(SettingOf(settings, "TRAINS").substr(0, 4), "1#1#") << settings;
     EXPECT_EQ(SettingOf(settings, "totalCoins"), std::to_string(coins - train.price)) << settings;
+}
+
+// Drawn in a real (offscreen) window: the model turns on its turntable while the page's
+// interface around it stands still.
+TEST(TrainPageRunTest, TheTrainTurnsOnItsTurntableUnderAStillInterface) {
+    testing_support::TempDir dir;
+    const auto shot = [&](const char* name, const char* seconds) {
+        const std::string png = (dir.path() / name).string();
+        RunGame("--scene TrainSelectionPage --screenshot " + png + " --at-seconds " + seconds +
+                " --data-dir " + (dir.path() / "data").string());
+        return png;
+    };
+    window_test::Picture early(shot("early.png", "2"));
+    window_test::Picture late(shot("late.png", "5"));
+    ASSERT_TRUE(early.Loaded() && late.Loaded());
+    ASSERT_EQ(early.Width(), late.Width());
+    const double sx = early.Width() / 1280.0, sy = early.Height() / 720.0;
+    const auto changed = [&](engine::Rect r) {
+        const engine::Rect px{r.x * static_cast<float>(sx), r.y * static_cast<float>(sy),
+                              r.width * static_cast<float>(sx), r.height * static_cast<float>(sy)};
+        int moved = 0, total = 0;
+        for (int y = static_cast<int>(px.y); y < static_cast<int>(px.y + px.height); y += 2) {
+            for (int x = static_cast<int>(px.x); x < static_cast<int>(px.x + px.width); x += 2) {
+                moved += window_test::Distance(early.At(x, y), late.At(x, y)) > 30 ? 1 : 0;
+                ++total;
+            }
+        }
+        return static_cast<double>(moved) / total;
+    };
+    EXPECT_GT(changed({340.0f, 200.0f, 600.0f, 300.0f}), 0.05) << "the train turns (30 degrees in 3 s)";
+    EXPECT_LT(changed({440.0f, 20.0f, 400.0f, 60.0f}), 0.01) << "the title stands still";
+    // The figures panel lets a little of the turning scene through; its text must not move.
+    EXPECT_LT(changed({20.0f, 540.0f, 600.0f, 160.0f}), 0.01) << "so do the train's figures";
 }
 
 } // namespace
