@@ -18,6 +18,7 @@
 #include "engine/ui/ui_helpers.h"
 #include "engine/ui/ui_module.h"
 #include "frontend/game_sounds.h"
+#include "frontend/train_selection_handler.h"
 #include "run/game_play_manager.h"
 #include "run/game_timer_handler.h"
 #include "scenes/scene_registry.h"
@@ -225,6 +226,16 @@ nlohmann::json Game::StateJson() const {
     if (GameTimerHandler* timer = GameTimerHandler::Instance()) {
         const double left = std::max(0.0, static_cast<double>(timer->mf_LevelCompleteTimer));
         j["timer_seconds"] = std::round(left * 100.0) / 100.0;
+    }
+    if (TrainSelectionHandler::Instance()) {
+        j["train_shown"] = GlobalVariables::i_CurrentTrainSelected;
+        nlohmann::json owned = nlohmann::json::array();
+        for (size_t i = 0; i < GameManager::TRAINS.size(); ++i) {
+            if (GameManager::TRAINS[i] == "1") {
+                owned.push_back(i);
+            }
+        }
+        j["trains_owned"] = owned;
     }
     for (const auto& source : reportSources_) {
         source(j);

@@ -39,6 +39,8 @@ const char* KeyForButton(std::uint8_t button) {
         return "l";
     case SDL_CONTROLLER_BUTTON_START:
         return "p";
+    case SDL_CONTROLLER_BUTTON_A: // presses the focused button on the pages, as Enter does
+        return "return";
     default:
         return nullptr;
     }

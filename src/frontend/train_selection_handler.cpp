@@ -1,9 +1,51 @@
 #include "frontend/train_selection_handler.h"
 
+#include <algorithm>
+
+#include "ads/ad_manager.h"
+#include "engine/core/engine.h"
 #include "engine/core/instance_slot.h"
+#include "engine/core/log.h"
+#include "engine/input/input_state.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_helpers.h"
+#include "frontend/levelselection_new.h"
+#include "frontend/selection_train_script.h"
+#include "frontend/sound_controller.h"
+#include "frontend/train_selection_camera.h"
 #include "state/game_manager.h"
+#include "state/global_variables.h"
 #include "state/prefs.h"
 #include "ui_kit/text_util.h"
+
+namespace {
+
+constexpr int kShownLayer = 15;
+constexpr int kOtherLayer = 8;
+/// Keys press buttons with a finger of their own, clear of the mouse and of real fingers.
+constexpr int kKeyFinger = 90;
+
+void Show(const engine::Ref<engine::GameObject>& o, bool shown) {
+    if (o) {
+        o->SetActive(shown);
+    }
+}
+
+void SetLayerRecursively(engine::GameObject& o, int layer) {
+    o.layer = layer;
+    for (engine::Transform* child : o.transform().children()) {
+        SetLayerRecursively(child->gameObject(), layer);
+    }
+}
+
+bool Showing(engine::Engine& e, const std::string& name) {
+    const engine::GameObject* o = e.Find(name);
+    return o && o->activeInHierarchy();
+}
+
+} // namespace
 
 engine::Ref<TrainSelectionHandler> TrainSelectionHandler::_instance;
 
@@ -24,9 +66,310 @@ void TrainSelectionHandler::ListenToGameManager() {
     (void)subscribed;
 }
 
+int TrainSelectionHandler::LastTrain() const {
+    return static_cast<int>(_selectionTrainScrs.size()) - 1;
+}
+
+void TrainSelectionHandler::OnEnable() {
+    _instance = this;
+    GlobalVariables::i_CurrentTrainSelected =
+        std::clamp(prefs::GetInt(keys::SelectedTrain, 0), 0, std::max(0, LastTrain()));
+    GlobalVariables::mCurrentScene = eCURRENT_SCENE::TrainSelection;
+    TrainChange();
+}
+
+void TrainSelectionHandler::Start() {
+    HideStorePage();
+    MoveFocus(0);
+    ShowFocus();
+    AdManager::RunActions(PageType::Upgrade, levelselectionNew::mee().OpenLevelNUm, 0);
+}
+
+void TrainSelectionHandler::Update() {
+    SetText(_totalCoins, std::to_string(prefs::GetInt(keys::totalCoins, 0)));
+    HandleKeys();
+}
+
+void TrainSelectionHandler::TrainChange() {
+    ResetData();
+    mb_IsCameraRotationEnable = false;
+    StartRoutine(SetCameraNextFrame(GlobalVariables::i_CurrentTrainSelected));
+    CancelInvoke("EnableDrag");
+    Invoke(
+        "EnableDrag", [this] { mb_IsCameraRotationEnable = true; }, 1.0f);
+}
+
+engine::Routine TrainSelectionHandler::SetCameraNextFrame(int train) {
+    co_await engine::NextFrame();
+    mb_IsCameraRotationEnable = false;
+    if (train < 0 || train > LastTrain()) {
+        co_return;
+    }
+    const auto& shown = _selectionTrainScrs[static_cast<size_t>(train)];
+    if (_cameraScr && shown) {
+        _cameraScr->ChangeTrainCamera(shown->TrainFrontViewCameraPos.get(), shown->TrainEngineTarget.get());
+    }
+    for (int neighbour : {train - 1, train + 1}) {
+        if (neighbour >= 0 && neighbour <= LastTrain()) {
+            if (const auto& script = _selectionTrainScrs[static_cast<size_t>(neighbour)]) {
+                script->ResetToOriginalPos();
+            }
+        }
+    }
+    SetTrainLayer(train, kShownLayer);
+}
+
+void TrainSelectionHandler::SetTrainLayer(int train, int layer) {
+    if (train < 0 || train > LastTrain()) {
+        return;
+    }
+    if (const auto& script = _selectionTrainScrs[static_cast<size_t>(train)]) {
+        SetLayerRecursively(script->gameObject(), layer);
+    }
+}
+
 void TrainSelectionHandler::ResetData() {
     ++resetCount;
+    const int i = GlobalVariables::i_CurrentTrainSelected;
+    const size_t at = static_cast<size_t>(std::max(0, i));
     if (GameManager::Instance()) {
-        SetText(_totalCoins, std::to_string(prefs::GetInt(keys::totalCoins)));
+        SetText(_totalCoins, std::to_string(prefs::GetInt(keys::totalCoins, 0)));
     }
+    isPlayBtnEnable = at < GameManager::TRAINS.size() && GameManager::TRAINS[at] == "1";
+
+    // The lock comes back a moment later, so stepping between two locked trains blinks it.
+    Show(TEX_LOCK, false);
+    CancelInvoke("ShowLock");
+    Invoke(
+        "ShowLock", [this] { Show(TEX_LOCK, !isPlayBtnEnable); }, 0.1f);
+
+    Show(BTN_PLAY, isPlayBtnEnable);
+    if (isPlayBtnEnable) {
+        Show(BTN_BUY, false);
+        Show(BTN_WATCH, false);
+    } else {
+        const int watched = prefs::GetInt(keys::WatchVideo(i), 0);
+        const int needed = at < WatchVideoCount.size() ? WatchVideoCount[at] : 0;
+        const bool videosLeft = watched < needed;
+        Show(BTN_WATCH, videosLeft);
+        Show(BTN_BUY, !videosLeft);
+        if (videosLeft) {
+            SetText(TxtWatchCount, std::to_string(watched) + "/" + std::to_string(needed));
+        }
+    }
+    if (at < TrainCost.size()) {
+        SetText(_trainCost, std::to_string(TrainCost[at]));
+    }
+    if (at < Train_details.size()) {
+        const TrainDetails& d = Train_details[at];
+        SetText(TxtName, d.Name);
+        SetText(TxtType, d.Type);
+        SetText(TxtGauge, d.Gauge);
+        SetText(TxtOutPut, d.OutPut);
+        SetText(TxtTopSpeed, d.TopSpeed);
+        SetText(TxtCars, d.Cars);
+    }
+    Show(BTN_LEFT_ARROW, i > 0);
+    Show(BTN_RIGHT_ARROW, i < LastTrain());
+    if (!focused_.empty()) {
+        ShowFocus();
+    }
+}
+
+// The store is a popup: its canvas is there all along and enabling it shows it.
+void TrainSelectionHandler::ShowStorePage() {
+    if (auto* canvas = StorePage ? StorePage->GetComponent<engine::Canvas>() : nullptr) {
+        canvas->SetEnabled(true);
+    }
+}
+
+void TrainSelectionHandler::HideStorePage() {
+    if (auto* canvas = StorePage ? StorePage->GetComponent<engine::Canvas>() : nullptr) {
+        canvas->SetEnabled(false);
+    }
+}
+
+void TrainSelectionHandler::OnClick(const std::string& _click) {
+    StartRoutine(ClickSequence(_click));
+}
+
+engine::Routine TrainSelectionHandler::ClickSequence(std::string click) {
+    if (auto* sound = SoundController::Instance()) {
+        sound->OnButtonClick();
+    }
+    co_await engine::Wait(0.25);
+    OnClickComplete(click);
+}
+
+void TrainSelectionHandler::OnClickComplete(const std::string& _click) {
+    int& i = GlobalVariables::i_CurrentTrainSelected;
+    const size_t at = static_cast<size_t>(std::max(0, i));
+    if (_click == "BTN_PLAY") {
+        prefs::SetInt(keys::SelectedTrain, i);
+        RequestToLoadNextScene(0.0f, "LoadingPage", GlobalVariables::loadScene);
+    } else if (_click == "BTN_BACK") {
+        const bool campaign = isLevelMode && isLevelMode();
+        GlobalVariables::iMenuEnableIndex = campaign ? 5 : GlobalVariables::isMultiPlayerMode ? 4 : 3;
+        RequestToLoadNextScene(0.0f, "GameUI", "GameUI");
+    } else if (_click == "TEX_COINS_PLUS") {
+        GlobalVariables::iMenuEnableIndex = 2;
+        RequestToLoadNextScene(0.0f, "GameUI", "GameUI");
+    } else if (_click == "BTN_BUY") {
+        if (auto* manager = GameManager::Instance(); manager && at < TrainCost.size()) {
+            manager->RequestToBuyTrain(TrainCost[at], i, GAME_STATE::TRAIN_SELECTION);
+        }
+    } else if (_click == "BTN_RIGHT_ARROW") {
+        if (i < LastTrain()) {
+            ++i;
+        }
+        TrainChange();
+        if (i != 0) {
+            SetTrainLayer(i - 1, kOtherLayer);
+        }
+    } else if (_click == "BTN_LEFT_ARROW") {
+        if (i >= 1) {
+            --i;
+        }
+        TrainChange();
+        SetTrainLayer(i + 1, kOtherLayer);
+    }
+}
+
+void TrainSelectionHandler::RequestToLoadNextScene(float lTime, const std::string& levelName,
+                                                   const std::string& nextLevelLoad) {
+    if (auto* manager = GameManager::Instance()) {
+        manager->isCharaterAnimationEnable = true;
+    }
+    GlobalVariables::sSceneToBeLoaded = nextLevelLoad;
+    StartRoutine(LoadAfter(lTime, levelName));
+}
+
+engine::Routine TrainSelectionHandler::LoadAfter(float seconds, std::string scene) {
+    co_await engine::Wait(seconds);
+    gameObject().engine().LoadScene(scene);
+}
+
+void TrainSelectionHandler::WatchVideoClicked() {
+    if (auto* sound = SoundController::Instance()) {
+        sound->OnButtonClick();
+    }
+    // The page may be gone by the time the video closes; the callback then does nothing.
+    AdManager::ShowRewardVideoWithCallback([page = engine::Ref<TrainSelectionHandler>(this)](bool rewarded) {
+        if (page) {
+            page->OnVideoClosed(rewarded);
+        }
+    });
+}
+
+void TrainSelectionHandler::OnVideoClosed(bool rewarded) {
+    if (!rewarded) {
+        return;
+    }
+    const int i = GlobalVariables::i_CurrentTrainSelected;
+    const size_t at = static_cast<size_t>(std::max(0, i));
+    const int watched = prefs::GetInt(keys::WatchVideo(i), 0) + 1;
+    prefs::SetInt(keys::WatchVideo(i), watched);
+    const int needed = at < WatchVideoCount.size() ? WatchVideoCount[at] : 0;
+    SetText(TxtWatchCount, std::to_string(watched) + "/" + std::to_string(needed));
+    if (watched < needed) {
+        return;
+    }
+    auto* manager = GameManager::Instance();
+    const int cost = at < TrainCost.size() ? TrainCost[at] : 0;
+    if (manager && manager->RequestToBuyTrain(cost, i, GAME_STATE::TRAIN_SELECTION)) {
+        Show(BTN_PLAY, true);
+        Show(BTN_BUY, false);
+        Show(BTN_WATCH, false);
+        Invoke(
+            "UnlockToast", [] { AdManager::ShowToast("Train is Unlocked"); }, 0.5f);
+    }
+}
+
+// Keys and the game controller ----------------------------------------------------------------
+
+const std::vector<std::string>& TrainSelectionHandler::FocusOrder() {
+    static const std::vector<std::string> order{"BTN_BACK",        "TEX_COINS_PLUS", "BTN_LEFT_ARROW",
+                                                "BTN_RIGHT_ARROW", "BTN_WATCH",      "BTN_BUY",
+                                                "BTN_PLAY"};
+    return order;
+}
+
+void TrainSelectionHandler::HandleKeys() {
+    using engine::InputState;
+    engine::Engine& e = gameObject().engine();
+    if (InputState::GetBackKeyDown()) {
+        engine::ClickByName(e, "BTN_BACK", kKeyFinger);
+        return;
+    }
+    // Left and right step through the trains as the arrows do, wherever the focus is.
+    if (InputState::GetKeyDown("left") || InputState::GetKeyDown("a")) {
+        engine::ClickByName(e, "BTN_LEFT_ARROW", kKeyFinger);
+    } else if (InputState::GetKeyDown("right") || InputState::GetKeyDown("d")) {
+        engine::ClickByName(e, "BTN_RIGHT_ARROW", kKeyFinger);
+    }
+    if (InputState::GetKeyDown("tab") || InputState::GetKeyDown("down")) {
+        MoveFocus(1);
+    } else if (InputState::GetKeyDown("up")) {
+        MoveFocus(-1);
+    }
+    if (InputState::GetKeyDown("return") || InputState::GetKeyDown("space")) {
+        if (focused_.empty() || !Showing(e, focused_)) {
+            MoveFocus(0);
+        }
+        engine::ClickByName(e, focused_, kKeyFinger);
+    }
+    if (!focused_.empty()) {
+        ShowFocus();
+    }
+}
+
+void TrainSelectionHandler::MoveFocus(int step) {
+    engine::Engine& e = gameObject().engine();
+    const auto& order = FocusOrder();
+    const auto it = std::find(order.begin(), order.end(), focused_);
+    if (it == order.end() || !Showing(e, focused_)) {
+        // The focus starts on the primary action: whichever of play, buy and watch is shown. The
+        // first key only shows it there.
+        for (const char* primary : {"BTN_PLAY", "BTN_BUY", "BTN_WATCH"}) {
+            if (Showing(e, primary)) {
+                focused_ = primary;
+                return;
+            }
+        }
+        return;
+    }
+    const int n = static_cast<int>(order.size());
+    int at = static_cast<int>(it - order.begin());
+    for (int tries = 0; tries < n && step != 0; ++tries) {
+        at = ((at + step) % n + n) % n;
+        if (Showing(e, order[static_cast<size_t>(at)])) {
+            focused_ = order[static_cast<size_t>(at)];
+            return;
+        }
+    }
+}
+
+void TrainSelectionHandler::ShowFocus() {
+    if (!focusRing) {
+        return;
+    }
+    engine::GameObject* button = gameObject().engine().Find(focused_);
+    if (!button || !button->activeInHierarchy()) {
+        MoveFocus(0);
+        button = gameObject().engine().Find(focused_);
+    }
+    auto* ring = focusRing->GetComponent<engine::RectTransform>();
+    auto* rect = button ? button->GetComponent<engine::RectTransform>() : nullptr;
+    if (!ring || !rect) {
+        focusRing->SetActive(false);
+        return;
+    }
+    // The ring sits behind the button, 4 units wider on each side, so it reads as an outline.
+    ring->anchorMin = rect->anchorMin;
+    ring->anchorMax = rect->anchorMax;
+    ring->pivot = rect->pivot;
+    // Grown about the button's middle, whichever corner its pivot is on.
+    ring->anchoredPosition = rect->anchoredPosition + (rect->pivot * 2.0f - glm::vec2(1.0f)) * 4.0f;
+    ring->sizeDelta = rect->sizeDelta + glm::vec2(8.0f);
+    focusRing->SetActive(true);
 }

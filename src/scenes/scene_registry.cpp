@@ -7,6 +7,7 @@
 #include "scenes/free_mode_scene.h"
 #include "scenes/game_levels_scene.h"
 #include "scenes/startup_scene.h"
+#include "scenes/train_selection_scene.h"
 #include "scenes/tutorial_scene.h"
 
 void ConnectGameManagerListeners() {
@@ -25,6 +26,7 @@ struct SceneEntry {
 
 constexpr SceneEntry kScenes[] = {
     {"Startup", 0, BuildStartupScene},
+    {"TrainSelectionPage", 4, BuildTrainSelectionScene},
     {"TutorialMode", 5, BuildTutorialScene},
     {"Game_levels", 6, BuildGameLevelsScene},
     {"FreeMode-Unlimited", 7, BuildFreeModeScene},

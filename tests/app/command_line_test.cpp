@@ -198,9 +198,10 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"--headless --frames -5", "", 2, "'-5' is not a number 0 or more"},
         CommandCase{"--headless --at-seconds nan --screenshot {TMP}/x.png", "", 2, "'nan' is not a number"},
         CommandCase{"--headless --max-fps -inf", "", 2, "'-inf' is not a number 0 or more"},
-        CommandCase{"--headless --scene Nowhere", "", 2,
-                    "there is no scene named 'Nowhere'; the scenes are Startup, TutorialMode, Game_levels, "
-                    "FreeMode-Unlimited"},
+        CommandCase{
+            "--headless --scene Nowhere", "", 2,
+            "there is no scene named 'Nowhere'; the scenes are Startup, TrainSelectionPage, TutorialMode, "
+            "Game_levels, FreeMode-Unlimited"},
         CommandCase{"--headless --script {TMP}", "", 2, "is a directory, not a script file"},
         CommandCase{"--headless --content-dir {TMP}/missing", "", 2, "there is no directory"},
         CommandCase{"--headless --content-dir {FILE}", "", 2, "is not a directory"},

@@ -99,8 +99,9 @@ TEST_F(GameManagerTest, TheTrainPageRefreshesWhenATrainBecomesOwned) {
     GameManager* gm = CreateManager();
     auto* page = engine->CreateObject("TrainPage")->AddComponent<TrainSelectionHandler>();
     prefs::SetInt(keys::totalCoins, 100);
+    const int opened = page->resetCount; // the page refreshes itself once as it opens
     gm->RequestToBuyTrain(100, 5, GAME_STATE::TRAIN_SELECTION);
-    EXPECT_EQ(page->resetCount, 1);
+    EXPECT_EQ(page->resetCount, opened + 1);
 }
 
 TEST_F(GameManagerTest, ASecondManagerIsRemovedButRefreshesTheCaches) {

@@ -1,0 +1,206 @@
+#include "scenes/train_selection_scene.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/meshes/primitives.h"
+#include "engine/ui/text.h"
+#include "frontend/selection_train_script.h"
+#include "frontend/sound_controller.h"
+#include "frontend/train_selection_camera.h"
+#include "frontend/train_selection_handler.h"
+#include "scenes/startup_scene.h"
+#include "scenes/ui_layout.h"
+#include "state/scene_refs.h"
+#include "ui_kit/ui_builder.h"
+#include "world/level_manager.h"
+#include "world/models/trains.h"
+#include "world/train_factory.h"
+
+namespace {
+
+// The turntables stand in a row along X, far enough apart that the camera's cull distance for
+// the trains not shown (layer 8) keeps the neighbours out of the picture.
+constexpr float kTurntableSpacing = 60.0f;
+constexpr float kTurntableRadius = 13.0f;
+constexpr float kNeighbourCullDistance = 45.0f;
+constexpr int kOtherTrainsLayer = 8;
+// Where the camera stands and looks, relative to each turntable's centre.
+constexpr glm::vec3 kFrontView{9.0f, 4.5f, 15.0f};
+constexpr glm::vec3 kEngineTarget{0.0f, 1.8f, 0.0f};
+
+using MeshPtr = std::shared_ptr<const engine::MeshData>;
+MeshPtr Share(engine::MeshData mesh) {
+    return std::make_shared<const engine::MeshData>(std::move(mesh));
+}
+
+engine::GameObject* Visual(engine::Engine& e, engine::Transform* parent, const std::string& name,
+                           MeshPtr mesh, glm::vec3 at = glm::vec3(0.0f)) {
+    engine::GameObject* o = e.CreateObject(name, parent);
+    o->transform().localPosition = at;
+    o->AddComponent<engine::MeshRenderer>(std::move(mesh), engine::Material{});
+    return o;
+}
+
+models::TrainKind KindOf(const std::string& look) {
+    using K = models::TrainKind;
+    static const std::pair<const char*, K> kLooks[] = {{"electric", K::Electric},   {"steam", K::Steam},
+                                                       {"highspeed", K::HighSpeed}, {"freight", K::Freight},
+                                                       {"metro", K::Metro},         {"classic", K::Classic}};
+    for (const auto& [name, kind] : kLooks) {
+        if (look == name) {
+            return kind;
+        }
+    }
+    return K::Diesel;
+}
+
+/// The locomotive of `model` with its wheels, for show: no bodies, no rails, no cab.
+engine::GameObject* DisplayModel(engine::Engine& e, engine::Transform* parent, int index,
+                                 const TrainModel& model) {
+    models::TrainLook look;
+    look.kind = KindOf(model.look);
+    look.body = model.body;
+    look.stripe = model.stripe;
+    look.roof = model.roof;
+    look.window = model.window;
+    look.length = model.length;
+    engine::GameObject* root = e.CreateObject("TrainModel-" + std::to_string(index), parent);
+    // The rail top is half a unit above the table's centre, where the table's rails end.
+    Visual(e, &root->transform(), "Body", Share(models::Locomotive(look)), {0.0f, 0.5f, 0.0f});
+    const models::TrainLayout layout = models::LocomotiveLayout(look);
+    for (const models::WheelSlot& slot : layout.wheels) {
+        Visual(e, &root->transform(), "Wheel", Share(models::Wheel(slot.radius, slot.width)),
+               slot.centre + glm::vec3(0.0f, 0.5f, 0.0f));
+    }
+    return root;
+}
+
+void SetLayerRecursively(engine::GameObject& o, int layer) {
+    o.layer = layer;
+    for (engine::Transform* child : o.transform().children()) {
+        SetLayerRecursively(child->gameObject(), layer);
+    }
+}
+
+engine::Ref<engine::Text> TextNamed(const std::string& name) {
+    return engine::Ref<engine::Text>(scene_refs::FindComponent<engine::Text>(name));
+}
+
+} // namespace
+
+void BuildTrainSelectionScene(engine::Engine& e) {
+    AddGameManagerObject(e);
+    e.CreateObject("SoundController")->AddComponent<SoundController>();
+
+    // Nothing of a scene wakes before the builder is done, so the page's first OnEnable sees
+    // every field wired below, and the game manager's lists loaded.
+    auto* page = e.CreateObject("TrainSelectionHandler")->AddComponent<TrainSelectionHandler>();
+    page->isLevelMode = [] {
+        return levelManager::LevelMode;
+    };
+
+    const auto& trains = TrainFactory::Models();
+    const glm::vec4 deck{0.36f, 0.34f, 0.32f, 1.0f};
+    const glm::vec4 rim{0.55f, 0.5f, 0.42f, 1.0f};
+    const glm::vec4 rail{0.62f, 0.6f, 0.58f, 1.0f};
+    const glm::vec4 ground{0.3f, 0.42f, 0.28f, 1.0f};
+    Visual(e, nullptr, "Ground",
+           Share(engine::meshes::Box(
+               {kTurntableSpacing * static_cast<float>(trains.size()) + 400.0f, 0.2f, 400.0f}, ground)),
+           {kTurntableSpacing * 0.5f * static_cast<float>(trains.size() - 1), -0.1f, 0.0f});
+    for (int i = 0; i < static_cast<int>(trains.size()); ++i) {
+        const TrainModel& model = trains[static_cast<size_t>(i)];
+        engine::GameObject* stand = e.CreateObject("TrainStand-" + std::to_string(i));
+        stand->transform().localPosition = {kTurntableSpacing * static_cast<float>(i), 0.0f, 0.0f};
+        Visual(
+            e, &stand->transform(), "TurntablePit",
+            Share(engine::meshes::Cylinder(kTurntableRadius + 0.8f, 0.3f, 48, engine::meshes::Axis::Y, rim)),
+            {0.0f, 0.15f, 0.0f});
+        engine::GameObject* table =
+            Visual(e, &stand->transform(), "Turntable-" + std::to_string(i),
+                   Share(engine::meshes::Cylinder(kTurntableRadius, 0.5f, 48, engine::meshes::Axis::Y, deck)),
+                   {0.0f, 0.25f, 0.0f});
+        table->AddComponent<CenterBaseRotation>();
+        for (float x : {-0.7175f, 0.7175f}) { // standard gauge, rail centre to rail centre
+            Visual(e, &table->transform(), "Rail",
+                   Share(engine::meshes::Box({0.08f, 0.15f, kTurntableRadius * 2.0f - 0.4f}, rail)),
+                   {x, 0.425f, 0.0f});
+        }
+        // Start each train a little turned, so its nose and side both show.
+        table->transform().localRotation = glm::angleAxis(glm::radians(35.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+        engine::GameObject* train = DisplayModel(e, &table->transform(), i, model);
+
+        // The anchors stay put while the table turns beneath the train.
+        engine::GameObject* view =
+            e.CreateObject("TrainFrontViewCameraPos-" + std::to_string(i), &stand->transform());
+        view->transform().localPosition = kFrontView;
+        engine::GameObject* aim =
+            e.CreateObject("TrainEngineTarget-" + std::to_string(i), &stand->transform());
+        aim->transform().localPosition = kEngineTarget;
+        auto* script = train->AddComponent<SelectionTrainScript>();
+        script->TrainFrontViewCameraPos = view;
+        script->TrainEngineTarget = aim;
+        page->_selectionTrainScrs.emplace_back(script);
+        SetLayerRecursively(*train, kOtherTrainsLayer);
+
+        page->TrainCost.push_back(model.price);
+        page->WatchVideoCount.push_back(model.videos);
+        page->Train_details.push_back(
+            {model.name, model.type, model.gauge, std::to_string(model.outputKw) + " kW",
+             "Top speed " + std::to_string(static_cast<int>(model.topSpeed)),
+             std::to_string(model.carriages) + (model.carriages == 1 ? " car" : " cars")});
+    }
+
+    engine::GameObject* staticPos = e.CreateObject("CameraStaticPos");
+    staticPos->transform().localPosition = kFrontView;
+    engine::GameObject* camera = e.CreateObject("Main Camera");
+    camera->transform().localPosition = kFrontView;
+    auto* lens = camera->AddComponent<engine::CameraLens>();
+    lens->fieldOfView = 50.0f;
+    lens->layerCullDistances[static_cast<size_t>(kOtherTrainsLayer)] = kNeighbourCullDistance;
+    auto* cameraScript = camera->AddComponent<TrainSelectionCamera>();
+    cameraScript->_StaticPos = staticPos;
+    cameraScript->rotationDamping = 4.0f;
+    page->_cameraScr = cameraScript;
+
+    UiBuilder ui(e);
+    LayoutWiring wiring;
+    wiring.targets["page"] = [](const std::string& command) {
+        if (auto* p = TrainSelectionHandler::Instance()) {
+            p->OnClick(command);
+        }
+    };
+    wiring.targets["watch"] = [](const std::string&) {
+        if (auto* p = TrainSelectionHandler::Instance()) {
+            p->WatchVideoClicked();
+        }
+    };
+    wiring.targets["store"] = [](const std::string&) {
+        if (auto* p = TrainSelectionHandler::Instance()) {
+            p->HideStorePage();
+        }
+    };
+    BuildUiLayout(ui, ReadContentUiLayout("train_selection.json"), wiring);
+    cameraScript->trainSelectionUI = scene_refs::Find(e, "TrainSelectionUI");
+
+    page->BTN_LEFT_ARROW = scene_refs::Find(e, "BTN_LEFT_ARROW");
+    page->BTN_RIGHT_ARROW = scene_refs::Find(e, "BTN_RIGHT_ARROW");
+    page->BTN_BUY = scene_refs::Find(e, "BTN_BUY");
+    page->BTN_PLAY = scene_refs::Find(e, "BTN_PLAY");
+    page->BTN_WATCH = scene_refs::Find(e, "BTN_WATCH");
+    page->TEX_LOCK = scene_refs::Find(e, "TEX_LOCK");
+    page->StorePage = scene_refs::Find(e, "StorePage");
+    page->focusRing = scene_refs::Find(e, "FocusRing");
+    page->_totalCoins = TextNamed("_totalCoins");
+    page->_trainCost = TextNamed("_trainCost");
+    page->TxtWatchCount = TextNamed("TxtWatchCount");
+    page->TxtName = TextNamed("TxtName");
+    page->TxtType = TextNamed("TxtType");
+    page->TxtGauge = TextNamed("TxtGauge");
+    page->TxtOutPut = TextNamed("TxtOutPut");
+    page->TxtTopSpeed = TextNamed("TxtTopSpeed");
+    page->TxtCars = TextNamed("TxtCars");
+}
