@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
@@ -15,6 +16,11 @@ namespace app {
 namespace {
 
 int PrintSettings(const std::string& dataDir) {
+    // Looking must not make a store (or the folder for one) where the player has none.
+    std::error_code missing;
+    if (!std::filesystem::exists(std::filesystem::path(dataDir) / "settings.db", missing)) {
+        return 0;
+    }
     auto store = engine::SettingsStore::Open(dataDir);
     if (const std::string problem = store->SaveProblem(); !problem.empty()) {
         std::cerr << "steelrail: " << problem << '\n';

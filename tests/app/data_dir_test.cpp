@@ -48,6 +48,15 @@ TEST(DataDirTest, ASecondGameOnTheSameDataDirectoryIsRefused) {
     EXPECT_FALSE(fs::exists(dir.path() / "settings.db")) << "the refused game touched the store";
 }
 
+TEST(DataDirTest, PrintingTheSettingsOfAMissingStorePrintsAndCreatesNothing) {
+    testing_support::TempDir dir;
+    const fs::path data = dir.path() / "never-played";
+    const GameRun look = RunGame("", "--settings --data-dir " + data.string());
+    EXPECT_EQ(look.status, 0);
+    EXPECT_EQ(look.out, "");
+    EXPECT_FALSE(fs::exists(data)) << "looking at the settings made a data directory";
+}
+
 TEST(DataDirTest, AReadOnlySaveFileShowsItsProgressAndSaysItWillNotBeSaved) {
     testing_support::TempDir dir;
     const fs::path data = dir.path() / "data";
