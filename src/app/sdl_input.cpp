@@ -39,6 +39,8 @@ const char* KeyForButton(std::uint8_t button) {
         return "l";
     case SDL_CONTROLLER_BUTTON_START:
         return "p";
+    case SDL_CONTROLLER_BUTTON_A:
+        return "return"; // presses the focused button on the pages outside a level
     default:
         return nullptr;
     }

@@ -6,7 +6,11 @@
 #include "race/multiplayer_selection_page.h"
 #include "scenes/free_mode_scene.h"
 #include "scenes/game_levels_scene.h"
+#include "scenes/game_ui_scene.h"
+#include "scenes/loading_page_scene.h"
 #include "scenes/startup_scene.h"
+#include "scenes/title_scene.h"
+#include "scenes/train_selection_stand_in.h"
 
 void ConnectGameManagerListeners() {
     TrainSelectionHandler::ListenToGameManager();
@@ -22,8 +26,14 @@ struct SceneEntry {
     void (*build)(engine::Engine&);
 };
 
+// Build index 0 is where the platform starts and 1 is what it opens first; 5 is kept for the
+// tutorial scene and 8 for the race scene.
 constexpr SceneEntry kScenes[] = {
     {"Startup", 0, BuildStartupScene},
+    {"TitlePage", 1, BuildTitleScene},
+    {"GameUI", 2, BuildGameUIScene},
+    {"LoadingPage", 3, BuildLoadingPageScene},
+    {"TrainSelectionPage", 4, BuildTrainSelectionStandIn},
     {"Game_levels", 6, BuildGameLevelsScene},
     {"FreeMode-Unlimited", 7, BuildFreeModeScene},
 };

@@ -1,0 +1,69 @@
+// Keys and game pad on the menu pages: the focus moves, Enter presses, Esc goes back.
+
+#include <string>
+
+#include "app/menu_focus.h"
+#include "engine/input/input.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "frontend/front_end_fixture.h"
+
+namespace {
+
+using testing_support::FrontEndFixture;
+
+class MenuFocusTest : public FrontEndFixture {
+protected:
+    void Key(const std::string& key) {
+        auto* input = eng().GetModule<engine::Input>();
+        input->QueueKey(key, true);
+        game->Step();
+        input->QueueKey(key, false);
+        game->Step();
+    }
+    std::string Focused() {
+        auto* focus = eng().FindObjectOfType<app::MenuFocus>();
+        return focus && focus->focused() ? focus->focused()->gameObject().name : std::string("<none>");
+    }
+};
+
+TEST_F(MenuFocusTest, ArrowsAndTabMoveTheFocusEnterPressesAndEscapeGoesBack) {
+    Start("GameUI");
+    game->Step();
+    EXPECT_EQ(Focused(), "MenuPlayButton") << "the focus starts on the primary action";
+    Key("down");
+    EXPECT_EQ(Focused(), "MenuSettingsButton");
+    Key("tab");
+    EXPECT_EQ(Focused(), "MenuStoreButton");
+    Key("up");
+    Key("up");
+    EXPECT_EQ(Focused(), "MenuPlayButton");
+    Key("up"); // round from the first to the last
+    EXPECT_EQ(Focused(), "MenuAchievementButton");
+
+    // The ring sits around the focused button, outside it.
+    engine::GameObject* ring = eng().Find("FocusRingCanvas");
+    ASSERT_NE(ring, nullptr);
+    const engine::Rect button = engine::UiRectOf(*eng().Find("MenuAchievementButton"));
+    for (engine::Transform* bar : ring->transform().children()) {
+        const engine::Rect r = engine::UiRectOf(bar->gameObject());
+        EXPECT_TRUE(r.Min().x >= button.Min().x - 4.01f && r.Max().x <= button.Max().x + 4.01f);
+        EXPECT_TRUE(r.Min().y >= button.Min().y - 4.01f && r.Max().y <= button.Max().y + 4.01f);
+        EXPECT_FALSE(r.Min().x > button.Min().x && r.Max().x < button.Max().x && r.Min().y > button.Min().y &&
+                     r.Max().y < button.Max().y)
+            << "a bar inside the button would hide it";
+    }
+
+    Key("down");
+    Key("down");
+    ASSERT_EQ(Focused(), "MenuSettingsButton");
+    Key("return");
+    RunFor(0.5);
+    EXPECT_EQ(page(), UIHandler::Settings);
+    EXPECT_EQ(Focused(), "SettingsBackButton") << "a new page's only button takes the focus";
+    Key("escape");
+    RunFor(0.5);
+    EXPECT_EQ(page(), UIHandler::MainMenu);
+}
+
+} // namespace
