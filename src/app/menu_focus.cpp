@@ -192,14 +192,39 @@ void MenuFocus::Update() {
     }
     if (!buttons.empty() && at != buttons.end()) {
         const bool shift = InputState::GetKey("left shift") || InputState::GetKey("right shift");
-        const bool next = InputState::GetKeyDown("down") || InputState::GetKeyDown("right") ||
-                          (InputState::GetKeyDown("tab") && !shift);
-        const bool previous = InputState::GetKeyDown("up") || InputState::GetKeyDown("left") ||
-                              (InputState::GetKeyDown("tab") && shift);
         const auto index = static_cast<long>(at - buttons.begin());
         const auto count = static_cast<long>(buttons.size());
-        if (next || previous) {
-            focused_ = buttons[static_cast<size_t>((index + (next ? 1 : count - 1)) % count)];
+        if (InputState::GetKeyDown("tab")) {
+            focused_ = buttons[static_cast<size_t>((index + (shift ? count - 1 : 1)) % count)];
+        }
+        // Arrows and the d-pad go to the nearest button that way, favouring the straight line.
+        const struct {
+            const char* key;
+            glm::vec2 way; // interface rects count y down the screen
+        } kArrows[] = {{"up", {0, -1}}, {"down", {0, 1}}, {"left", {-1, 0}}, {"right", {1, 0}}};
+        for (const auto& arrow : kArrows) {
+            if (!InputState::GetKeyDown(arrow.key)) {
+                continue;
+            }
+            const glm::vec2 from = engine::UiRectOf(focused_->gameObject()).Center();
+            engine::Button* best = nullptr;
+            float bestScore = 0.0f;
+            for (engine::Button* b : buttons) {
+                const glm::vec2 d = engine::UiRectOf(b->gameObject()).Center() - from;
+                const float along = glm::dot(d, arrow.way);
+                if (b == focused_.get() || along <= 1.0f) {
+                    continue;
+                }
+                const float across = std::abs(glm::dot(d, glm::vec2(arrow.way.y, arrow.way.x)));
+                const float score = along + 2.0f * across;
+                if (!best || score < bestScore) {
+                    best = b;
+                    bestScore = score;
+                }
+            }
+            if (best) {
+                focused_ = best;
+            }
         }
         if (InputState::GetKeyDown("return") || InputState::GetKeyDown("space") ||
             InputState::GetKeyDown("keypad enter")) {

@@ -151,8 +151,7 @@ void BuildGameUIScene(engine::Engine& e) {
     wiring.onBuilt["BG_UI"] = [pages](engine::GameObject& bg) {
         pages->bgUI = &bg;
     };
-    wiring.onBuilt["MainMenuPage"] = [pages,
-                                      base = wiring.onBuilt["MainMenuPage"]](engine::GameObject& page) {
+    wiring.onBuilt["MainMenuPage"] = [base = wiring.onBuilt["MainMenuPage"]](engine::GameObject& page) {
         base(page);
         page.AddComponent<MenuPageHandler>();
     };

@@ -1,5 +1,6 @@
 // Keys and game pad on the menu pages: the focus moves, Enter presses, Esc goes back.
 
+#include <set>
 #include <string>
 
 #include "app/menu_focus.h"
@@ -33,13 +34,27 @@ TEST_F(MenuFocusTest, ArrowsAndTabMoveTheFocusEnterPressesAndEscapeGoesBack) {
     EXPECT_EQ(Focused(), "MenuPlayButton") << "the focus starts on the primary action";
     Key("down");
     EXPECT_EQ(Focused(), "MenuSettingsButton");
-    Key("tab");
+    Key("down");
     EXPECT_EQ(Focused(), "MenuStoreButton");
     Key("up");
-    Key("up");
-    EXPECT_EQ(Focused(), "MenuPlayButton");
-    Key("up"); // round from the first to the last
-    EXPECT_EQ(Focused(), "MenuAchievementButton");
+    EXPECT_EQ(Focused(), "MenuSettingsButton");
+    Key("right");
+    const std::string right = Focused();
+    EXPECT_GT(engine::UiRectOf(*eng().Find(right)).x, engine::UiRectOf(*eng().Find("MenuSettingsButton")).x)
+        << right;
+    Key("left");
+    EXPECT_EQ(Focused(), "MenuSettingsButton");
+    // Tab visits every button once, top to bottom, and comes round again.
+    std::set<std::string> visited;
+    for (int i = 0; i < 9; ++i) {
+        visited.insert(Focused());
+        Key("tab");
+    }
+    EXPECT_EQ(visited.size(), 9u);
+    EXPECT_EQ(Focused(), "MenuSettingsButton");
+    while (Focused() != "MenuAchievementButton") {
+        Key("tab");
+    }
 
     // The ring sits around the focused button, outside it.
     engine::GameObject* ring = eng().Find("FocusRingCanvas");
@@ -54,9 +69,9 @@ TEST_F(MenuFocusTest, ArrowsAndTabMoveTheFocusEnterPressesAndEscapeGoesBack) {
             << "a bar inside the button would hide it";
     }
 
-    Key("down");
-    Key("down");
-    ASSERT_EQ(Focused(), "MenuSettingsButton");
+    while (Focused() != "MenuSettingsButton") {
+        Key("tab");
+    }
     Key("return");
     RunFor(0.5);
     EXPECT_EQ(page(), UIHandler::Settings);

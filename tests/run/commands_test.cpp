@@ -327,7 +327,13 @@ TEST_F(CommandsTest, EachStateHandlesOnlyItsCommandsOnEitherEntryPoint) {
         Step();
         if (eng().activeSceneName() != "Game_levels") {
             eng().LoadScene("Game_levels");
-            ASSERT_TRUE(RunUntil([] { return GlobalVariables::mGameState == eGAME_STATE::GamePlay; }, 10.0));
+            Step();
+            ASSERT_TRUE(RunUntil(
+                [] {
+                    return GamePlayManager::Instance() &&
+                           GlobalVariables::mGameState == eGAME_STATE::GamePlay;
+                },
+                10.0));
         }
     }
     ResetToDriving();
