@@ -6,6 +6,7 @@
 
 #include "app/autopilot/autopilot.h"
 #include "app/identity.h"
+#include "app/menu_focus.h"
 #include "app/player_controls.h"
 #include "app/stop_signal.h"
 #include "engine/ads/simulated_ad_network.h"
@@ -15,10 +16,17 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics_module.h"
 #include "engine/tween/tween_module.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_helpers.h"
 #include "engine/ui/ui_module.h"
 #include "frontend/game_sounds.h"
 #include "frontend/train_selection_handler.h"
+#include "frontend/ui_handler.h"
 #include "run/game_play_manager.h"
 #include "run/game_timer_handler.h"
 #include "scenes/scene_registry.h"
@@ -36,6 +44,13 @@ namespace {
 
 constexpr int kScriptFinger = 70;
 
+/// A finger's tap on the centre of `object`, as a player's would be.
+void TapCentre(engine::Input& input, const engine::GameObject& object) {
+    const glm::vec2 p = engine::UiRectOf(object).Center();
+    input.QueueTouch(kScriptFinger, engine::TouchPhase::Began, p);
+    input.QueueTouch(kScriptFinger, engine::TouchPhase::Ended, p);
+}
+
 /// Plays one scripted input through the same path a player's touches and keys take.
 bool RunInputAction(engine::Engine& e, const ScriptAction& a) {
     auto* input = e.GetModule<engine::Input>();
@@ -43,7 +58,15 @@ bool RunInputAction(engine::Engine& e, const ScriptAction& a) {
         return false;
     }
     if (a.verb == "click") {
-        return engine::ClickByName(e, a.args[0], kScriptFinger);
+        bool reachable = false;
+        engine::GameObject* target = ShownElement(e, a.args[0], reachable);
+        const auto* touch = input->FindTouch(kScriptFinger);
+        if (target && reachable && !(touch && touch->live())) {
+            TapCentre(*input, *target);
+            return true;
+        }
+        // Says why not (missing, covered, finger busy) through the helper's own checks.
+        return engine::ClickByName(e, target ? target->name : a.args[0], kScriptFinger);
     }
     if (a.verb == "down") {
         return engine::PressByName(e, a.args[0], kScriptFinger);
@@ -131,6 +154,9 @@ void Game::Start() {
     engine::GameObject* controls = engine_->CreateObject("PlayerControls");
     controls->AddComponent<PlayerControls>();
     engine_->DontDestroyOnLoad(controls);
+    engine::GameObject* focus = engine_->CreateObject("MenuFocus");
+    focus->AddComponent<MenuFocus>();
+    engine_->DontDestroyOnLoad(focus);
     if (options_.autopilot) {
         engine::GameObject* bot = engine_->CreateObject("Autopilot");
         auto* autopilot = bot->AddComponent<Autopilot>();
@@ -193,6 +219,9 @@ nlohmann::json Game::StateJson() const {
     const auto wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
     nlohmann::json j;
     j["scene"] = engine_->activeSceneName();
+    const UIHandler* pages = engine_->activeSceneName() == "GameUI" ? UIHandler::Instance() : nullptr;
+    j["page"] = pages ? nlohmann::json(pages->currentPage) : nlohmann::json(nullptr);
+    j["time_scale"] = engine::Time::timeScale();
     j["frames"] = frames();
     j["sim_seconds"] = simSeconds();
     j["wall_seconds"] = wall;
@@ -214,6 +243,7 @@ nlohmann::json Game::StateJson() const {
         } else {
             j["result"] = nullptr;
         }
+        j["level"] = GlobalVariables::iCurrentLevel;
         j["stars"] = gpm->unlockedStars;
         j["xp_target"] = {gpm->requiredXP1, gpm->requiredXP2, gpm->requiredXP3};
         j["coins_awarded"] = gpm->coinsColledted;
@@ -245,10 +275,42 @@ nlohmann::json Game::StateJson() const {
 
 void Game::RunScriptActions() {
     const double now = engine_->clock().unscaledTime;
-    while (nextAction_ < script_.actions.size() && script_.actions[nextAction_].seconds <= now + 1e-9) {
-        RunScriptAction(script_.actions[nextAction_]);
+    while (nextAction_ < script_.actions.size() && !quit_) {
+        const ScriptAction& action = script_.actions[nextAction_];
+        if (action.seconds > now - segmentStart_ + 1e-9) {
+            break;
+        }
+        if (action.verb == "await") {
+            if (!AwaitMet(action, now)) {
+                break;
+            }
+            segmentStart_ = now;
+            awaitSince_.reset();
+        } else {
+            RunScriptAction(action);
+        }
         ++nextAction_;
     }
+}
+
+bool Game::AwaitMet(const ScriptAction& action, double now) {
+    bool reachable = false;
+    engine::GameObject* shown = ShownElement(*engine_, action.args[0], reachable);
+    if (shown && reachable) {
+        return true;
+    }
+    if (!awaitSince_) {
+        awaitSince_ = now;
+    }
+    if (now - *awaitSince_ >= action.awaitTimeout - 1e-9) {
+        scriptError_ = "script line " + std::to_string(action.line) + ": 'await " + action.args[0] +
+                       "' timed out after " + nlohmann::json(action.awaitTimeout).dump() +
+                       " s: nothing of that name or command was shown (scene '" + engine_->activeSceneName() +
+                       "')";
+        engine::Log("game")->error("{}", scriptError_);
+        quit_ = true;
+    }
+    return false;
 }
 
 void Game::RunScriptAction(const ScriptAction& action) {

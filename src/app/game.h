@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
@@ -31,6 +32,8 @@ public:
     /// Runs until --frames/--seconds are used up, a script says quit, or `stop` returns true.
     void RunHeadless(const std::function<bool()>& stop = {});
     bool quitRequested() const { return quit_; }
+    /// Why the script stopped the run (an await that timed out), or empty.
+    const std::string& scriptError() const { return scriptError_; }
 
     engine::Engine& engine() { return *engine_; }
     const Options& options() const { return options_; }
@@ -45,10 +48,15 @@ public:
 private:
     void RunScriptActions();
     void RunScriptAction(const ScriptAction& action);
+    /// Whether the await at nextAction_ is met; ends the run once its time-out has passed.
+    bool AwaitMet(const ScriptAction& action, double now);
 
     Options options_;
     ScriptParseResult script_;
     size_t nextAction_ = 0;
+    double segmentStart_ = 0.0;        // when the last await was met
+    std::optional<double> awaitSince_; // when the pending await began to hold
+    std::string scriptError_;
     std::unique_ptr<engine::SettingsStore> store_;
     std::unique_ptr<engine::Engine> engine_;
     std::vector<std::function<void(nlohmann::json&)>> reportSources_;

@@ -82,6 +82,10 @@ int RunGame(int argc, char** argv) {
     if (options.report == "json") {
         std::cout << game.StateJson().dump() << std::endl;
     }
+    if (!game.scriptError().empty()) {
+        std::cerr << "steelrail: " << game.scriptError() << '\n';
+        status = 1;
+    }
     if (StopSignalled()) {
         // The run was cut short: the report and the saved progress are whole, but whoever started
         // the run should not mistake it for one that ran its course.

@@ -52,7 +52,7 @@ struct VerbRule {
 
 constexpr VerbRule kVerbs[] = {
     {"click", 1, 1}, {"down", 1, 1}, {"up", 1, 1},    {"slider", 2, 2}, {"key", 2, 2},
-    {"touch", 3, 4}, {"back", 0, 0}, {"state", 0, 0}, {"quit", 0, 0},
+    {"touch", 3, 4}, {"back", 0, 0}, {"state", 0, 0}, {"await", 1, 2},  {"quit", 0, 0},
 };
 
 std::string CheckArguments(ScriptAction& a) {
@@ -74,6 +74,12 @@ std::string CheckArguments(ScriptAction& a) {
     if (a.verb == "slider") {
         if (const std::string problem = FloatProblem(a.args[1], a.sliderValue); !problem.empty()) {
             return "slider value '" + a.args[1] + "' " + problem;
+        }
+    }
+    if (a.verb == "await" && a.args.size() == 2) {
+        const std::string& t = a.args[1];
+        if (!ParseDouble(t, a.awaitTimeout) || !std::isfinite(a.awaitTimeout) || a.awaitTimeout <= 0.0) {
+            return "await time-out '" + t + "' is not a number of seconds above 0";
         }
     }
     if (a.verb == "key" && a.args[1] != "down" && a.args[1] != "up" && a.args[1] != "tap") {
@@ -140,8 +146,18 @@ ScriptParseResult ParseScript(const std::string& text) {
         }
         result.actions.push_back(std::move(action));
     }
-    std::stable_sort(result.actions.begin(), result.actions.end(),
-                     [](const ScriptAction& a, const ScriptAction& b) { return a.seconds < b.seconds; });
+    // An await is a barrier: the times below it count from the moment it was met.
+    const auto byTime = [](const ScriptAction& a, const ScriptAction& b) {
+        return a.seconds < b.seconds;
+    };
+    auto from = result.actions.begin();
+    for (auto it = result.actions.begin(); it != result.actions.end(); ++it) {
+        if (it->verb == "await") {
+            std::stable_sort(from, it, byTime);
+            from = std::next(it);
+        }
+    }
+    std::stable_sort(from, result.actions.end(), byTime);
     return result;
 }
 

@@ -6,7 +6,10 @@
 #include "race/multiplayer_selection_page.h"
 #include "scenes/free_mode_scene.h"
 #include "scenes/game_levels_scene.h"
+#include "scenes/game_ui_scene.h"
+#include "scenes/loading_page_scene.h"
 #include "scenes/startup_scene.h"
+#include "scenes/title_scene.h"
 #include "scenes/train_selection_scene.h"
 #include "scenes/tutorial_scene.h"
 
@@ -24,8 +27,13 @@ struct SceneEntry {
     void (*build)(engine::Engine&);
 };
 
+// Build index 0 is where the platform starts and 1 is what it opens first; 8 is kept for the
+// race scene.
 constexpr SceneEntry kScenes[] = {
     {"Startup", 0, BuildStartupScene},
+    {"TitlePage", 1, BuildTitleScene},
+    {"GameUI", 2, BuildGameUIScene},
+    {"LoadingPage", 3, BuildLoadingPageScene},
     {"TrainSelectionPage", 4, BuildTrainSelectionScene},
     {"TutorialMode", 5, BuildTutorialScene},
     {"Game_levels", 6, BuildGameLevelsScene},

@@ -200,8 +200,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"--headless --max-fps -inf", "", 2, "'-inf' is not a number 0 or more"},
         CommandCase{
             "--headless --scene Nowhere", "", 2,
-            "there is no scene named 'Nowhere'; the scenes are Startup, TrainSelectionPage, TutorialMode, "
-            "Game_levels, FreeMode-Unlimited"},
+            "there is no scene named 'Nowhere'; the scenes are Startup, TitlePage, GameUI, LoadingPage, "
+            "TrainSelectionPage, TutorialMode, Game_levels, FreeMode-Unlimited"},
         CommandCase{"--headless --script {TMP}", "", 2, "is a directory, not a script file"},
         CommandCase{"--headless --content-dir {TMP}/missing", "", 2, "there is no directory"},
         CommandCase{"--headless --content-dir {FILE}", "", 2, "is not a directory"},

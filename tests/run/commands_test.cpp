@@ -323,6 +323,19 @@ TEST_F(CommandsTest, EachStateHandlesOnlyItsCommandsOnEitherEntryPoint) {
             RunFor(row.wait);
         }
         row.check();
+        // The ways home now lead to the menu scene (a load that happens at the end of the next
+        // frame): back to the level for the next row.
+        Step();
+        if (eng().activeSceneName() != "Game_levels") {
+            eng().LoadScene("Game_levels");
+            Step();
+            ASSERT_TRUE(RunUntil(
+                [] {
+                    return GamePlayManager::Instance() &&
+                           GlobalVariables::mGameState == eGAME_STATE::GamePlay;
+                },
+                10.0));
+        }
     }
     ResetToDriving();
 }

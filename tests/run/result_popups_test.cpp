@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "frontend/ui_handler.h"
 #include "run/game_scene_fixture.h"
 #include "run/points_lost.h"
 
@@ -47,7 +48,7 @@ class ResultPopupsTest : public GameSceneFixture {
 protected:
     void SetUp() override { StartScene(); }
 
-    /// Clicks `button` and waits for the level to start again (the menu is not in this build).
+    /// Clicks `button` and waits for the level to start again.
     void ExpectRestartAfterClicking(const std::string& button) {
         GamePlayManager* before = &gpm();
         ASSERT_TRUE(Click(button)) << button;
@@ -78,24 +79,39 @@ public: // the ways to a popup, listed by the button table below
     }
 };
 
-TEST_F(ResultPopupsTest, EveryWayOutOfAPopupRestartsTheLevelWhileThereIsNoMenu) {
+TEST_F(ResultPopupsTest, EveryWayOutOfAPopupRestartsTheLevelOrOpensItsMenuPage) {
+    constexpr int kRestart = -1;
     const struct {
         void (ResultPopupsTest::*open)();
         const char* button;
+        int menuPage; // the page of "GameUI" the button leads to, or kRestart
     } cases[] = {
-        {&ResultPopupsTest::FailByLeaving, "LF_Retry"},
-        {&ResultPopupsTest::FailByLeaving, "LF_Home"},
-        {&ResultPopupsTest::Win, "LC_Retry"},
-        {&ResultPopupsTest::Win, "LC_Home"},
-        {&ResultPopupsTest::Win, "LC_Next"},
-        {&ResultPopupsTest::Pause, "PauseRetry"},
-        {&ResultPopupsTest::Pause, "PauseHome"},
+        {&ResultPopupsTest::FailByLeaving, "LF_Retry", kRestart},
+        {&ResultPopupsTest::FailByLeaving, "LF_Home", 0},
+        {&ResultPopupsTest::Win, "LC_Retry", kRestart},
+        {&ResultPopupsTest::Win, "LC_Home", 0},
+        {&ResultPopupsTest::Win, "LC_Next", 5},
+        {&ResultPopupsTest::Pause, "PauseRetry", kRestart},
+        {&ResultPopupsTest::Pause, "PauseHome", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
+        if (eng().activeSceneName() != "Game_levels") {
+            eng().LoadScene("Game_levels");
+        }
         ASSERT_TRUE(RunUntil([] { return GlobalVariables::mGameState == eGAME_STATE::GamePlay; }, 10.0));
         (this->*c.open)();
-        ExpectRestartAfterClicking(c.button);
+        if (c.menuPage == kRestart) {
+            ExpectRestartAfterClicking(c.button);
+            continue;
+        }
+        // Now that the menu scene is part of the build, home and next lead there.
+        ASSERT_TRUE(Click(c.button));
+        ASSERT_TRUE(RunUntil([&] { return eng().activeSceneName() == "GameUI"; }, 1.0)) << "led nowhere";
+        Step();
+        EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+        ASSERT_NE(UIHandler::Instance(), nullptr);
+        EXPECT_EQ(UIHandler::Instance()->currentPage, c.menuPage);
     }
 }
 

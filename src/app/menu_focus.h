@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
+
+namespace engine {
+class Button;
+class Engine;
+class GameObject;
+} // namespace engine
+
+namespace app {
+
+/// The element a script or key means by `key`: an active object of that name, or a button that
+/// delivers that command, under switched-on canvases. Of several, the top-most one a tap at its
+/// centre reaches; a control nothing reaches, or one not interactable, is not shown to a player.
+/// Returns the best candidate; `reachable` says whether a tap at its centre would reach it.
+engine::GameObject* ShownElement(engine::Engine& e, const std::string& key, bool& reachable);
+
+/// Keys and game pad on the pages outside a level: arrows, Tab and the d-pad move a focus over
+/// the buttons a finger could tap (top to bottom, left to right, starting on the green primary
+/// action), Enter, Space and the pad's A tap the focused one, Esc and B press the page's back
+/// button. The focused button wears a 4-unit yellow outline. Asleep while a level runs, where
+/// the keys drive the train.
+class MenuFocus : public engine::Behaviour {
+public:
+    void Start() override;
+    void Update() override;
+
+    /// The focused button, if any.
+    engine::Button* focused() const { return focused_.get(); }
+
+private:
+    void PlaceRing(engine::GameObject* target);
+
+    engine::Ref<engine::Button> focused_;
+    engine::Ref<engine::GameObject> ring_;
+    engine::Ref<engine::GameObject> bars_[4];
+};
+
+} // namespace app

@@ -1,0 +1,68 @@
+#include "frontend/menu_page_handler.h"
+
+#include "ads/ad_manager.h"
+#include "engine/core/engine.h"
+#include "engine/core/instance_slot.h"
+#include "engine/core/log.h"
+#include "frontend/sound_controller.h"
+#include "frontend/ui_handler.h"
+#include "state/global_variables.h"
+#include "state/prefs.h"
+
+engine::Ref<MenuPageHandler> MenuPageHandler::_instance;
+
+engine::Routine RequestToLoadNextScene(float lTime, std::string levelName, std::string nextLevelLoad) {
+    GlobalVariables::sSceneToBeLoaded = std::move(nextLevelLoad);
+    co_await engine::Wait(lTime);
+    engine::Engine::current().LoadScene(levelName);
+}
+
+MenuPageHandler* MenuPageHandler::Instance() {
+    return engine::FindInstance(_instance);
+}
+
+void MenuPageHandler::Start() {
+    AdManager::RunActions(PageType::Menu, 1, 0);
+}
+
+namespace {
+engine::Routine ClickSequence(engine::Ref<MenuPageHandler> self, std::string click) {
+    if (SoundController* sound = SoundController::Instance()) {
+        sound->OnButtonClick();
+    }
+    const UIHandler* pages = UIHandler::Instance();
+    co_await engine::Wait(pages ? pages->navigationTime : 0.0f);
+    if (self) {
+        self->OnClickComplete(click);
+    }
+}
+
+void SwitchTo(int page) {
+    if (UIHandler* pages = UIHandler::Instance()) {
+        pages->RequestToEnableObject(page);
+    }
+}
+} // namespace
+
+void MenuPageHandler::OnClick(const std::string& _click) {
+    StartRoutine(ClickSequence(engine::Ref<MenuPageHandler>(this), _click));
+}
+
+void MenuPageHandler::OnClickComplete(const std::string& _click) {
+    if (_click == "BTN_PLAY") {
+        if (prefs::GetInt(kTutorialCompleteKey) != 0) {
+            SwitchTo(UIHandler::ModeSelection);
+            return;
+        }
+        // Written as the tutorial is entered, so leaving it early still counts it as done.
+        prefs::SetInt(kTutorialCompleteKey, 1);
+        StartRoutine(RequestToLoadNextScene(0.0f, "LoadingPage", "TutorialMode"));
+    } else if (_click == "BTN_SETTING") {
+        SwitchTo(UIHandler::Settings);
+    } else if (_click == "BTN_STORE") {
+        SwitchTo(UIHandler::Store);
+    } else if (_click == "BTN_GIFT") {
+        SwitchTo(UIHandler::Gift);
+    }
+    // Rate, more games, sign-in, leaderboard and achievements act through their own handlers.
+}

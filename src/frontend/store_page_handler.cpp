@@ -1,0 +1,68 @@
+#include "frontend/store_page_handler.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/instance_slot.h"
+#include "engine/core/routine.h"
+#include "engine/ui/text.h"
+#include "frontend/sound_controller.h"
+#include "frontend/ui_handler.h"
+#include "state/prefs.h"
+
+engine::Ref<StorePageHandler> StorePageHandler::_instance;
+int StorePageHandler::Random = 0;
+
+StorePageHandler* StorePageHandler::Instance() {
+    return engine::FindInstance(_instance);
+}
+
+void StorePageHandler::Start() {
+    ShowCoins();
+    if (Random >= static_cast<int>(AllAnims.size())) {
+        Random = 0;
+    }
+    for (size_t i = 0; i < AllAnims.size(); ++i) {
+        if (AllAnims[i]) {
+            AllAnims[i]->SetActive(static_cast<int>(i) == Random);
+        }
+    }
+    ++Random;
+}
+
+void StorePageHandler::OnEnable() {
+    ShowCoins();
+}
+
+void StorePageHandler::ShowCoins() {
+    if (_totalCoins) {
+        _totalCoins->text = std::to_string(prefs::GetInt(keys::totalCoins));
+    }
+}
+
+namespace {
+engine::Routine StoreClickSequence(engine::Ref<StorePageHandler> self, std::string click) {
+    if (SoundController* sound = SoundController::Instance()) {
+        sound->OnButtonClick();
+    }
+    const UIHandler* pages = UIHandler::Instance();
+    co_await engine::Wait(pages ? pages->navigationTime : 0.0f);
+    if (self) {
+        self->OnClickComplete(click);
+    }
+}
+} // namespace
+
+void StorePageHandler::OnClick(const std::string& _click) {
+    StartRoutine(StoreClickSequence(engine::Ref<StorePageHandler>(this), _click));
+}
+
+void StorePageHandler::OnClickComplete(const std::string& _click) {
+    UIHandler* pages = UIHandler::Instance();
+    if (!pages) {
+        return;
+    }
+    if (_click == "BTN_HOME") {
+        pages->RequestToEnableObject(UIHandler::MainMenu);
+    } else if (_click == "BTN_BACK") {
+        pages->RequestToEnableObject(pages->previousPage);
+    }
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+// The front end as a player meets it: app::Game headless on a fresh data directory, started on
+// a named scene, driven by taps on its buttons.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "ads/ad_manager.h"
+#include "app/game.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/ui_helpers.h"
+#include "frontend/store_page_handler.h"
+#include "frontend/ui_handler.h"
+#include "state/game_manager.h"
+#include "state/global_variables.h"
+#include "state/prefs.h"
+#include "support/fixture.h"
+
+namespace testing_support {
+
+class FrontEndFixture : public ::testing::Test {
+protected:
+    /// Starts a fresh process on `scene`; `before` runs once the saved progress is open.
+    void Start(const std::string& scene, const std::function<void()>& before = {}) {
+        GlobalVariables::ResetForNewProcess();
+        GameManager::ResetStatics();
+        AdManager::ClearToasts();
+        if (!nextVisitOfSameProcess) {
+            StorePageHandler::Random = 0;
+        }
+        app::Options options;
+        options.headless = true;
+        options.dataDir = dataDir.path().string();
+        options.scene = scene;
+        game = std::make_unique<app::Game>(options);
+        if (before) {
+            before();
+        }
+        game->Start();
+        game->Step();
+    }
+    void TearDown() override { game.reset(); }
+
+    void RunFor(double seconds) {
+        const double end = game->simSeconds() + seconds - 1e-6;
+        while (game->simSeconds() < end) {
+            game->Step();
+        }
+    }
+    bool RunUntil(const std::function<bool()>& done, double seconds) {
+        const double end = game->simSeconds() + seconds;
+        while (game->simSeconds() < end) {
+            if (done()) {
+                return true;
+            }
+            game->Step();
+        }
+        return done();
+    }
+    bool RunUntilScene(const std::string& name, double seconds = 10.0) {
+        return RunUntil([&] { return scene() == name; }, seconds);
+    }
+
+    engine::Engine& eng() { return game->engine(); }
+    std::string scene() { return eng().activeSceneName(); }
+    int page() {
+        UIHandler* pages = UIHandler::Instance();
+        return pages ? pages->currentPage : -1;
+    }
+    /// Taps the named button and lets the page's navigation wait pass.
+    bool Tap(const std::string& name) {
+        if (!engine::ClickByName(eng(), name)) {
+            return false;
+        }
+        RunFor(0.5);
+        return true;
+    }
+    bool Shown(const std::string& name) {
+        engine::GameObject* o = eng().Find(name);
+        return o && o->activeInHierarchy();
+    }
+
+    /// Keeps the store's turn of decorations, as a process that visits the menu again does.
+    bool nextVisitOfSameProcess = false;
+    TempDir dataDir;
+    std::unique_ptr<app::Game> game;
+};
+
+} // namespace testing_support

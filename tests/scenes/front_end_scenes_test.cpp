@@ -1,0 +1,48 @@
+// The front-end scenes as built from their layouts: every button is wired and fits a finger.
+
+#include <algorithm>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/game.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "state/game_manager.h"
+#include "state/global_variables.h"
+#include "support/fixture.h"
+
+namespace {
+
+TEST(FrontEndScenesTest, EveryButtonIsWiredAndBigEnoughToTapAndNoTextOverflows) {
+    for (const char* scene : {"Startup", "TitlePage", "GameUI", "LoadingPage", "TrainSelectionPage"}) {
+        SCOPED_TRACE(scene);
+        GlobalVariables::ResetForNewProcess();
+        GameManager::ResetStatics();
+        testing_support::TempDir dir;
+        app::Options options;
+        options.headless = true;
+        options.dataDir = dir.path().string();
+        options.scene = scene;
+        app::Game game(options);
+        game.Start();
+        game.Step();
+        EXPECT_EQ(game.engine().Find("LayoutError"), nullptr) << "its layout file did not load";
+        for (engine::Button* b : game.engine().FindObjectsOfType<engine::Button>(true)) {
+            const std::string& name = b->gameObject().name;
+            EXPECT_FALSE(b->onClick.empty()) << name << " sends its command nowhere";
+            const engine::Rect r = engine::UiRectOf(b->gameObject());
+            EXPECT_GE(std::min(r.width, r.height), 56.0f) << name << " is too small for a finger";
+        }
+        for (engine::Text* t : game.engine().FindObjectsOfType<engine::Text>(true)) {
+            const engine::Rect r = engine::UiRectOf(t->gameObject());
+            EXPECT_LE(t->fontSize, r.height + 0.5f) << t->gameObject().name << " is taller than its box";
+            // DejaVu Sans capitals run about 0.68 of the size wide: a rough but safe bound.
+            EXPECT_LE(static_cast<float>(t->text.size()) * t->fontSize * 0.68f, r.width + 1.0f)
+                << t->gameObject().name << " '" << t->text << "' overflows its box";
+        }
+    }
+}
+
+} // namespace
