@@ -15,6 +15,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_module.h"
+#include "frontend/train_selection_handler.h"
 #include "run/game_play_manager.h"
 
 namespace app {
@@ -178,7 +179,8 @@ void MenuFocus::PlaceRing(engine::GameObject* target) {
 
 void MenuFocus::Update() {
     engine::Engine& e = gameObject().engine();
-    if (GamePlayManager::Instance()) {
+    // A level has its own controls, and the train page moves its own focus ring.
+    if (GamePlayManager::Instance() || TrainSelectionHandler::Instance()) {
         focused_ = nullptr;
         PlaceRing(nullptr);
         return;

@@ -37,9 +37,12 @@ TEST_F(SceneFlowTest, FirstPlayEntersTheTutorialThroughTheLoadingSceneAndLaterPl
     EXPECT_EQ(GlobalVariables::sSceneToBeLoaded, "TutorialMode");
     EXPECT_EQ(prefs::GetInt(kTutorialCompleteKey), 1) << "written as the tutorial is entered";
 
-    // This build has no tutorial scene: the loading scene gives up and returns to the menu.
-    ASSERT_TRUE(RunUntilScene("GameUI", 8.0));
-    EXPECT_EQ(page(), UIHandler::MainMenu);
+    ASSERT_TRUE(RunUntilScene("TutorialMode", 8.0));
+
+    // The next visit to the menu finds the tutorial done.
+    game.reset();
+    Start("GameUI");
+    ASSERT_EQ(page(), UIHandler::MainMenu);
     for (int press = 0; press < 2; ++press) {
         ASSERT_TRUE(Tap("MenuPlayButton"));
         EXPECT_EQ(scene(), "GameUI");
@@ -69,7 +72,7 @@ TEST_F(SceneFlowTest, BackingOutOfTheTrainPageReturnsToThePageTheModeCameFrom) {
         }
         ASSERT_TRUE(RunUntilScene("TrainSelectionPage", 2.0));
         EXPECT_EQ(GlobalVariables::mCurrentScene, eCURRENT_SCENE::TrainSelection);
-        ASSERT_TRUE(Tap("TrainBackButton"));
+        ASSERT_TRUE(Tap("BTN_BACK"));
         ASSERT_TRUE(RunUntilScene("GameUI", 1.0));
         game->Step();
         EXPECT_EQ(page(), c.page);
@@ -84,7 +87,7 @@ TEST_F(SceneFlowTest, TheTrainPageCoinButtonOpensTheStore) {
     StartOnModePage();
     ASSERT_TRUE(Tap("ModeEndlessButton"));
     ASSERT_TRUE(RunUntilScene("TrainSelectionPage", 2.0));
-    ASSERT_TRUE(Tap("TrainCoinsPlusButton"));
+    ASSERT_TRUE(Tap("TEX_COINS_PLUS"));
     ASSERT_TRUE(RunUntilScene("GameUI", 1.0));
     game->Step();
     EXPECT_EQ(page(), UIHandler::Store);
@@ -102,7 +105,7 @@ TEST_F(SceneFlowTest, TheModeChosenLastIsWhatTheTrainPagePlays) {
     EXPECT_EQ(GlobalVariables::loadScene, "Game_levels");
     EXPECT_FALSE(GlobalVariables::isMultiPlayerMode);
     EXPECT_TRUE(levelManager::LevelMode);
-    ASSERT_TRUE(Tap("TrainPlayButton"));
+    ASSERT_TRUE(Tap("BTN_PLAY"));
     ASSERT_TRUE(RunUntilScene("LoadingPage", 1.0));
     EXPECT_EQ(GlobalVariables::sSceneToBeLoaded, "Game_levels");
     EXPECT_TRUE(prefs::HasKey("SelectedTrain"));

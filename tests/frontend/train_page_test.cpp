@@ -245,6 +245,9 @@ TEST_F(TrainPageTest, KeysReachEveryButton) {
     Key("return");
     EXPECT_EQ(GlobalVariables::iMenuEnableIndex, 2);
 
+    // The coins button has left for the menu's store: a fresh page for the back key.
+    game.reset();
+    OpenPage();
     GlobalVariables::iMenuEnableIndex = 0;
     input().QueueBack();
     RunFor(0.5);

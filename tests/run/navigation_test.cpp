@@ -70,7 +70,6 @@ TEST_F(NavigationTest, BackWhileDrivingAsksToLeaveAndFreezesHalfASecondLater) {
 }
 
 TEST_F(NavigationTest, EveryWayOutResetsTimeAndNamesTheMenuPage) {
-    StartLevel(2);
     struct Way {
         const char* what;
         bool race;
@@ -85,8 +84,9 @@ TEST_F(NavigationTest, EveryWayOutResetsTimeAndNamesTheMenuPage) {
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.what);
-        ASSERT_TRUE(RunUntil([] { return GlobalVariables::mGameState == eGAME_STATE::GamePlay; }, 10.0));
-        GlobalVariables::iMenuEnableIndex = 9;
+        // Each way leaves the level for the menu, so each starts a level of its own.
+        game.reset();
+        StartLevel(2);
         GlobalVariables::isMultiPlayerMode = way.race;
         engine::Time::setTimeScale(0.0f); // as on a frozen popup
         (gpm().*way.leave)();
