@@ -18,6 +18,7 @@
 #include "frontend/menu_page_camera.h"
 #include "frontend/menu_page_handler.h"
 #include "frontend/menu_train_movement.h"
+#include "frontend/setting_page_handler.h"
 #include "frontend/sound_controller.h"
 #include "frontend/store_page_handler.h"
 #include "frontend/ui_handler.h"
@@ -162,6 +163,14 @@ void BuildGameUIScene(engine::Engine& e) {
     };
     UiBuilder ui(e);
     BuildUiLayout(ui, ReadContentUiLayout("menu.json"), wiring);
+    if (engine::GameObject* settingsRoot = e.Find("SettingsPage")) {
+        SettingPageHandler* settings = BuildSettingsPage(ui, settingsRoot);
+        settings->requestPage = [](int page) {
+            if (UIHandler* switcher = UIHandler::Instance()) {
+                switcher->RequestToEnableObject(page);
+            }
+        };
+    }
     if (store) {
         if (engine::GameObject* coins = e.Find("StoreCoins")) {
             store->_totalCoins = coins->GetComponent<engine::Text>();

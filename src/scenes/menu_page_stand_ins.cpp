@@ -97,7 +97,9 @@ void BackToMainMenu(const std::string& click) {
 
 std::map<std::string, std::function<void(const std::string&)>> MenuPageStandIns() {
     return {
-        {"settings", BackToMainMenu}, {"mode", ModeSelection},  {"race", RaceSelection},
-        {"level", LevelSelection},    {"gift", BackToMainMenu},
+        {"mode", ModeSelection},
+        {"race", RaceSelection},
+        {"level", LevelSelection},
+        {"gift", BackToMainMenu},
     };
 }

@@ -75,7 +75,7 @@ TEST_F(MenuFocusTest, ArrowsAndTabMoveTheFocusEnterPressesAndEscapeGoesBack) {
     Key("return");
     RunFor(0.5);
     EXPECT_EQ(page(), UIHandler::Settings);
-    EXPECT_EQ(Focused(), "SettingsBackButton") << "a new page's only button takes the focus";
+    EXPECT_EQ(Focused(), "TEX_COINS_PLUS") << "a new page's first green button takes the focus";
     Key("escape");
     RunFor(0.5);
     EXPECT_EQ(page(), UIHandler::MainMenu);
