@@ -7,6 +7,7 @@
 #include "scenes/free_mode_scene.h"
 #include "scenes/game_levels_scene.h"
 #include "scenes/startup_scene.h"
+#include "scenes/theme_preview_scene.h"
 #include "scenes/train_selection_scene.h"
 #include "scenes/tutorial_scene.h"
 
@@ -30,6 +31,7 @@ constexpr SceneEntry kScenes[] = {
     {"TutorialMode", 5, BuildTutorialScene},
     {"Game_levels", 6, BuildGameLevelsScene},
     {"FreeMode-Unlimited", 7, BuildFreeModeScene},
+    {"ThemePreview", 90, BuildThemePreviewScene},
 };
 
 } // namespace
