@@ -227,6 +227,10 @@ void ThemesPathHandler::RequestToSetTheme(int tIndex) {
     if (chosen.finalPosition && setFinalPosition) {
         setFinalPosition(*chosen.finalPosition);
     }
+    // The branch choice must throw the switches of the track now on show, not the last one's.
+    if (ThemesManager* themes = ThemesManager::Instance(); themes && !themes->themeSwitches.empty()) {
+        themes->UseSwitchesOfTheme(tIndex);
+    }
     if (requestToStartRace) {
         requestToStartRace();
     }

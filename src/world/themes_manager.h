@@ -90,8 +90,9 @@ public:
     /// The race manager's RequestToStartRace.
     std::function<void()> requestToStartRace;
 
-    /// Records the landscape in use, shows only it, sets its sky and finish point, then starts the
-    /// race. An index without a landscape logs and changes nothing. A forced theme wins.
+    /// Records the landscape in use, shows only it, sets its sky and finish point, hands the race
+    /// its switch lists (when ThemesManager keeps lists per landscape), then starts the race. An index
+    /// without a landscape logs and changes nothing. A forced theme wins.
     void RequestToSetTheme(int tIndex);
 
 private:

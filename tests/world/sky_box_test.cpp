@@ -19,7 +19,8 @@ protected:
         patterns->PatternsGeneration = ePATTERN_GENERATION::Queue;
         patterns->skyboxes = {"day", "evening", "day"};
         for (int i = 0; i < 3; ++i) {
-            engine::GameObject* root = engine->CreateObject("Section" + std::to_string(i), &patterns->transform());
+            engine::GameObject* root =
+                engine->CreateObject("Section" + std::to_string(i), &patterns->transform());
             auto* section = root->AddComponent<PatternScript>();
             engine::GameObject* head = engine->CreateObject("Head", &root->transform());
             head->transform().localPosition = {0.0f, 0.0f, 100.0f};
@@ -30,7 +31,8 @@ protected:
         patterns->Pattern(0)->routeStart = 0.0;
         engine::GameObject* train = engine->CreateObject("Player-0");
         train->tag = "TrainDriver";
-        trainCollider = engine->CreateObject("Engine", &train->transform())->AddComponent<engine::BoxCollider>();
+        trainCollider =
+            engine->CreateObject("Engine", &train->transform())->AddComponent<engine::BoxCollider>();
         engine::GameObject* bird = engine->CreateObject("Bird");
         strayCollider = bird->AddComponent<engine::BoxCollider>();
     }

@@ -14,6 +14,7 @@
 #include "support/fixture.h"
 #include "world/level_manager.h"
 #include "world/light_map_script.h"
+#include "world/models/scenery.h"
 #include "world/themes_manager.h"
 #include "world/track_change_handler.h"
 #include "world/world_visuals.h"
@@ -83,6 +84,41 @@ TEST(ThemeRecordsTest, BrokenRecordsAreRefusedNamingTheField) {
     }
 }
 
+bool SameMesh(const engine::MeshData& a, const engine::MeshData& b) {
+    if (a.vertices.size() != b.vertices.size() || a.indices != b.indices) {
+        return false;
+    }
+    for (size_t i = 0; i < a.vertices.size(); ++i) {
+        if (a.vertices[i].position != b.vertices[i].position || a.vertices[i].color != b.vertices[i].color) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST(LandscapePiecesTest, ForcedTreesKeepTheirSeedsShapeAndTheLinesideTreesAreUnchanged) {
+    int pines = 0;
+    for (std::uint32_t seed = 0; seed < 12; ++seed) {
+        const engine::MeshData pine = models::Pine(seed);
+        const engine::MeshData broadleaf = models::Broadleaf(seed);
+        EXPECT_FALSE(SameMesh(pine, broadleaf)) << seed;
+        // The campaign's trees are the same meshes as before: each is one of its seed's two kinds.
+        const engine::MeshData tree = models::Tree(seed);
+        const bool isPine = SameMesh(tree, pine);
+        EXPECT_TRUE(isPine || SameMesh(tree, broadleaf)) << seed;
+        pines += isPine ? 1 : 0;
+        for (const engine::MeshData& piece : {models::Rock(seed), models::Cactus(seed)}) {
+            float top = -1e9f;
+            for (const auto& v : piece.vertices) {
+                top = std::max(top, v.position.y);
+            }
+            EXPECT_GT(top, 0.5f) << "stands above the ground, seed " << seed;
+        }
+    }
+    EXPECT_GT(pines, 0);
+    EXPECT_LT(pines, 12);
+}
+
 class ThemesSceneTest : public testing_support::EngineFixture {
 protected:
     ThemesSceneTest() : renderer(STEELRAIL_TEST_FONT) {
@@ -104,7 +140,14 @@ TEST_F(ThemesSceneTest, SettingAThemeShowsOnlyItsLandscapeWithItsSkyAndFinishThe
         calls.push_back("finish");
         finish = &at;
     };
-    handler.requestToStartRace = [&] { calls.push_back("start"); };
+    handler.requestToStartRace = [&] {
+        calls.push_back("start");
+    };
+    auto* switches = engine->CreateObject("ThemesManager")->AddComponent<ThemesManager>();
+    for (size_t i = 0; i < handler._themesInfo.size(); ++i) {
+        engine::GameObject* entry = engine->CreateObject("Entry" + std::to_string(i));
+        switches->themeSwitches.push_back({{TrackInfo{nullptr, entry}}, {}});
+    }
     Run(1);
     EXPECT_EQ(ThemesPathHandler::Instance(), &handler);
 
@@ -122,6 +165,10 @@ TEST_F(ThemesSceneTest, SettingAThemeShowsOnlyItsLandscapeWithItsSkyAndFinishThe
     const float along = 1200.0f + glm::length(finish->transform().position() - kRaceLine[1]);
     EXPECT_NEAR(along, look.finish, 0.5f);
     EXPECT_EQ(calls, (std::vector<std::string>{"finish", "start"}));
+    ASSERT_EQ(switches->trackChangePlayer1.size(), 1u);
+    EXPECT_EQ(switches->trackChangePlayer1[0].startCollider.get(),
+              switches->themeSwitches[3].player1[0].startCollider.get())
+        << "the race throws the switches of the landscape on show";
 
     handler.RequestToSetTheme(7);
     EXPECT_EQ(gm->themesIndex, 3) << "an unknown landscape changes nothing";
@@ -151,7 +198,8 @@ TEST_F(ThemesSceneTest, AMenuBackdropShowsWithItsWeatherAndSky) {
         infos.push_back(WorldVisuals::MenuBackdrop(*engine, nullptr, i));
         ASSERT_TRUE(infos.back().environmentObject);
         EXPECT_FALSE(infos.back().environmentObject->activeSelf()) << "built hidden";
-        EXPECT_EQ(static_cast<bool>(infos.back().particleEffect), backdrops[static_cast<size_t>(i)].effect != "none");
+        EXPECT_EQ(static_cast<bool>(infos.back().particleEffect),
+                  backdrops[static_cast<size_t>(i)].effect != "none");
     }
     EXPECT_FALSE(WorldVisuals::MenuBackdrop(*engine, nullptr, 99).environmentObject);
     const size_t snowy = 1;
