@@ -35,6 +35,7 @@
 #include "state/global_variables.h"
 #include "state/prefs.h"
 #include "world/camera_smooth_follow.h"
+#include "world/themes_manager.h"
 #include "world/train_movement_script.h"
 #include <cmath>
 
@@ -141,6 +142,9 @@ void Game::Start() {
     }
     if (options_.train) {
         GlobalVariables::i_CurrentTrainSelected = *options_.train;
+    }
+    if (options_.theme) {
+        ThemesPathHandler::forcedTheme = *options_.theme;
     }
     if (options_.seed) {
         GameRandom::sceneSeed = *options_.seed;

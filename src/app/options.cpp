@@ -102,6 +102,8 @@ ParsedOptions ParseOptions(int argc, char** argv) {
         ->check(CLI::Range(1, 10));
     cli.add_option("--train", o.train, "Train to drive (0-6), as the train page would store it")
         ->check(CLI::Range(0, 6));
+    cli.add_option("--theme", o.theme, "Race landscape (0-4) every race is run in, and ThemePreview shows")
+        ->check(CLI::Range(0, 4));
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of the frame at --at-seconds");
     cli.add_option("--at-seconds", o.atSeconds, "When to take the screenshot")->check(NumberIn(0.0));
     cli.add_option("--max-fps", o.maxFps, "Frame cap of a drawing run (0: as fast as possible)")

@@ -21,6 +21,7 @@ struct Options {
     bool autopilot = false;
     std::optional<int> level;
     std::optional<int> train;
+    std::optional<int> theme;
     std::string screenshot;
     double atSeconds = 0.0;
     double maxFps = 60.0;

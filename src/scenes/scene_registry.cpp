@@ -9,6 +9,7 @@
 #include "scenes/game_ui_scene.h"
 #include "scenes/loading_page_scene.h"
 #include "scenes/startup_scene.h"
+#include "scenes/theme_preview_scene.h"
 #include "scenes/title_scene.h"
 #include "scenes/train_selection_scene.h"
 #include "scenes/tutorial_scene.h"
@@ -38,6 +39,7 @@ constexpr SceneEntry kScenes[] = {
     {"TutorialMode", 5, BuildTutorialScene},
     {"Game_levels", 6, BuildGameLevelsScene},
     {"FreeMode-Unlimited", 7, BuildFreeModeScene},
+    {"ThemePreview", 90, BuildThemePreviewScene},
 };
 
 } // namespace

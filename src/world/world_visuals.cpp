@@ -8,6 +8,7 @@
 #include "engine/physics/rail_piece.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/meshes/primitives.h"
+#include "world/light_map_script.h"
 #include "world/models/digits.h"
 #include "world/models/lineside.h"
 #include "world/models/people_and_vehicles.h"
@@ -16,6 +17,7 @@
 #include "world/models/track.h"
 #include "world/models/trains.h"
 #include "world/track_changer_indicator.h"
+#include "world/weather_effect.h"
 
 namespace WorldVisuals {
 
@@ -151,7 +153,7 @@ namespace {
 /// Fields and meadows under a section: a grid aligned to the world, its colours picked by each
 /// corner's world position, so where two sections' grounds overlap they are the same surface and
 /// show no seams or flicker.
-engine::MeshData Ground(const std::vector<glm::vec3>& line) {
+engine::MeshData Ground(const std::vector<glm::vec3>& line, const std::vector<glm::vec4>& palette) {
     constexpr float kTile = 90.0f;
     constexpr float kMargin = 1300.0f; // past the fog's end, so the edge is never seen
     glm::vec3 lo(1e9f);
@@ -165,9 +167,6 @@ engine::MeshData Ground(const std::vector<glm::vec3>& line) {
     const int x1 = static_cast<int>(std::ceil((hi.x + kMargin) / kTile));
     const int z0 = static_cast<int>(std::floor((lo.z - kMargin) / kTile));
     const int z1 = static_cast<int>(std::ceil((hi.z + kMargin) / kTile));
-    static const glm::vec4 kGreens[] = {{0.36f, 0.55f, 0.24f, 1.0f}, {0.42f, 0.6f, 0.27f, 1.0f},
-                                        {0.32f, 0.5f, 0.22f, 1.0f},  {0.5f, 0.6f, 0.3f, 1.0f},
-                                        {0.39f, 0.57f, 0.25f, 1.0f}, {0.58f, 0.6f, 0.34f, 1.0f}};
     engine::MeshData mesh;
     const int columns = x1 - x0 + 1;
     for (int z = z0; z <= z1; ++z) {
@@ -177,7 +176,7 @@ engine::MeshData Ground(const std::vector<glm::vec3>& line) {
             engine::Vertex v;
             v.position = {static_cast<float>(x) * kTile, y, static_cast<float>(z) * kTile};
             v.normal = {0.0f, 1.0f, 0.0f};
-            v.color = kGreens[(h ^ (h >> 13)) % 6];
+            v.color = palette[(h ^ (h >> 13)) % palette.size()];
             mesh.vertices.push_back(v);
         }
     }
@@ -194,6 +193,13 @@ engine::MeshData Ground(const std::vector<glm::vec3>& line) {
         }
     }
     return mesh;
+}
+
+const std::vector<glm::vec4>& Greens() {
+    static const std::vector<glm::vec4> kGreens = {{0.36f, 0.55f, 0.24f, 1.0f}, {0.42f, 0.6f, 0.27f, 1.0f},
+                                                   {0.32f, 0.5f, 0.22f, 1.0f},  {0.5f, 0.6f, 0.3f, 1.0f},
+                                                   {0.39f, 0.57f, 0.25f, 1.0f}, {0.58f, 0.6f, 0.34f, 1.0f}};
+    return kGreens;
 }
 
 } // namespace
@@ -217,7 +223,7 @@ void Scenery(engine::Engine& engine, engine::Transform& sectionRoot,
     group->transform().SetPosition(glm::vec3(0.0f));
     group->transform().SetRotation(glm::quat(1, 0, 0, 0));
     engine::GameObject* ground = engine.CreateObject("Ground", &group->transform());
-    Attach(*ground, Share(Ground(line)), glm::vec4(1.0f), engine::kNoCullDistance);
+    Attach(*ground, Share(Ground(line, Greens())), glm::vec4(1.0f), engine::kNoCullDistance);
     int n = 0;
     for (const auto& item : items) {
         engine::GameObject* o = engine.CreateObject("Scenery-" + std::to_string(n++), &group->transform());
@@ -251,6 +257,148 @@ void Scenery(engine::Engine& engine, engine::Transform& sectionRoot,
         }
         (void)rotation;
     }
+}
+
+namespace {
+
+/// A tree of the landscape's kind.
+MeshPtr LandscapeTree(const std::string& kind, std::uint32_t variant) {
+    const std::string v = std::to_string(variant);
+    if (kind == "pine") {
+        return Cached("pine" + v, [variant] { return models::Pine(variant); });
+    }
+    if (kind == "broadleaf") {
+        return Cached("broadleaf" + v, [variant] { return models::Broadleaf(variant); });
+    }
+    if (kind == "cactus") {
+        return Cached("cactus" + v, [variant] { return models::Cactus(variant); });
+    }
+    return Cached("tree" + v, [variant] { return models::Tree(variant); });
+}
+
+void PlaceItem(engine::GameObject& o, const glm::mat4& m, float extraScale) {
+    const glm::vec3 scale(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])),
+                          glm::length(glm::vec3(m[2])));
+    o.transform().SetPosition(glm::vec3(m[3]));
+    o.transform().SetRotation(
+        glm::normalize(glm::quat_cast(glm::mat3(m) * glm::mat3(glm::scale(glm::mat4(1.0f), 1.0f / scale)))));
+    o.transform().localScale = scale * extraScale;
+}
+
+/// The point `distance` metres along a polyline, or its end when it is shorter.
+glm::vec3 AlongLine(const std::vector<glm::vec3>& line, float distance) {
+    for (size_t i = 1; i < line.size(); ++i) {
+        const float step = glm::length(line[i] - line[i - 1]);
+        if (distance <= step && step > 0.0f) {
+            return glm::mix(line[i - 1], line[i], distance / step);
+        }
+        distance -= step;
+    }
+    return line.empty() ? glm::vec3(0.0f) : line.back();
+}
+
+} // namespace
+
+ThemesInfo RaceLandscape(engine::Engine& engine, engine::Transform* parent, const LandscapeLook& look,
+                         const std::vector<glm::vec3>& centreline, int seed) {
+    ThemesInfo info;
+    engine::GameObject* root = engine.CreateObject("Landscape-" + look.name, parent);
+    // Hidden before anything is added, so the baked light waits for the landscape to be shown.
+    root->SetActive(false);
+    info.theme = root;
+    info.skyBox = look.name;
+    engine::GameObject* ground = engine.CreateObject("Ground", &root->transform());
+    const std::vector<glm::vec4>& palette = look.ground.empty() ? Greens() : look.ground;
+    Attach(*ground, Share(Ground(centreline, palette)), glm::vec4(1.0f), engine::kNoCullDistance);
+
+    models::ScatterOptions options;
+    options.clearance = 14.0f; // two tracks side by side, each with room for its train
+    const auto items = models::ScatterScenery(centreline, static_cast<std::uint32_t>(seed * 4099 + 5),
+                                              look.density, options);
+    const bool hills = look.trees == "mixed" || look.trees == "broadleaf";
+    int n = 0;
+    for (const auto& item : items) {
+        engine::GameObject* o = engine.CreateObject("Scenery-" + std::to_string(n++), &root->transform());
+        const std::uint32_t variant = item.seed % 6;
+        const bool rock = static_cast<float>(item.seed % 100) < look.rocks * 100.0f;
+        switch (item.kind) {
+        case models::SceneryKind::Tree:
+            PlaceItem(*o, item.transform, 1.0f);
+            if (rock) {
+                Attach(*o,
+                       Cached("rock" + std::to_string(variant), [variant] { return models::Rock(variant); }),
+                       glm::vec4(1.0f), 700.0f);
+            } else {
+                Attach(*o, LandscapeTree(look.trees, variant), glm::vec4(1.0f), 600.0f);
+            }
+            break;
+        case models::SceneryKind::Building: // no houses out here: a rock outcrop stands in their place
+            PlaceItem(*o, item.transform, 2.0f);
+            Attach(*o, Cached("rock" + std::to_string(variant), [variant] { return models::Rock(variant); }),
+                   glm::vec4(1.0f), 900.0f);
+            break;
+        case models::SceneryKind::Hill:
+            if (hills) {
+                PlaceItem(*o, item.transform, 1.0f);
+                Attach(*o,
+                       Cached("hill" + std::to_string(variant), [variant] { return models::Hill(variant); }),
+                       glm::vec4(1.0f), 1500.0f);
+            } else {
+                PlaceItem(*o, item.transform, 4.0f);
+                Attach(*o,
+                       Cached("rock" + std::to_string(variant), [variant] { return models::Rock(variant); }),
+                       glm::vec4(1.0f), 1500.0f);
+            }
+            break;
+        }
+        o->AddComponent<Tiling>()->LightMapIndexNumber = 0;
+    }
+
+    engine::GameObject* finish = engine.CreateObject("FinalPosition", &root->transform());
+    finish->transform().localPosition = AlongLine(centreline, look.finish);
+    info.finalPosition = finish;
+
+    // The ground keeps the colours the record gives it; only the scenery carries baked light.
+    auto* lightMaps = root->AddComponent<LightMapScript>();
+    lightMaps->J_Lightmap.push_back({look.lightTint, look.lightGlow});
+    lightMaps->FillData = true;
+    lightMaps->CollectTilings();
+    return info;
+}
+
+ThemesPathHandler& RaceLandscapes(engine::Engine& engine, engine::GameObject& holder,
+                                  const std::vector<glm::vec3>& centreline) {
+    auto* handler = holder.AddComponent<ThemesPathHandler>();
+    int seed = 0;
+    for (const LandscapeLook& look : ThemeRecords::Landscapes()) {
+        handler->_themesInfo.push_back(RaceLandscape(engine, &holder.transform(), look, centreline, seed++));
+    }
+    return *handler;
+}
+
+EnvironmentInfo MenuBackdrop(engine::Engine& engine, engine::Transform* parent, int eIndex) {
+    const auto& backdrops = ThemeRecords::Backdrops();
+    const auto& landscapes = ThemeRecords::Landscapes();
+    if (eIndex < 0 || eIndex >= static_cast<int>(backdrops.size())) {
+        return {};
+    }
+    const BackdropLook& backdrop = backdrops[static_cast<size_t>(eIndex)];
+    if (backdrop.landscape < 0 || backdrop.landscape >= static_cast<int>(landscapes.size())) {
+        return {};
+    }
+    const LandscapeLook& look = landscapes[static_cast<size_t>(backdrop.landscape)];
+    const std::vector<glm::vec3> line = {{0.0f, 0.0f, -200.0f}, {0.0f, 0.0f, 600.0f}};
+    ThemesInfo landscape = RaceLandscape(engine, parent, look, line, 100 + eIndex);
+    EnvironmentInfo info;
+    info.environmentObject = landscape.theme;
+    info.skyBox = look.name;
+    if (backdrop.effect == "snow" || backdrop.effect == "rain") {
+        engine::GameObject* effect = engine.CreateObject("Weather-" + backdrop.name, parent);
+        WeatherEffect::Build(*effect, backdrop.effect == "snow");
+        effect->SetActive(false);
+        info.particleEffect = effect;
+    }
+    return info;
 }
 
 void BufferStop(engine::Engine& engine, engine::Transform& parent, const engine::TrackPose& at) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "world/themes_manager.h"
 #include "world/track_builder.h"
 
 namespace engine {
@@ -35,6 +36,17 @@ void Passenger(engine::Engine& engine, engine::GameObject& passenger, int varian
 void Scenery(engine::Engine& engine, engine::Transform& sectionRoot,
              const std::vector<TrackBuilder::RouteStretch>& route, double length, const std::string& style,
              int seed);
+/// A whole race landscape beside `centreline` (points in `parent`'s space): ground in its colours,
+/// its trees and rocks lit by their baked light (a LightMapScript, applied when the landscape is
+/// first shown) and its finish point `look.finish` metres along the line. Built hidden.
+ThemesInfo RaceLandscape(engine::Engine& engine, engine::Transform* parent, const LandscapeLook& look,
+                         const std::vector<glm::vec3>& centreline, int seed);
+/// Every landscape of content/themes.json, hidden, on a ThemesPathHandler made on `holder`.
+ThemesPathHandler& RaceLandscapes(engine::Engine& engine, engine::GameObject& holder,
+                                  const std::vector<glm::vec3>& centreline);
+/// Menu backdrop `eIndex` of content/themes.json round the origin, looking along +z, with its
+/// weather. Built hidden; EnvironmentInfo::Enable shows it. An unknown index gives an empty record.
+EnvironmentInfo MenuBackdrop(engine::Engine& engine, engine::Transform* parent, int eIndex);
 /// Buffer stops at the end of the line.
 void BufferStop(engine::Engine& engine, engine::Transform& parent, const engine::TrackPose& at);
 

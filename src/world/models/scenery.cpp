@@ -36,10 +36,14 @@ Rng SeededRng(std::uint32_t seed, std::uint64_t salt) {
 
 } // namespace
 
-MeshData Tree(std::uint32_t seed) {
+namespace {
+
+// The kind is drawn even when it is forced, so a forced tree keeps the proportions its seed gives.
+MeshData TreeOf(std::uint32_t seed, int forcePine) {
     Rng rng = SeededRng(seed, 0x7EEull);
     MeshData mesh;
-    const bool pine = rng.Chance(0.5f);
+    const bool drawn = rng.Chance(0.5f);
+    const bool pine = forcePine < 0 ? drawn : forcePine == 1;
     const float height = rng.Range(5.0f, 14.0f);
     if (pine) {
         const float trunk = 0.25f * height;
@@ -69,6 +73,59 @@ MeshData Tree(std::uint32_t seed) {
                                std::sin(a) * crown * 0.6f);
             AddAt(mesh, Sphere(r, 4, 6, Shade(leaves, rng.Range(0.85f, 1.1f))), at);
         }
+    }
+    return mesh;
+}
+
+} // namespace
+
+MeshData Tree(std::uint32_t seed) {
+    return TreeOf(seed, -1);
+}
+
+MeshData Pine(std::uint32_t seed) {
+    return TreeOf(seed, 1);
+}
+
+MeshData Broadleaf(std::uint32_t seed) {
+    return TreeOf(seed, 0);
+}
+
+MeshData Rock(std::uint32_t seed) {
+    Rng rng = SeededRng(seed, 0x60CCull);
+    MeshData mesh;
+    const glm::vec4 stone = Vary(rng, glm::vec4(0.52f, 0.5f, 0.47f, 1.0f), 0.15f);
+    const float size = rng.Range(1.5f, 5.0f);
+    const int lumps = 2 + rng.Below(3);
+    for (int i = 0; i < lumps; ++i) {
+        const float r = size * rng.Range(0.5f, 1.0f);
+        MeshData lump = Sphere(r, 4, 6, Shade(stone, rng.Range(0.85f, 1.1f)));
+        // Squashed and sunk into the ground: a boulder, not a ball.
+        for (auto& v : lump.vertices) {
+            v.position.y *= 0.6f;
+        }
+        AddAt(mesh, lump, {rng.Range(-0.6f, 0.6f) * size, 0.1f * r, rng.Range(-0.6f, 0.6f) * size});
+    }
+    return mesh;
+}
+
+MeshData Cactus(std::uint32_t seed) {
+    Rng rng = SeededRng(seed, 0xCAC7ull);
+    MeshData mesh;
+    const glm::vec4 green = Vary(rng, glm::vec4(0.3f, 0.5f, 0.25f, 1.0f), 0.15f);
+    const float height = rng.Range(3.0f, 7.0f);
+    const float radius = 0.06f * height + 0.15f;
+    AddAt(mesh, Cylinder(radius, height, 7, Axis::Y, green), {0, 0.5f * height, 0});
+    AddAt(mesh, Sphere(radius, 3, 7, green), {0, height, 0});
+    const int arms = 1 + rng.Below(2);
+    for (int i = 0; i < arms; ++i) {
+        const float side = i == 0 ? 1.0f : -1.0f;
+        const float at = height * rng.Range(0.35f, 0.6f);
+        const float up = height * rng.Range(0.2f, 0.35f);
+        const float out = radius * 2.6f;
+        AddAt(mesh, Cylinder(0.7f * radius, out, 6, Axis::X, green), {side * 0.5f * out, at, 0});
+        AddAt(mesh, Cylinder(0.7f * radius, up, 6, Axis::Y, green), {side * out, at + 0.5f * up, 0});
+        AddAt(mesh, Sphere(0.7f * radius, 3, 6, green), {side * out, at + up, 0});
     }
     return mesh;
 }

@@ -13,6 +13,13 @@ namespace models {
 
 /// A pine (stacked cones) or a broad-leaf tree (lumpy crown), 5 to 14 m tall.
 engine::MeshData Tree(std::uint32_t seed);
+/// The same trees as Tree, always a pine or always a broad-leaf one.
+engine::MeshData Pine(std::uint32_t seed);
+engine::MeshData Broadleaf(std::uint32_t seed);
+/// A boulder of a few squashed lumps, 2 to 8 m across.
+engine::MeshData Rock(std::uint32_t seed);
+/// A column cactus with one or two arms, 3 to 8 m tall.
+engine::MeshData Cactus(std::uint32_t seed);
 /// A house, a block of flats or a shed with windows and a flat or pitched roof.
 engine::MeshData Building(std::uint32_t seed);
 /// A grassy mound 40 to 90 m across, its rim at y = 0.
