@@ -19,6 +19,7 @@
 #include "engine/ui/ui_module.h"
 #include "frontend/game_sounds.h"
 #include "frontend/train_selection_handler.h"
+#include "race/train_multi_player_manager.h"
 #include "run/game_play_manager.h"
 #include "run/game_timer_handler.h"
 #include "scenes/scene_registry.h"
@@ -226,6 +227,9 @@ nlohmann::json Game::StateJson() const {
     if (GameTimerHandler* timer = GameTimerHandler::Instance()) {
         const double left = std::max(0.0, static_cast<double>(timer->mf_LevelCompleteTimer));
         j["timer_seconds"] = std::round(left * 100.0) / 100.0;
+    }
+    if (const TrainMultiPlayerManager* race = TrainMultiPlayerManager::Instance()) {
+        race->Report(j);
     }
     if (TrainSelectionHandler::Instance()) {
         j["train_shown"] = GlobalVariables::i_CurrentTrainSelected;

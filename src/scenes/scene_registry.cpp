@@ -6,6 +6,7 @@
 #include "race/multiplayer_selection_page.h"
 #include "scenes/free_mode_scene.h"
 #include "scenes/game_levels_scene.h"
+#include "scenes/race_scene.h"
 #include "scenes/startup_scene.h"
 #include "scenes/train_selection_scene.h"
 #include "scenes/tutorial_scene.h"
@@ -30,6 +31,7 @@ constexpr SceneEntry kScenes[] = {
     {"TutorialMode", 5, BuildTutorialScene},
     {"Game_levels", 6, BuildGameLevelsScene},
     {"FreeMode-Unlimited", 7, BuildFreeModeScene},
+    {"MultiPlayerMode", 8, BuildRaceScene},
 };
 
 } // namespace
