@@ -164,8 +164,9 @@ void Game::RunHeadless(const std::function<bool()>& stop) {
             break;
         }
         if (!options_.frames && !options_.seconds && !stop) {
-            // Without a limit a headless run plays a few seconds, the short demo `make play` shows.
-            if (engine_->clock().unscaledTime >= 5.0) {
+            // Without a limit a headless run plays a few seconds, the short demo `make play` shows;
+            // a race the autopilot drives plays on until it is decided.
+            if (engine_->clock().unscaledTime >= 5.0 && !RaceStillOpen()) {
                 break;
             }
         }
@@ -174,6 +175,18 @@ void Game::RunHeadless(const std::function<bool()>& stop) {
         }
         Step(frameTime);
     }
+}
+
+bool Game::RaceStillOpen() const {
+    // Searching, the fly-by and the longest race fit well inside this; a race that never ends
+    // still stops.
+    constexpr double kLongestRace = 900.0;
+    const TrainMultiPlayerManager* race = TrainMultiPlayerManager::Instance();
+    if (!options_.autopilot || !race || engine_->clock().unscaledTime >= kLongestRace) {
+        return false;
+    }
+    const GamePlayManager* gpm = GamePlayManager::Instance();
+    return !gpm || !gpm->ResultName();
 }
 
 double Game::simSeconds() const {
