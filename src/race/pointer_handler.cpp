@@ -58,8 +58,8 @@ void PointerHandler::UpdateToProcess() {
     if (!_player || !_opponent) {
         return;
     }
-    const std::pair<engine::GameObject*, engine::Image*> markers[] = {{_player.get(), pointerPlayer.get()},
-                                                                     {_opponent.get(), pointerOpponent.get()}};
+    const std::pair<engine::GameObject*, engine::Image*> markers[] = {
+        {_player.get(), pointerPlayer.get()}, {_opponent.get(), pointerOpponent.get()}};
     for (const auto& [train, marker] : markers) {
         if (!marker) {
             continue;

@@ -35,7 +35,8 @@ RaceContent RaceContent::Read(const nlohmann::json& doc) {
     race.finish = doc.value("finish", race.finish);
     race.progressBarLength = doc.value("progressBarLength", race.progressBarLength);
     for (const auto& s : doc.value("signals", nlohmann::json::array())) {
-        race.signals.push_back({s.value("at", 0.0), s.value("exitAfter", 200.0), s.value("redSeconds", 6.0f)});
+        race.signals.push_back(
+            {s.value("at", 0.0), s.value("exitAfter", 200.0), s.value("redSeconds", 6.0f)});
     }
     for (const auto& r : doc.value("races", nlohmann::json::array())) {
         race.races.push_back({r.value("fee", 0), r.value("prize", 0)});

@@ -150,7 +150,8 @@ void TrainMultiPlayerManager::RequestToStartRace() {
 
 void TrainMultiPlayerManager::RequestToStartGame() {
     CancelInvoke("searchingProgress");
-    TrainMovementScript* own = newPlayerObject ? newPlayerObject->GetComponent<TrainMovementScript>() : nullptr;
+    TrainMovementScript* own =
+        newPlayerObject ? newPlayerObject->GetComponent<TrainMovementScript>() : nullptr;
     for (const auto& train : {newPlayerObject, newPlayerObject2}) {
         if (train) {
             if (auto* movement = train->GetComponent<TrainMovementScript>()) {
@@ -160,7 +161,8 @@ void TrainMultiPlayerManager::RequestToStartGame() {
     }
     if (_smoothFollow && own) {
         _smoothFollow->cameraPositions = own->cameraPositions;
-        _smoothFollow->target = own->_EngineRigidBody ? &own->_EngineRigidBody->gameObject() : newPlayerObject.get();
+        _smoothFollow->target =
+            own->_EngineRigidBody ? &own->_EngineRigidBody->gameObject() : newPlayerObject.get();
         _smoothFollow->SetEnabled(true);
     }
     if (_GamePlayManager) {
@@ -199,11 +201,13 @@ void TrainMultiPlayerManager::RequestToDisconnect() {
 }
 
 double TrainMultiPlayerManager::OpponentDistance() const {
-    TrainMovementScript* other = newPlayerObject2 ? newPlayerObject2->GetComponent<TrainMovementScript>() : nullptr;
+    TrainMovementScript* other =
+        newPlayerObject2 ? newPlayerObject2->GetComponent<TrainMovementScript>() : nullptr;
     if (!other || !other->_EngineRigidBody || !other->enabled()) {
         return 0.0;
     }
-    return std::max(0.0, static_cast<double>(other->_EngineRigidBody->transform().position().z) - opponentStartZ_);
+    return std::max(0.0,
+                    static_cast<double>(other->_EngineRigidBody->transform().position().z) - opponentStartZ_);
 }
 
 void TrainMultiPlayerManager::Report(nlohmann::json& j) const {

@@ -22,7 +22,7 @@ class TrainMultiPlayerManager : public engine::Behaviour {
 public:
     static TrainMultiPlayerManager* Instance();
 
-    std::vector<std::string> _DiffMultiPlayerTrains; // scene: race train prefabs by train number
+    std::vector<std::string> _DiffMultiPlayerTrains;  // scene: race train prefabs by train number
     engine::Ref<engine::GameObject> newPlayerObject;  // "Player"
     engine::Ref<engine::GameObject> newPlayerObject2; // "AIPlayer"
     engine::Ref<engine::GameObject> Player, Opponent; // scene: start positions

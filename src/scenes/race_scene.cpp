@@ -57,7 +57,8 @@ void Draw(engine::GameObject& o, const engine::MeshData& mesh, glm::vec4 colour,
     o.AddComponent<engine::MeshRenderer>(std::make_shared<const engine::MeshData>(mesh), m);
 }
 
-engine::GameObject* Part(engine::Engine& e, engine::Transform& parent, const std::string& name, glm::vec3 at) {
+engine::GameObject* Part(engine::Engine& e, engine::Transform& parent, const std::string& name,
+                         glm::vec3 at) {
     engine::GameObject* o = e.CreateObject(name, &parent);
     o->transform().localPosition = at;
     return o;
@@ -80,7 +81,8 @@ RaceLane LayLane(engine::Engine& e, engine::Transform& track, const char* name, 
             lane.route.push_back({along + stretch.start, stretch.piece});
         }
         for (const TrackInfo& info : section.pattern->_scrTrackChange) {
-            auto* entry = info.startCollider ? info.startCollider->GetComponent<TriggerPropertiesForTrain>() : nullptr;
+            auto* entry =
+                info.startCollider ? info.startCollider->GetComponent<TriggerPropertiesForTrain>() : nullptr;
             if (!entry) {
                 continue;
             }
@@ -118,7 +120,8 @@ void AddRaceSignal(engine::Engine& e, TrackBuilder& builder, RaceLane& lane, con
     engine::GameObject* exitVolume =
         builder.AddTrigger(&lane.root->transform(), TrackBuilder::PoseAlongRoute(lane.route, exitAt), 2.0f,
                            "RaceSignalExit-" + std::to_string(number), exitAt);
-    exitVolume->AddComponent<TriggerPropertiesForTrain>()->mTriggerState = eTRIGGER_STATE::TrainSignalAlertExitMP;
+    exitVolume->AddComponent<TriggerPropertiesForTrain>()->mTriggerState =
+        eTRIGGER_STATE::TrainSignalAlertExitMP;
     auto* signal = entry->AddComponent<TrainSignalHandler>();
     signal->multiplayerSignalTime = place.redSeconds;
     signal->_trainAlertEntryCollider = entry->GetComponent<engine::BoxCollider>();
@@ -129,10 +132,10 @@ void AddRaceSignal(engine::Engine& e, TrackBuilder& builder, RaceLane& lane, con
     const engine::TrackPose stand = TrackBuilder::PoseAlongRoute(lane.route, exitAt);
     mast->transform().SetPosition(stand.position + stand.rotation * glm::vec3(-3.2f, 0.0f, 0.0f));
     mast->transform().SetRotation(stand.rotation);
-    Draw(*Part(e, mast->transform(), "Pole", {0.0f, 2.5f, 0.0f}), engine::meshes::Box({0.25f, 5.0f, 0.25f}, glm::vec4(1.0f)),
-         {0.2f, 0.2f, 0.22f, 1.0f});
-    Draw(*Part(e, mast->transform(), "Head", {0.0f, 5.4f, 0.0f}), engine::meshes::Box({0.8f, 1.8f, 0.4f}, glm::vec4(1.0f)),
-         {0.08f, 0.08f, 0.1f, 1.0f});
+    Draw(*Part(e, mast->transform(), "Pole", {0.0f, 2.5f, 0.0f}),
+         engine::meshes::Box({0.25f, 5.0f, 0.25f}, glm::vec4(1.0f)), {0.2f, 0.2f, 0.22f, 1.0f});
+    Draw(*Part(e, mast->transform(), "Head", {0.0f, 5.4f, 0.0f}),
+         engine::meshes::Box({0.8f, 1.8f, 0.4f}, glm::vec4(1.0f)), {0.08f, 0.08f, 0.1f, 1.0f});
     engine::GameObject* red = Part(e, mast->transform(), "Red", {0.0f, 5.85f, -0.25f});
     Draw(*red, engine::meshes::Sphere(0.28f, 8, 12, glm::vec4(1.0f)), {1.0f, 0.12f, 0.08f, 1.0f}, 1.0f);
     engine::GameObject* green = Part(e, mast->transform(), "Green", {0.0f, 4.95f, -0.25f});
@@ -301,7 +304,10 @@ void BuildRaceScene(engine::Engine& e) {
         }
     };
     wiring.onBuilt = {
-        {"MapPanel", [&bar](engine::GameObject& o) { bar = o.AddComponent<PointerHandler>(); }},
+        {"MapPanel",
+         [&bar](engine::GameObject& o) {
+             bar = o.AddComponent<PointerHandler>();
+         }},
         {"PointerPlayer",
          [&bar](engine::GameObject& o) {
              if (bar) {
@@ -314,7 +320,10 @@ void BuildRaceScene(engine::Engine& e) {
                  bar->pointerOpponent = o.GetComponent<engine::Image>();
              }
          }},
-        {"SearchingText", [manager](engine::GameObject& o) { manager->searchingTxt = o.GetComponent<engine::Text>(); }},
+        {"SearchingText",
+         [manager](engine::GameObject& o) {
+             manager->searchingTxt = o.GetComponent<engine::Text>();
+         }},
         {"PrizeText",
          [](engine::GameObject& o) {
              auto* prize = o.AddComponent<PrizeHandler>();

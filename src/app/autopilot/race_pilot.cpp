@@ -43,7 +43,8 @@ void RacePilot::HoldBrake(engine::Engine& e, bool hold) {
     if (hold == braking_) {
         return;
     }
-    if (hold ? engine::PressByName(e, "BrakeButton", kBrakeFinger) : engine::ReleaseByName(e, "BrakeButton")) {
+    if (hold ? engine::PressByName(e, "BrakeButton", kBrakeFinger)
+             : engine::ReleaseByName(e, "BrakeButton")) {
         braking_ = hold;
         if (hold) {
             throttle_ = 0.0f;
