@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "race/race_content.h"
-#include "race/train_multi_player_manager.h"
 #include "race/race_scene_fixture.h"
+#include "race/train_multi_player_manager.h"
 #include "run/game_play_manager.h"
 #include "state/game_random.h"
 #include "support/fixture.h"
@@ -57,8 +57,8 @@ TEST_F(RaceSceneFixture, SearchingTextCyclesItsDotsThenConnectsAndSetsTheRaceUp)
         }
     }
     ASSERT_GE(seen.size(), 9u);
-    const std::vector<std::string> opening{"Searching",  "Searching.", "Searching..", "Searching...",
-                                           "Searching",  "Searching.", "Searching..", "Searching..."};
+    const std::vector<std::string> opening{"Searching", "Searching.", "Searching..", "Searching...",
+                                           "Searching", "Searching.", "Searching..", "Searching..."};
     EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + 8), opening);
     EXPECT_EQ(seen.back(), "Connected.");
     EXPECT_FALSE(trainsBeforeConnected);

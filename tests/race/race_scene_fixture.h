@@ -5,11 +5,11 @@
 #include <string>
 
 #include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
 #include "race/train_collision_multi_player_handler.h"
 #include "race/train_multi_player_manager.h"
 #include "run/game_scene_fixture.h"
 #include "state/game_random.h"
-#include "engine/physics/rigid_body.h"
 #include "world/trigger_properties_for_train.h"
 
 namespace testing_support {
