@@ -27,6 +27,7 @@
 #include "frontend/game_sounds.h"
 #include "frontend/train_selection_handler.h"
 #include "frontend/ui_handler.h"
+#include "race/train_multi_player_manager.h"
 #include "run/game_play_manager.h"
 #include "run/game_timer_handler.h"
 #include "scenes/scene_registry.h"
@@ -193,8 +194,9 @@ void Game::RunHeadless(const std::function<bool()>& stop) {
             break;
         }
         if (!options_.frames && !options_.seconds && !stop) {
-            // Without a limit a headless run plays a few seconds, the short demo `make play` shows.
-            if (engine_->clock().unscaledTime >= 5.0) {
+            // Without a limit a headless run plays a few seconds, the short demo `make play` shows;
+            // a race the autopilot drives plays on until it is decided.
+            if (engine_->clock().unscaledTime >= 5.0 && !RaceStillOpen()) {
                 break;
             }
         }
@@ -203,6 +205,18 @@ void Game::RunHeadless(const std::function<bool()>& stop) {
         }
         Step(frameTime);
     }
+}
+
+bool Game::RaceStillOpen() const {
+    // Searching, the fly-by and the longest race fit well inside this; a race that never ends
+    // still stops.
+    constexpr double kLongestRace = 900.0;
+    const TrainMultiPlayerManager* race = TrainMultiPlayerManager::Instance();
+    if (!options_.autopilot || !race || engine_->clock().unscaledTime >= kLongestRace) {
+        return false;
+    }
+    const GamePlayManager* gpm = GamePlayManager::Instance();
+    return !gpm || !gpm->ResultName();
 }
 
 double Game::simSeconds() const {
@@ -260,6 +274,9 @@ nlohmann::json Game::StateJson() const {
     if (GameTimerHandler* timer = GameTimerHandler::Instance()) {
         const double left = std::max(0.0, static_cast<double>(timer->mf_LevelCompleteTimer));
         j["timer_seconds"] = std::round(left * 100.0) / 100.0;
+    }
+    if (const TrainMultiPlayerManager* race = TrainMultiPlayerManager::Instance()) {
+        race->Report(j);
     }
     if (TrainSelectionHandler::Instance()) {
         j["train_shown"] = GlobalVariables::i_CurrentTrainSelected;

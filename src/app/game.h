@@ -38,6 +38,8 @@ public:
     engine::Engine& engine() { return *engine_; }
     const Options& options() const { return options_; }
     double simSeconds() const;
+    /// A race the autopilot drives that has no winner yet.
+    bool RaceStillOpen() const;
     long long frames() const;
 
     /// The run's state as one JSON object (what `--report json` and the `state` verb print).

@@ -8,6 +8,7 @@
 #include "scenes/game_levels_scene.h"
 #include "scenes/game_ui_scene.h"
 #include "scenes/loading_page_scene.h"
+#include "scenes/race_scene.h"
 #include "scenes/startup_scene.h"
 #include "scenes/theme_preview_scene.h"
 #include "scenes/title_scene.h"
@@ -28,8 +29,8 @@ struct SceneEntry {
     void (*build)(engine::Engine&);
 };
 
-// Build index 0 is where the platform starts and 1 is what it opens first; 8 is kept for the
-// race scene.
+// Build index 0 is where the platform starts and 1 is what it opens first; the preview of the
+// race landscapes is a tool, so it stands apart from the game's own scenes.
 constexpr SceneEntry kScenes[] = {
     {"Startup", 0, BuildStartupScene},
     {"TitlePage", 1, BuildTitleScene},
@@ -39,6 +40,7 @@ constexpr SceneEntry kScenes[] = {
     {"TutorialMode", 5, BuildTutorialScene},
     {"Game_levels", 6, BuildGameLevelsScene},
     {"FreeMode-Unlimited", 7, BuildFreeModeScene},
+    {"MultiPlayerMode", 8, BuildRaceScene},
     {"ThemePreview", 90, BuildThemePreviewScene},
 };
 

@@ -171,7 +171,7 @@ Autopilot::Plan Autopilot::MakePlan(double routeNow, float speed, int limit) {
 }
 
 void Autopilot::Update() {
-    if (tutorial_.Drive(gameObject().engine())) {
+    if (tutorial_.Drive(gameObject().engine()) || race_.Drive(gameObject().engine())) {
         return;
     }
     GamePlayManager* gpm = GamePlayManager::Instance();

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "app/autopilot/race_pilot.h"
 #include "app/autopilot/tutorial_pilot.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
@@ -60,4 +61,6 @@ private:
     engine::Ref<engine::Text> limitText_;
     /// Plays the tutorial scene's instructions; the driving above waits until they are done.
     TutorialPilot tutorial_;
+    /// Drives a race instead of the campaign driving below.
+    RacePilot race_;
 };

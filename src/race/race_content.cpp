@@ -1,0 +1,58 @@
+#include "race/race_content.h"
+
+#include <nlohmann/json.hpp>
+
+#include "state/content.h"
+
+namespace {
+using content::Type;
+const content::Rule kRules[] = {
+    {"/sections", Type::List, 1, 20},
+    {"/sections/*", Type::Integer, 0, 100},
+    {"/laneGap", Type::Number, 8, 60},
+    {"/playerStart", Type::Number, 30, 500},
+    {"/finish", Type::Number, 100, 20000},
+    {"/progressBarLength", Type::Number, 50, 1200},
+    {"/signals", Type::List, 0, 20},
+    {"/signals/*", Type::Record},
+    {"/signals/*/at", Type::Number, 0, 20000},
+    {"/signals/*/exitAfter", Type::Number, 20, 1000},
+    {"/signals/*/redSeconds", Type::Number, 0.5, 120},
+    {"/races", Type::List, 0, 10},
+    {"/races/*", Type::Record},
+    {"/races/*/fee", Type::Integer, 0, 1000000000},
+    {"/races/*/prize", Type::Integer, 0, 1000000000},
+};
+} // namespace
+
+RaceContent RaceContent::Read(const nlohmann::json& doc) {
+    RaceContent race;
+    for (const auto& s : doc.value("sections", nlohmann::json::array())) {
+        race.sections.push_back(s.get<int>());
+    }
+    race.laneGap = doc.value("laneGap", race.laneGap);
+    race.playerStart = doc.value("playerStart", race.playerStart);
+    race.finish = doc.value("finish", race.finish);
+    race.progressBarLength = doc.value("progressBarLength", race.progressBarLength);
+    for (const auto& s : doc.value("signals", nlohmann::json::array())) {
+        race.signals.push_back(
+            {s.value("at", 0.0), s.value("exitAfter", 200.0), s.value("redSeconds", 6.0f)});
+    }
+    for (const auto& r : doc.value("races", nlohmann::json::array())) {
+        race.races.push_back({r.value("fee", 0), r.value("prize", 0)});
+    }
+    return race;
+}
+
+const RaceContent& RaceContent::Get() {
+    static const RaceContent race = Read(content::Load("race.json", kRules).json);
+    return race;
+}
+
+std::vector<int> RaceContent::Prizes() const {
+    std::vector<int> prizes;
+    for (const RaceOffer& r : races) {
+        prizes.push_back(r.prize);
+    }
+    return prizes;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+/// A race signal on both tracks, as content/race.json places it.
+struct RaceSignalPlace {
+    double at = 0.0;        // metres along the line
+    double exitAfter = 0.0; // the exit volume this far beyond
+    float redSeconds = 6.0f;
+};
+
+/// One race of the race page: what it costs to enter and what a win pays.
+struct RaceOffer {
+    int fee = 0;
+    int prize = 0;
+};
+
+/// The race track and the races on offer, read from content/race.json.
+struct RaceContent {
+    std::vector<int> sections;
+    float laneGap = 14.0f;
+    double playerStart = 40.0;
+    double finish = 1500.0;
+    float progressBarLength = 380.0f;
+    std::vector<RaceSignalPlace> signals;
+    std::vector<RaceOffer> races;
+
+    /// The file as the game reads it, once a process.
+    static const RaceContent& Get();
+    /// A document checked against the file's rules; what it leaves out keeps the defaults.
+    static RaceContent Read(const nlohmann::json& doc);
+    /// The prizes in race order, for GameManager::Prize.
+    std::vector<int> Prizes() const;
+};

@@ -1,0 +1,365 @@
+#include "scenes/race_scene.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_module.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/meshes/primitives.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "frontend/sound_controller.h"
+#include "race/pointer_handler.h"
+#include "race/prize_handler.h"
+#include "race/race_content.h"
+#include "race/train_multi_player_manager.h"
+#include "run/game_play_manager.h"
+#include "run/level_data.h"
+#include "run/level_enabler.h"
+#include "scenes/driving_hud.h"
+#include "scenes/popups.h"
+#include "scenes/startup_scene.h"
+#include "scenes/ui_layout.h"
+#include "state/game_manager.h"
+#include "state/game_random.h"
+#include "state/global_variables.h"
+#include "ui_kit/ui_builder.h"
+#include "world/camera_smooth_follow.h"
+#include "world/fly_by_count_down.h"
+#include "world/level_manager.h"
+#include "world/pattern_manager.h"
+#include "world/signals.h"
+#include "world/themes_manager.h"
+#include "world/track_builder.h"
+#include "world/train_collision_handler.h"
+#include "world/train_factory.h"
+#include "world/trigger_properties_for_train.h"
+
+namespace {
+
+/// One of the two tracks as laid: its whole route, along the line from its start, and its
+/// switches in the order a train meets them.
+struct RaceLane {
+    engine::GameObject* root = nullptr;
+    std::vector<TrackBuilder::RouteStretch> route;
+    std::vector<TrackInfo> switches;
+};
+
+void Draw(engine::GameObject& o, const engine::MeshData& mesh, glm::vec4 colour, float glow = 0.0f) {
+    engine::Material m;
+    m.color = colour;
+    m.emissive = glm::vec3(colour);
+    m.emissiveStrength = glow;
+    o.AddComponent<engine::MeshRenderer>(std::make_shared<const engine::MeshData>(mesh), m);
+}
+
+engine::GameObject* Part(engine::Engine& e, engine::Transform& parent, const std::string& name,
+                         glm::vec3 at) {
+    engine::GameObject* o = e.CreateObject(name, &parent);
+    o->transform().localPosition = at;
+    return o;
+}
+
+RaceLane LayLane(engine::Engine& e, engine::Transform& track, const char* name, float across,
+                 const RaceContent& race) {
+    RaceLane lane;
+    lane.root = e.CreateObject(name, &track);
+    TrackBuilder builder(e);
+    engine::TrackPose pose;
+    pose.position = {across, 0.0f, 0.0f};
+    double along = 0.0;
+    for (int index : race.sections) {
+        TrackBuilder::BuiltSection section = builder.Build(index, pose, &lane.root->transform());
+        if (!section.root) {
+            continue;
+        }
+        for (const auto& stretch : section.route) {
+            lane.route.push_back({along + stretch.start, stretch.piece});
+        }
+        for (const TrackInfo& info : section.pattern->_scrTrackChange) {
+            auto* entry =
+                info.startCollider ? info.startCollider->GetComponent<TriggerPropertiesForTrain>() : nullptr;
+            if (!entry) {
+                continue;
+            }
+            // A race arms every switch from the start; one laid to stay straight is never thrown,
+            // so it takes no place in the list the branch choice counts through.
+            if (auto* box = info.startCollider->GetComponent<engine::BoxCollider>()) {
+                box->SetEnabled(true);
+            }
+            if (entry->mDirection != eDIRECTION_TO_CHANGE::None) {
+                lane.switches.push_back(info);
+            }
+        }
+        // A section start resets the endless mode's switch count, which a race keeps for the
+        // whole line.
+        for (engine::Transform* child : section.root->transform().children()) {
+            if (child->gameObject().name == "PatternStart") {
+                e.Destroy(&child->gameObject());
+            }
+        }
+        along += section.length;
+        pose = section.end;
+    }
+    return lane;
+}
+
+/// A race signal: red for `redSeconds` once a train reaches it, and an exit that must not be
+/// passed before it clears.
+void AddRaceSignal(engine::Engine& e, TrackBuilder& builder, RaceLane& lane, const RaceSignalPlace& place,
+                   int number) {
+    const engine::TrackPose at = TrackBuilder::PoseAlongRoute(lane.route, place.at);
+    engine::GameObject* entry = builder.AddTrigger(&lane.root->transform(), at, 2.0f,
+                                                   "RaceSignal-" + std::to_string(number), place.at);
+    entry->AddComponent<TriggerPropertiesForTrain>()->mTriggerState = eTRIGGER_STATE::TrainSignalAlertMP;
+    const double exitAt = place.at + place.exitAfter;
+    engine::GameObject* exitVolume =
+        builder.AddTrigger(&lane.root->transform(), TrackBuilder::PoseAlongRoute(lane.route, exitAt), 2.0f,
+                           "RaceSignalExit-" + std::to_string(number), exitAt);
+    exitVolume->AddComponent<TriggerPropertiesForTrain>()->mTriggerState =
+        eTRIGGER_STATE::TrainSignalAlertExitMP;
+    auto* signal = entry->AddComponent<TrainSignalHandler>();
+    signal->multiplayerSignalTime = place.redSeconds;
+    signal->_trainAlertEntryCollider = entry->GetComponent<engine::BoxCollider>();
+    signal->_trainAlertExitCollider = exitVolume->GetComponent<engine::BoxCollider>();
+
+    // The mast stands left of the line at the exit, where the driver has to stop.
+    engine::GameObject* mast = e.CreateObject("RaceSignalMast", &lane.root->transform());
+    const engine::TrackPose stand = TrackBuilder::PoseAlongRoute(lane.route, exitAt);
+    mast->transform().SetPosition(stand.position + stand.rotation * glm::vec3(-3.2f, 0.0f, 0.0f));
+    mast->transform().SetRotation(stand.rotation);
+    Draw(*Part(e, mast->transform(), "Pole", {0.0f, 2.5f, 0.0f}),
+         engine::meshes::Box({0.25f, 5.0f, 0.25f}, glm::vec4(1.0f)), {0.2f, 0.2f, 0.22f, 1.0f});
+    Draw(*Part(e, mast->transform(), "Head", {0.0f, 5.4f, 0.0f}),
+         engine::meshes::Box({0.8f, 1.8f, 0.4f}, glm::vec4(1.0f)), {0.08f, 0.08f, 0.1f, 1.0f});
+    engine::GameObject* red = Part(e, mast->transform(), "Red", {0.0f, 5.85f, -0.25f});
+    Draw(*red, engine::meshes::Sphere(0.28f, 8, 12, glm::vec4(1.0f)), {1.0f, 0.12f, 0.08f, 1.0f}, 1.0f);
+    engine::GameObject* green = Part(e, mast->transform(), "Green", {0.0f, 4.95f, -0.25f});
+    Draw(*green, engine::meshes::Sphere(0.28f, 8, 12, glm::vec4(1.0f)), {0.15f, 1.0f, 0.3f, 1.0f}, 1.0f);
+    signal->mg_signalRed = red;
+    signal->mg_signalGreen = green;
+}
+
+/// The finish: a solid marker on each track that the engines run into, under one gantry.
+engine::GameObject* AddFinish(engine::Engine& e, engine::Transform& track, const std::vector<RaceLane>& lanes,
+                              double at) {
+    engine::GameObject* finish = nullptr;
+    for (size_t i = 0; i < lanes.size(); ++i) {
+        const engine::TrackPose pose = TrackBuilder::PoseAlongRoute(lanes[i].route, at);
+        engine::GameObject* line = e.CreateObject("RaceWin-" + std::to_string(i), &track);
+        line->tag = "RaceWin";
+        line->transform().SetPosition(pose.position);
+        line->transform().SetRotation(pose.rotation);
+        line->AddComponent<engine::BoxCollider>(glm::vec3(0.0f, 2.0f, 0.0f), glm::vec3(3.0f, 4.0f, 1.0f));
+        Draw(*Part(e, line->transform(), "FinishLine", {0.0f, 0.03f, 0.0f}),
+             engine::meshes::Box({3.4f, 0.05f, 1.2f}, glm::vec4(1.0f)), {0.97f, 0.97f, 0.97f, 1.0f});
+        if (!finish) {
+            finish = line;
+        }
+    }
+    if (lanes.size() == 2) {
+        const glm::vec3 a = TrackBuilder::PoseAlongRoute(lanes[0].route, at).position;
+        const glm::vec3 b = TrackBuilder::PoseAlongRoute(lanes[1].route, at).position;
+        engine::GameObject* gantry = e.CreateObject("FinishGantry", &track);
+        gantry->transform().SetPosition((a + b) * 0.5f);
+        const float span = glm::length(b - a) + 9.0f;
+        Draw(*Part(e, gantry->transform(), "Banner", {0.0f, 7.0f, 0.0f}),
+             engine::meshes::Box({span, 1.4f, 0.3f}, glm::vec4(1.0f)), {0.97f, 0.78f, 0.25f, 1.0f}, 0.3f);
+        for (float side : {-0.5f, 0.5f}) {
+            Draw(*Part(e, gantry->transform(), "Post", {side * span, 3.5f, 0.0f}),
+                 engine::meshes::Box({0.5f, 7.0f, 0.5f}, glm::vec4(1.0f)), {0.9f, 0.9f, 0.92f, 1.0f});
+        }
+    }
+    return finish;
+}
+
+/// The opening fly-by's three views, around both trains at their start.
+void AddFlyByViews(engine::Engine& e, glm::vec3 player, glm::vec3 opponent, float length) {
+    const glm::vec3 mid = (player + opponent) * 0.5f;
+    const glm::vec3 fwd{0.0f, 0.0f, 1.0f};
+    const glm::vec3 up{0.0f, 1.0f, 0.0f};
+    const glm::vec3 side = glm::normalize(opponent - player);
+    struct View {
+        glm::vec3 eye;
+        glm::vec3 lookAt;
+    };
+    const View views[] = {
+        {mid + fwd * 26.0f + up * 4.0f, mid - fwd * 4.0f + up * 1.5f},
+        {mid - fwd * (length + 12.0f) - side * 20.0f + up * 16.0f, mid - fwd * (length * 0.4f)},
+        {player - fwd * 14.0f - side * 3.5f + up * 5.5f, mid + fwd * 40.0f + up * 1.5f},
+    };
+    int n = 1;
+    for (const View& v : views) {
+        engine::GameObject* pos = e.CreateObject("Pos" + std::to_string(n++));
+        pos->transform().SetPosition(v.eye);
+        pos->transform().LookAt(v.lookAt);
+    }
+}
+
+void RegisterCrashEffect(engine::Engine& e) {
+    e.RegisterPrefab("CrashEffect", [](engine::Engine& eng, engine::Transform* parent) {
+        engine::GameObject* fx = eng.CreateObject("CrashEffect", parent);
+        Draw(*fx, engine::meshes::Sphere(2.5f, 8, 12, glm::vec4(1.0f)), {1.0f, 0.55f, 0.1f, 0.85f}, 1.0f);
+        return fx;
+    });
+}
+
+} // namespace
+
+void BuildRaceScene(engine::Engine& e) {
+    AddGameManagerObject(e);
+    TrainCollisionHandler::ResetStatics();
+    TrainFactory::RegisterPrefabs(e);
+    RegisterCrashEffect(e);
+    if (auto* physics = e.GetModule<engine::PhysicsModule>()) {
+        physics->SetGroundHeight(-0.6f);
+    }
+    e.CreateObject("SoundController")->AddComponent<SoundController>();
+
+    levelManager::LevelMode = false;
+    GameRandom::Seed(GameRandom::sceneSeed);
+    GlobalVariables::isMultiPlayerMode = true;
+    const RaceContent& race = RaceContent::Get();
+    if (auto* gm = GameManager::Instance(); gm && gm->Prize.empty()) {
+        gm->Prize = race.Prizes();
+    }
+
+    engine::GameObject* levelData = e.CreateObject("LevelData");
+    auto* data = levelData->AddComponent<LevelData>();
+    data->mi_Level = 2;
+    data->_iMaximumRewards = 0;
+    data->mf_TimeInSec.assign(static_cast<size_t>(std::max<size_t>(1, race.sections.size())), 600);
+    e.CreateObject("LevelEnabler")->AddComponent<LevelEnabler>();
+
+    // Two tracks side by side, each laid from the campaign's sections.
+    engine::GameObject* track = e.CreateObject("Track");
+    PatternManager::ResetStatics();
+    auto* themes = track->AddComponent<ThemesManager>();
+    std::vector<RaceLane> lanes;
+    lanes.push_back(LayLane(e, track->transform(), "PlayerTrack", 0.0f, race));
+    lanes.push_back(LayLane(e, track->transform(), "OpponentTrack", race.laneGap, race));
+    themes->trackChangePlayer1 = lanes[0].switches;
+    themes->trackChangePlayer2 = lanes[1].switches;
+    TrackBuilder builder(e);
+    for (RaceLane& lane : lanes) {
+        int number = 0;
+        for (const RaceSignalPlace& place : race.signals) {
+            AddRaceSignal(e, builder, lane, place, number++);
+        }
+    }
+    engine::GameObject* finish = AddFinish(e, track->transform(), lanes, race.finish);
+
+    // Both trains start with their engines level, far enough along for the longest train.
+    float longest = 0.0f;
+    for (const TrainModel& model : TrainFactory::Models()) {
+        longest = std::max(longest, TrainFactory::TotalLength(model));
+    }
+    const double startAt = std::max(race.playerStart, static_cast<double>(longest) + 12.0);
+    const glm::vec3 playerAt = TrackBuilder::PoseAlongRoute(lanes[0].route, startAt).position;
+    const glm::vec3 opponentAt = TrackBuilder::PoseAlongRoute(lanes[1].route, startAt).position;
+    engine::GameObject* playerStart = e.CreateObject("PlayerStart");
+    playerStart->transform().SetPosition(playerAt);
+    engine::GameObject* opponentStart = e.CreateObject("OpponentStart");
+    opponentStart->transform().SetPosition(opponentAt);
+    AddFlyByViews(e, playerAt, opponentAt, longest);
+
+    engine::GameObject* camera = e.CreateObject("Main Camera");
+    camera->AddComponent<engine::CameraLens>();
+    auto* follow = camera->AddComponent<CameraSmoothFollowWithRotation>();
+    follow->SetEnabled(false);
+
+    engine::GameObject* controller = e.CreateObject("GamePlayManager");
+    controller->AddComponent<GamePlayManager>();
+    controller->SetActive(false);
+
+    UiBuilder ui(e);
+    BuildDrivingHud(ui, RunKind::Race);
+    BuildGameplayPopups(ui);
+    // A race is decided at the finish, not by a clock.
+    if (engine::GameObject* timer = e.Find("Timer")) {
+        e.Destroy(timer);
+    }
+
+    engine::GameObject* host = e.CreateObject("TrainMultiPlayerManager");
+    auto* manager = host->AddComponent<TrainMultiPlayerManager>();
+    for (int i = 0; i < static_cast<int>(TrainFactory::Models().size()); ++i) {
+        manager->_DiffMultiPlayerTrains.push_back("Train-" + std::to_string(i));
+    }
+    manager->Player = playerStart;
+    manager->Opponent = opponentStart;
+    manager->_smoothFollow = follow;
+    manager->_GamePlayManager = controller;
+
+    PointerHandler* bar = nullptr;
+    LayoutWiring wiring;
+    wiring.run = LayoutRunName(RunKind::Race);
+    engine::Ref<TrainMultiPlayerManager> hostRef(manager);
+    wiring.targets["race"] = [hostRef](const std::string& command) {
+        if (hostRef && command == "RequestToDisconnect") {
+            hostRef->RequestToDisconnect();
+        }
+    };
+    wiring.onBuilt = {
+        {"MapPanel",
+         [&bar](engine::GameObject& o) {
+             bar = o.AddComponent<PointerHandler>();
+         }},
+        {"PointerPlayer",
+         [&bar](engine::GameObject& o) {
+             if (bar) {
+                 bar->pointerPlayer = o.GetComponent<engine::Image>();
+             }
+         }},
+        {"PointerOpponent",
+         [&bar](engine::GameObject& o) {
+             if (bar) {
+                 bar->pointerOpponent = o.GetComponent<engine::Image>();
+             }
+         }},
+        {"SearchingText",
+         [manager](engine::GameObject& o) {
+             manager->searchingTxt = o.GetComponent<engine::Text>();
+         }},
+        {"PrizeText",
+         [](engine::GameObject& o) {
+             auto* prize = o.AddComponent<PrizeHandler>();
+             prize->prizeText = o.GetComponent<engine::Text>();
+             if (engine::GameObject* picture = o.engine().Find("SearchPicture")) {
+                 prize->player = picture->GetComponent<engine::Image>();
+             }
+         }},
+    };
+    BuildUiLayout(ui, ReadContentUiLayout("race.json"), wiring);
+    if (engine::GameObject* hud = e.Find("GamePlayUICanvas")) {
+        BuildFlyByCountDown(e, hud->transform(), *follow);
+    }
+    if (bar) {
+        bar->finalPosition = finish;
+        bar->pointerToTravel = race.progressBarLength;
+    }
+    manager->requestToSetTheme = [hostRef](int index) {
+        if (auto* gm = GameManager::Instance()) {
+            gm->themesIndex = index;
+        }
+        if (hostRef) {
+            hostRef->RequestToStartRace();
+        }
+    };
+    engine::Ref<ThemesManager> themesRef(themes);
+    manager->onTrainsCreated = [hostRef, themesRef] {
+        if (!hostRef) {
+            return;
+        }
+        if (themesRef) {
+            themesRef->opponentTrain = hostRef->newPlayerObject2;
+        }
+        if (auto* progress = PointerHandler::Instance()) {
+            progress->_player = hostRef->newPlayerObject;
+            progress->_opponent = hostRef->newPlayerObject2;
+        }
+    };
+}

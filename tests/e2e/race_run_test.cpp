@@ -1,0 +1,26 @@
+// A whole race, driven by the autopilot through the player's controls.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "race/race_content.h"
+#include "race/race_scene_fixture.h"
+#include "state/prefs.h"
+
+namespace {
+
+using testing_support::RaceSceneFixture;
+
+TEST_F(RaceSceneFixture, AutopilotRaceWithAFixedSeedEndsWithTheWinnerPaid) {
+    StartRace(4, true, 30.0);
+    ASSERT_TRUE(RunUntil([this] { return GamePlayManager::Instance() && gpm().ResultName(); }, 400.0));
+    const nlohmann::json report = game->StateJson();
+    EXPECT_EQ(report["winner"], "player");
+    EXPECT_EQ(report["signals_run"], 0);
+    EXPECT_GT(report["opponent_distance_km"].get<double>(), 0.3);
+    EXPECT_GE(report["opponent_skill"].get<int>(), 1);
+    EXPECT_EQ(prefs::GetInt(keys::totalCoins), RaceContent::Get().races.front().prize);
+    EXPECT_TRUE(CanvasShown("LevelComplete"));
+}
+
+} // namespace
