@@ -525,7 +525,7 @@ LevelSelectionPage* BuildLevelSelectionPage(UiBuilder& ui, engine::GameObject* p
     };
     page->focus.ring = MakeFocusRing(e, parent);
 
-    ui.Label(parent, "TEX_TITLE", {{0.5f, 1.0f}, {0, -64}, {600, 56}}, "SELECT LEVEL", 44.0f, kGold);
+    ui.Label(parent, "TEX_TITLE", {{0.5f, 1.0f}, {0, -24}, {600, 56}}, "SELECT LEVEL", 44.0f, kGold);
     page->_totalCoins = BuildCoinPanel(ui, parent, onClick);
 
     // The list: a viewport over the buttons, five to a row.
@@ -577,7 +577,10 @@ LevelSelectionPage* BuildLevelSelectionPage(UiBuilder& ui, engine::GameObject* p
         Lock(ui, badge, {0, 0}, kPanel);
         badge->SetActive(false);
         page->AllLevels.emplace_back(image);
-        b->transform().localScale = glm::vec3(0.8f);
+        // A tap scales the buttons about their middles, so the grid keeps its rhythm.
+        auto* rect = b->GetComponent<engine::RectTransform>();
+        rect->pivot = {0.5f, 0.5f};
+        rect->anchoredPosition += glm::vec2(kButton.x, -kButton.y) * 0.5f;
     }
     ui.Label(parent, "TEX_HINT", {{0.0f, 0.5f}, {20, listY - listSize.y * 0.5f - 34.0f}, {listWidth, 30}},
              "Finish a level to unlock the next one", 24.0f, kDim);
@@ -642,9 +645,8 @@ LevelSelectionPage* BuildLevelSelectionPage(UiBuilder& ui, engine::GameObject* p
     // The panel opens on a tap; until then the list has the page to itself.
     panel->SetActive(false);
 
-    ui.Button(parent, "BTN_BACK", {{0.0f, 0.0f}, {120, 64}, {200, 88}}, "BTN_BACK", onClick, "", "BACK",
-              kRed);
-    ui.Button(parent, "BTN_Gift", {{1.0f, 0.0f}, {-120, 64}, {200, 88}}, "BTN_Gift", onClick, "", "GIFT",
+    ui.Button(parent, "BTN_BACK", {{0.0f, 0.0f}, {20, 20}, {200, 88}}, "BTN_BACK", onClick, "", "BACK", kRed);
+    ui.Button(parent, "BTN_Gift", {{1.0f, 0.0f}, {-20, 20}, {200, 88}}, "BTN_Gift", onClick, "", "GIFT",
               kSlate);
 
     page->focus.order.push_back("TEX_COINS_PLUS");

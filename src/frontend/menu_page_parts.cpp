@@ -82,7 +82,8 @@ void PageFocus::ShowRing(engine::Engine& e) {
         return;
     }
     engine::GameObject* button = focused_.empty() ? nullptr : e.Find(focused_);
-    auto* rect = button && button->activeInHierarchy() ? button->GetComponent<engine::RectTransform>() : nullptr;
+    auto* rect =
+        button && button->activeInHierarchy() ? button->GetComponent<engine::RectTransform>() : nullptr;
     auto* ringRect = ring->GetComponent<engine::RectTransform>();
     if (!rect || !ringRect) {
         ring->SetActive(false);
@@ -114,14 +115,17 @@ engine::GameObject* MakeFocusRing(engine::Engine& e, engine::GameObject* parent)
 engine::Text* BuildCoinPanel(UiBuilder& ui, engine::GameObject* parent,
                              const std::function<void(const std::string&)>& onClick) {
     using namespace menu_colours;
-    engine::GameObject* coins = ui.Panel(parent, "PNL_COINS", {{1.0f, 1.0f}, {-150, -64}, {260, 64}}, kPanel, 16.0f);
-    engine::GameObject* coinIcon = ui.Panel(coins, "IMG_COIN", {{0.0f, 0.5f}, {36, 0}, {40, 40}}, glm::vec4(1.0f));
+    engine::GameObject* coins =
+        ui.Panel(parent, "PNL_COINS", {{1.0f, 1.0f}, {-20, -20}, {260, 64}}, kPanel, 16.0f);
+    engine::GameObject* coinIcon =
+        ui.Panel(coins, "IMG_COIN", {{0.0f, 0.5f}, {36, 0}, {40, 40}}, glm::vec4(1.0f));
     if (auto* image = coinIcon->GetComponent<engine::Image>()) {
         image->sprite = "coin";
         image->color = kGold;
         image->raycastTarget = false;
     }
-    engine::Text* balance = ui.Label(coins, "TEX_COINS", {{0.5f, 0.5f}, {-6, 0}, {120, 40}}, "0", 26.0f, kGold);
+    engine::Text* balance =
+        ui.Label(coins, "TEX_COINS", {{0.5f, 0.5f}, {-6, 0}, {120, 40}}, "0", 26.0f, kGold);
     ui.Button(coins, "TEX_COINS_PLUS", {{1.0f, 0.5f}, {-34, 0}, {56, 56}}, "TEX_COINS_PLUS", onClick, "", "+",
               kGreen);
     return balance;

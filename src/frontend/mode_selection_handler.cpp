@@ -17,8 +17,9 @@ ModeSelectionHandler* ModeSelectionHandler::Instance() {
 }
 
 const std::vector<std::string>& ModeSelectionHandler::FocusOrder() {
-    static const std::vector<std::string> order{"TEX_COINS_PLUS", "BTN_Levels", "BTN_ENDLESS", "BTN_MULTIPLAYER",
-                                                "BTN_LevelsStart", "BTN_BACK", "BTN_GIFT", "BTN_STORE"};
+    static const std::vector<std::string> order{"TEX_COINS_PLUS",  "BTN_Levels",      "BTN_ENDLESS",
+                                                "BTN_MULTIPLAYER", "BTN_LevelsStart", "BTN_BACK",
+                                                "BTN_GIFT",        "BTN_STORE"};
     return order;
 }
 
@@ -118,7 +119,7 @@ ModeSelectionHandler* BuildModeSelectionPage(UiBuilder& ui, engine::GameObject* 
     };
     page->focus.ring = MakeFocusRing(parent->engine(), parent);
 
-    ui.Label(parent, "TEX_TITLE", {{0.5f, 1.0f}, {0, -64}, {600, 56}}, "SELECT MODE", 44.0f, kGold);
+    ui.Label(parent, "TEX_TITLE", {{0.5f, 1.0f}, {0, -24}, {600, 56}}, "SELECT MODE", 44.0f, kGold);
     page->_totalCoins = BuildCoinPanel(ui, parent, onClick);
 
     // Three cards side by side, each a panel with its one big button and a line on what it is.
@@ -138,18 +139,23 @@ ModeSelectionHandler* BuildModeSelectionPage(UiBuilder& ui, engine::GameObject* 
     for (int i = 0; i < 3; ++i) {
         const Card& c = cards[i];
         const float x = x0 + 380.0f * static_cast<float>(i);
-        engine::GameObject* card = ui.Panel(parent, std::string("PNL_") + c.button, {{0.5f, 0.5f}, {x, 10}, {340, 330}},
-                                            kPanel, 16.0f);
-        ui.Label(card, std::string("TEX_") + c.button + "_1", {{0.5f, 1.0f}, {0, -60}, {300, 30}}, c.line1, 24.0f);
-        ui.Label(card, std::string("TEX_") + c.button + "_2", {{0.5f, 1.0f}, {0, -94}, {300, 30}}, c.line2, 24.0f);
-        ui.Button(card, c.button, {{0.5f, 0.0f}, {0, 80}, {292, 88}}, c.button, onClick, "", c.caption, c.colour);
+        engine::GameObject* card = ui.Panel(parent, std::string("PNL_") + c.button,
+                                            {{0.5f, 0.5f}, {x, 10}, {340, 330}}, kPanel, 16.0f);
+        ui.Label(card, std::string("TEX_") + c.button + "_1", {{0.5f, 1.0f}, {0, -80}, {300, 30}}, c.line1,
+                 24.0f);
+        ui.Label(card, std::string("TEX_") + c.button + "_2", {{0.5f, 1.0f}, {0, -114}, {300, 30}}, c.line2,
+                 24.0f);
+        ui.Button(card, c.button, {{0.5f, 0.0f}, {0, 40}, {292, 88}}, c.button, onClick, "", c.caption,
+                  c.colour);
     }
     // Straight on with the level last chosen, under the campaign card.
-    ui.Button(parent, "BTN_LevelsStart", {{0.5f, 0.5f}, {x0, -212}, {292, 64}}, "BTN_LevelsStart", onClick, "",
-              "CONTINUE LEVEL", kSlate);
+    ui.Button(parent, "BTN_LevelsStart", {{0.5f, 0.5f}, {x0, -212}, {292, 64}}, "BTN_LevelsStart", onClick,
+              "", "CONTINUE LEVEL", kSlate);
 
-    ui.Button(parent, "BTN_BACK", {{0.0f, 0.0f}, {120, 64}, {200, 88}}, "BTN_BACK", onClick, "", "BACK", kRed);
-    ui.Button(parent, "BTN_GIFT", {{1.0f, 0.0f}, {-350, 64}, {200, 88}}, "BTN_GIFT", onClick, "", "GIFT", kSlate);
-    ui.Button(parent, "BTN_STORE", {{1.0f, 0.0f}, {-120, 64}, {200, 88}}, "BTN_STORE", onClick, "", "STORE", kSlate);
+    ui.Button(parent, "BTN_BACK", {{0.0f, 0.0f}, {20, 20}, {200, 88}}, "BTN_BACK", onClick, "", "BACK", kRed);
+    ui.Button(parent, "BTN_GIFT", {{1.0f, 0.0f}, {-240, 20}, {200, 88}}, "BTN_GIFT", onClick, "", "GIFT",
+              kSlate);
+    ui.Button(parent, "BTN_STORE", {{1.0f, 0.0f}, {-20, 20}, {200, 88}}, "BTN_STORE", onClick, "", "STORE",
+              kSlate);
     return page;
 }

@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "frontend/sound_controller.h"
 #include "state/game_manager.h"
@@ -189,7 +190,7 @@ MultiplayerSelectionPage* BuildRaceSelectionPage(UiBuilder& ui, engine::GameObje
     };
     page->focus.ring = MakeFocusRing(parent->engine(), parent);
 
-    ui.Label(parent, "TEX_TITLE", {{0.5f, 1.0f}, {0, -64}, {600, 56}}, "CHOOSE A RACE", 44.0f, kGold);
+    ui.Label(parent, "TEX_TITLE", {{0.5f, 1.0f}, {0, -24}, {600, 56}}, "CHOOSE A RACE", 44.0f, kGold);
     page->_totalCoins = BuildCoinPanel(ui, parent, onClick);
 
     // One card per race: the prize it pays on a win, and the fee on its button.
@@ -200,21 +201,24 @@ MultiplayerSelectionPage* BuildRaceSelectionPage(UiBuilder& ui, engine::GameObje
         const std::string id = race.button;
         engine::GameObject* card =
             ui.Panel(parent, "PNL_" + id, {{0.5f, 0.5f}, {x, 20}, {340, 330}}, kPanel, 16.0f);
-        ui.Label(card, "TEX_" + id + "_NAME", {{0.5f, 1.0f}, {0, -50}, {320, 40}}, names[i], 36.0f, kGold);
+        ui.Label(card, "TEX_" + id + "_NAME", {{0.5f, 1.0f}, {0, -40}, {320, 40}}, names[i], 36.0f, kGold);
         page->prizeTexts.emplace_back(
-            ui.Label(card, "TEX_" + id + "_PRIZE", {{0.5f, 1.0f}, {0, -110}, {320, 30}}, "", 24.0f));
-        ui.Label(card, "TEX_" + id + "_FEE", {{0.5f, 1.0f}, {0, -150}, {320, 30}}, "Entry fee", 18.0f, kDim);
-        ui.Button(card, id, {{0.5f, 0.0f}, {0, 80}, {292, 88}}, id, onClick, "coin",
-                  std::to_string(race.entryFee), kGreen);
+            ui.Label(card, "TEX_" + id + "_PRIZE", {{0.5f, 1.0f}, {0, -100}, {320, 30}}, "", 24.0f));
+        ui.Label(card, "TEX_" + id + "_FEE", {{0.5f, 1.0f}, {0, -166}, {320, 26}}, "Entry fee", 18.0f, kDim);
+        engine::Button* pay = ui.Button(card, id, {{0.5f, 0.0f}, {0, 40}, {292, 88}}, id, onClick, "",
+                                        std::to_string(race.entryFee), kGreen);
+        engine::GameObject* coin =
+            ui.Panel(&pay->gameObject(), id + "Coin", {{0.0f, 0.5f}, {28, 0}, {40, 40}}, kGold);
+        coin->GetComponent<engine::Image>()->sprite = "coin";
+        coin->GetComponent<engine::Image>()->raycastTarget = false;
     }
 
-    engine::Button* free = ui.Button(parent, "freecash", {{0.5f, 0.0f}, {0, 64}, {360, 88}}, "freecash",
+    engine::Button* free = ui.Button(parent, "freecash", {{0.5f, 0.0f}, {0, 20}, {360, 88}}, "freecash",
                                      onClick, "", MultiplayerSelectionPage::kFreeCashLabel, kSlate);
     page->FreeCashText = free->gameObject().GetComponentInChildren<engine::Text>(true);
 
-    ui.Button(parent, "BTN_BACK", {{0.0f, 0.0f}, {120, 64}, {200, 88}}, "BTN_BACK", onClick, "", "BACK",
-              kRed);
-    ui.Button(parent, "BTN_STORE", {{1.0f, 0.0f}, {-120, 64}, {200, 88}}, "BTN_STORE", onClick, "", "STORE",
+    ui.Button(parent, "BTN_BACK", {{0.0f, 0.0f}, {20, 20}, {200, 88}}, "BTN_BACK", onClick, "", "BACK", kRed);
+    ui.Button(parent, "BTN_STORE", {{1.0f, 0.0f}, {-20, 20}, {200, 88}}, "BTN_STORE", onClick, "", "STORE",
               kSlate);
     return page;
 }
