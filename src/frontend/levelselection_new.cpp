@@ -131,6 +131,7 @@ const CampaignLevel* levelselectionNew::Chosen() const {
 namespace {
 
 constexpr float kSampleMetres = 5.0f;
+constexpr float kMaxPieceMetres = 20000.0f;
 
 engine::GameObject* ChildAt(const engine::GameObject* o, size_t i) {
     if (!o) {
@@ -162,6 +163,12 @@ struct RouteWalk {
     float along = 0.0f;
 
     void Run(float length, float radius, float shift) {
+        // The world checks the route's bounds when it lays it; the page reads the file as it
+        // is, so a length it would refuse must not cost more than a picture's worth of points.
+        if (!std::isfinite(length) || length <= 0.0f || !std::isfinite(radius) || !std::isfinite(shift)) {
+            return;
+        }
+        length = std::min(length, kMaxPieceMetres);
         const int steps = std::max(1, static_cast<int>(std::ceil(length / kSampleMetres)));
         const float ds = length / static_cast<float>(steps);
         for (int i = 0; i < steps; ++i) {
@@ -206,8 +213,8 @@ LevelPreview LevelPopUp::PreviewFor(const std::string& levelString, const nlohma
             // A switch the line leaves by its S-curve puts the line beside the old one; one
             // taken straight through leaves it where it was.
             const nlohmann::json& sw = piece["switch"];
-            const float offset = sw.value("offset", 4.5f);
-            const float radius = std::max(1.0f, sw.value("radius", 320.0f));
+            const float offset = std::clamp(std::abs(sw.value("offset", 4.5f)), 0.0f, 100.0f);
+            const float radius = std::clamp(sw.value("radius", 320.0f), 1.0f, 100000.0f);
             const float length = 2.0f * std::sqrt(offset * radius);
             const bool through = sw.value("take", std::string()) == "through";
             const float side = sw.value("direction", std::string("Left")) == "Left" ? -1.0f : 1.0f;
@@ -523,7 +530,6 @@ LevelSelectionPage* BuildLevelSelectionPage(UiBuilder& ui, engine::GameObject* p
             ref->OnClickComplete(command);
         }
     };
-    page->focus.ring = MakeFocusRing(e, parent);
 
     ui.Label(parent, "TEX_TITLE", {{0.5f, 1.0f}, {0, -24}, {600, 56}}, "SELECT LEVEL", 44.0f, kGold);
     page->_totalCoins = BuildCoinPanel(ui, parent, onClick);
@@ -656,5 +662,6 @@ LevelSelectionPage* BuildLevelSelectionPage(UiBuilder& ui, engine::GameObject* p
     for (const char* name : {"CloseBtn", "play", "BTN_BACK", "BTN_Gift"}) {
         page->focus.order.push_back(name);
     }
+    page->focus.ring = MakeFocusRing(parent->engine(), parent);
     return page;
 }

@@ -102,12 +102,31 @@ void PageFocus::ShowRing(engine::Engine& e) {
 }
 
 engine::GameObject* MakeFocusRing(engine::Engine& e, engine::GameObject* parent) {
+    // Four bars over the button's edges, drawn above everything on the page: a ring behind the
+    // button would vanish under the translucent panels most buttons sit on.
     engine::GameObject* ring = e.CreateObject("FocusRing", &parent->transform());
     ring->AddComponent<engine::RectTransform>();
-    auto* image = ring->AddComponent<engine::Image>();
-    image->color = {0.97f, 0.78f, 0.25f, 1.0f};
-    image->cornerRadius = 20.0f;
-    image->raycastTarget = false;
+    struct Bar {
+        const char* name;
+        glm::vec2 anchorMin, anchorMax, pivot, size;
+    };
+    const Bar bars[] = {
+        {"FocusRingTop", {0, 1}, {1, 1}, {0.5f, 1}, {0, 4}},
+        {"FocusRingBottom", {0, 0}, {1, 0}, {0.5f, 0}, {0, 4}},
+        {"FocusRingLeft", {0, 0}, {0, 1}, {0, 0.5f}, {4, 0}},
+        {"FocusRingRight", {1, 0}, {1, 1}, {1, 0.5f}, {4, 0}},
+    };
+    for (const Bar& b : bars) {
+        engine::GameObject* bar = e.CreateObject(b.name, &ring->transform());
+        auto* rect = bar->AddComponent<engine::RectTransform>();
+        rect->anchorMin = b.anchorMin;
+        rect->anchorMax = b.anchorMax;
+        rect->pivot = b.pivot;
+        rect->sizeDelta = b.size;
+        auto* image = bar->AddComponent<engine::Image>();
+        image->color = menu_colours::kGold;
+        image->raycastTarget = false;
+    }
     ring->SetActive(false);
     return ring;
 }

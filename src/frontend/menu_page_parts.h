@@ -35,7 +35,7 @@ public:
     std::vector<std::string> order;
     std::string primary;
     std::string backButton = "BTN_BACK";
-    /// A rounded yellow rect behind the buttons, grown to the focused one.
+    /// The yellow outline, laid over the focused button.
     engine::Ref<engine::GameObject> ring;
 
     /// Reads this frame's keys; call once a frame while the page is shown.
@@ -52,7 +52,7 @@ private:
     std::string focused_;
 };
 
-/// Adds the focus ring as the first child of `parent`, so it is drawn behind every button.
+/// Adds the focus ring to `parent`; made after the page's buttons, it is drawn over them.
 engine::GameObject* MakeFocusRing(engine::Engine& e, engine::GameObject* parent);
 
 /// The balance panel every menu page shows top right ("TEX_COINS" in gold, the "TEX_COINS_PLUS"

@@ -117,7 +117,6 @@ ModeSelectionHandler* BuildModeSelectionPage(UiBuilder& ui, engine::GameObject* 
             ref->OnClick(command);
         }
     };
-    page->focus.ring = MakeFocusRing(parent->engine(), parent);
 
     ui.Label(parent, "TEX_TITLE", {{0.5f, 1.0f}, {0, -24}, {600, 56}}, "SELECT MODE", 44.0f, kGold);
     page->_totalCoins = BuildCoinPanel(ui, parent, onClick);
@@ -140,7 +139,7 @@ ModeSelectionHandler* BuildModeSelectionPage(UiBuilder& ui, engine::GameObject* 
         const Card& c = cards[i];
         const float x = x0 + 380.0f * static_cast<float>(i);
         engine::GameObject* card = ui.Panel(parent, std::string("PNL_") + c.button,
-                                            {{0.5f, 0.5f}, {x, 10}, {340, 330}}, kPanel, 16.0f);
+                                            {{0.5f, 0.5f}, {x, 30}, {340, 330}}, kPanel, 16.0f);
         ui.Label(card, std::string("TEX_") + c.button + "_1", {{0.5f, 1.0f}, {0, -80}, {300, 30}}, c.line1,
                  24.0f);
         ui.Label(card, std::string("TEX_") + c.button + "_2", {{0.5f, 1.0f}, {0, -114}, {300, 30}}, c.line2,
@@ -148,8 +147,8 @@ ModeSelectionHandler* BuildModeSelectionPage(UiBuilder& ui, engine::GameObject* 
         ui.Button(card, c.button, {{0.5f, 0.0f}, {0, 40}, {292, 88}}, c.button, onClick, "", c.caption,
                   c.colour);
     }
-    // Straight on with the level last chosen, under the campaign card.
-    ui.Button(parent, "BTN_LevelsStart", {{0.5f, 0.5f}, {x0, -212}, {292, 64}}, "BTN_LevelsStart", onClick,
+    // Straight on with the level last chosen, under the campaign card and 30 clear of BACK.
+    ui.Button(parent, "BTN_LevelsStart", {{0.5f, 0.5f}, {x0, -190}, {292, 64}}, "BTN_LevelsStart", onClick,
               "", "CONTINUE LEVEL", kSlate);
 
     ui.Button(parent, "BTN_BACK", {{0.0f, 0.0f}, {20, 20}, {200, 88}}, "BTN_BACK", onClick, "", "BACK", kRed);
@@ -157,5 +156,6 @@ ModeSelectionHandler* BuildModeSelectionPage(UiBuilder& ui, engine::GameObject* 
               kSlate);
     ui.Button(parent, "BTN_STORE", {{1.0f, 0.0f}, {-20, 20}, {200, 88}}, "BTN_STORE", onClick, "", "STORE",
               kSlate);
+    page->focus.ring = MakeFocusRing(parent->engine(), parent);
     return page;
 }

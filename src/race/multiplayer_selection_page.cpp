@@ -188,7 +188,6 @@ MultiplayerSelectionPage* BuildRaceSelectionPage(UiBuilder& ui, engine::GameObje
             ref->OnClick(command);
         }
     };
-    page->focus.ring = MakeFocusRing(parent->engine(), parent);
 
     ui.Label(parent, "TEX_TITLE", {{0.5f, 1.0f}, {0, -24}, {600, 56}}, "CHOOSE A RACE", 44.0f, kGold);
     page->_totalCoins = BuildCoinPanel(ui, parent, onClick);
@@ -220,5 +219,6 @@ MultiplayerSelectionPage* BuildRaceSelectionPage(UiBuilder& ui, engine::GameObje
     ui.Button(parent, "BTN_BACK", {{0.0f, 0.0f}, {20, 20}, {200, 88}}, "BTN_BACK", onClick, "", "BACK", kRed);
     ui.Button(parent, "BTN_STORE", {{1.0f, 0.0f}, {-20, 20}, {200, 88}}, "BTN_STORE", onClick, "", "STORE",
               kSlate);
+    page->focus.ring = MakeFocusRing(parent->engine(), parent);
     return page;
 }

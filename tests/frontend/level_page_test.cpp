@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "app/game.h"
 #include "engine/core/transform.h"
@@ -45,7 +46,9 @@ protected:
         Open();
     }
     engine::GameObject& Button(int n) { return page->AllLevels[static_cast<size_t>(n - 1)]->gameObject(); }
-    bool ChildShown(int n, size_t child) { return Button(n).transform().children()[child]->gameObject().activeSelf(); }
+    bool ChildShown(int n, size_t child) {
+        return Button(n).transform().children()[child]->gameObject().activeSelf();
+    }
     bool Locked(int n) { return ChildShown(n, 5) && !ChildShown(n, 0); }
     int StarsShown(int n) { return ChildShown(n, 2) + ChildShown(n, 3) + ChildShown(n, 4); }
     std::vector<int> UnlockedLevels() {
@@ -58,7 +61,12 @@ protected:
         return out;
     }
     std::string PanelText(size_t child) {
-        return page->levelInfo[0]->transform().children()[child]->gameObject().GetComponent<engine::Text>()->text;
+        return page->levelInfo[0]
+            ->transform()
+            .children()[child]
+            ->gameObject()
+            .GetComponent<engine::Text>()
+            ->text;
     }
     bool PanelOpen() { return page->levelInfo[0]->activeSelf(); }
     const CampaignLevel& Level(int n) { return levelselectionNew::mee().levels[static_cast<size_t>(n - 1)]; }
@@ -104,7 +112,8 @@ TEST_F(LevelPageTest, StarTargetsAreHalfAndEightyFivePercentRoundedUp) {
         int xp;
         StarThresholds want;
     };
-    const Case cases[] = {{100, {50, 85, 100}}, {7, {4, 6, 7}}, {1, {1, 1, 1}}, {0, {0, 0, 0}}, {130, {65, 111, 130}}};
+    const Case cases[] = {
+        {100, {50, 85, 100}}, {7, {4, 6, 7}}, {1, {1, 1, 1}}, {0, {0, 0, 0}}, {130, {65, 111, 130}}};
     for (const Case& c : cases) {
         const StarThresholds got = levelselectionNew::ThresholdsFor(c.xp);
         EXPECT_EQ(got.one, c.want.one) << c.xp;
@@ -114,7 +123,7 @@ TEST_F(LevelPageTest, StarTargetsAreHalfAndEightyFivePercentRoundedUp) {
 }
 
 TEST_F(LevelPageTest, TimeLimitsReadAsMinutesAndSeconds) {
-    const std::pair<int, const char*> cases[] = {{150, "02:30"}, {59, "00:59"},  {600, "10:00"},
+    const std::pair<int, const char*> cases[] = {{150, "02:30"}, {59, "00:59"},   {600, "10:00"},
                                                  {0, "00:00"},   {3599, "59:59"}, {6000, "100:00"}};
     for (const auto& [seconds, text] : cases) {
         EXPECT_EQ(levelselectionNew::FormatTime(seconds), text) << seconds;
@@ -222,7 +231,8 @@ TEST_F(LevelPageTest, OtherButtonsDoOnlyTheirOwnAction) {
     EXPECT_FALSE(PanelOpen());
     ASSERT_TRUE(Tap("BTN_BACK"));
     ASSERT_TRUE(Tap("BTN_Gift"));
-    for (const char* name : {"TEX_COINS", "Level", "Levels", "Level1x", "Level0", "Level11", "Level99999999999"}) {
+    for (const char* name :
+         {"TEX_COINS", "Level", "Levels", "Level1x", "Level0", "Level11", "Level99999999999"}) {
         page->OnClickComplete(name);
     }
     EXPECT_EQ(pages, (std::vector<int>{LevelSelectionPage::kStorePage, LevelSelectionPage::kModePage,
@@ -293,6 +303,10 @@ TEST_F(LevelPageTest, ARouteDrawsLeftToRightInsideItsBox) {
         EXPECT_LE(p.y, 1.0f);
     }
     EXPECT_TRUE(LevelPopUp::PreviewFor("ts5", sections).track.empty());
+    // The page reads the file unchecked: an absurd length still gives a picture's worth of points.
+    const nlohmann::json huge = nlohmann::json::parse(R"({"sections": [{"route": [{"straight": 1e30},
+        {"arc": -5, "radius": 10}, {"switch": {"offset": -3, "radius": -1}}]}]})");
+    EXPECT_LT(LevelPopUp::PreviewFor("ts0", huge).track.size(), 5000u);
     EXPECT_TRUE(LevelPopUp::PreviewFor("bogus", sections).track.empty());
 }
 

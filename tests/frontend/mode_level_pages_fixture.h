@@ -45,11 +45,17 @@ protected:
     void ResetCanvas() { canvas_ = nullptr; }
     /// Hooks a page's requests up to the records below.
     template <typename Page> void Record(Page* page) {
-        page->requestPage = [this](int p) { pages.push_back(p); };
-        page->requestScene = [this](const std::string& s) { scenes.push_back(s); };
+        page->requestPage = [this](int p) {
+            pages.push_back(p);
+        };
+        page->requestScene = [this](const std::string& s) {
+            scenes.push_back(s);
+        };
     }
     template <typename Page> void RecordLevelMode(Page* page) {
-        page->setLevelMode = [this](bool on) { levelMode = on; };
+        page->setLevelMode = [this](bool on) {
+            levelMode = on;
+        };
     }
 
     /// Taps the named button as the mouse (or, with `finger`, a finger) does, then waits `wait`.
@@ -84,8 +90,11 @@ protected:
         }
         const engine::Rect r = ring->GetComponent<engine::RectTransform>()->WorldRect();
         const engine::Rect b = button->GetComponent<engine::RectTransform>()->WorldRect();
-        auto near = [](float a, float c) { return std::abs(a - c) < 0.5f; };
-        return near(r.x, b.x - 4) && near(r.y, b.y - 4) && near(r.width, b.width + 8) && near(r.height, b.height + 8);
+        auto near = [](float a, float c) {
+            return std::abs(a - c) < 0.5f;
+        };
+        return near(r.x, b.x - 4) && near(r.y, b.y - 4) && near(r.width, b.width + 8) &&
+               near(r.height, b.height + 8);
     }
     engine::Input& input() { return *engine->GetModule<engine::Input>(); }
     engine::SimulatedAdNetwork& ads() { return *engine->GetModule<engine::SimulatedAdNetwork>(); }

@@ -78,7 +78,9 @@ TEST_F(ModeSelectionTest, ActionsWaitForTheNavigationTimeAndTheTrainPageAFurther
 
 TEST_F(ModeSelectionTest, WithoutARecorderTheEngineLoadsTheTrainPage) {
     bool built = false;
-    engine->RegisterScene({"TrainSelectionPage", 5, [&built](engine::Engine&) { built = true; }});
+    engine->RegisterScene({"TrainSelectionPage", 5, [&built](engine::Engine&) {
+                               built = true;
+                           }});
     Open();
     page->requestScene = nullptr;
     ASSERT_TRUE(Tap("BTN_LevelsStart", 0.8));

@@ -16,12 +16,18 @@ using Outcome = engine::SimulatedAdNetwork::Outcome;
 class RaceSelectionTest : public testing_support::MenuPageFixture {
 protected:
     void Open(int coins) {
-        engine->RegisterScene({"TrainSelectionPage", 5, [](engine::Engine& e) { e.CreateObject("TrainPage"); }});
+        engine->RegisterScene({"TrainSelectionPage", 5, [](engine::Engine& e) {
+                                   e.CreateObject("TrainPage");
+                               }});
         prefs::SetInt(keys::totalCoins, coins);
         UiBuilder ui(*engine);
         page = BuildRaceSelectionPage(ui, Canvas());
-        page->requestPage = [this](int p) { pages.push_back(p); };
-        page->now = [this] { return now; };
+        page->requestPage = [this](int p) {
+            pages.push_back(p);
+        };
+        page->now = [this] {
+            return now;
+        };
         Run(2);
     }
     std::string Label() { return page->FreeCashText->text; }
@@ -68,13 +74,11 @@ TEST_P(EntryFeeTest, IsPaidOnlyInFullAndLeadsToTheTrainPage) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Races, EntryFeeTest,
-                         ::testing::Values(FeeCase{"BTN_500", 2500, true, 0, 2500},
-                                           FeeCase{"BTN_500", 2499, false, 0, 0},
-                                           FeeCase{"BTN_750", 5000, true, 1, 5000},
-                                           FeeCase{"BTN_750", 4999, false, 0, 0},
-                                           FeeCase{"BTN_1000", 12000, true, 2, 10000},
-                                           FeeCase{"BTN_1000", 9999, false, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Races, EntryFeeTest,
+    ::testing::Values(FeeCase{"BTN_500", 2500, true, 0, 2500}, FeeCase{"BTN_500", 2499, false, 0, 0},
+                      FeeCase{"BTN_750", 5000, true, 1, 5000}, FeeCase{"BTN_750", 4999, false, 0, 0},
+                      FeeCase{"BTN_1000", 12000, true, 2, 10000}, FeeCase{"BTN_1000", 9999, false, 0, 0}));
 
 TEST_F(RaceSelectionTest, TheVersionOfEachRaceNamesItsIndex) {
     std::vector<int> indices;
@@ -114,7 +118,8 @@ TEST_P(UnwatchedVideoTest, AddsNothing) {
     EXPECT_FALSE(Toasted(MultiplayerSelectionPage::kFreeCoinsToast));
 }
 
-INSTANTIATE_TEST_SUITE_P(Outcomes, UnwatchedVideoTest, ::testing::Values(Outcome::Closed, Outcome::Unavailable));
+INSTANTIATE_TEST_SUITE_P(Outcomes, UnwatchedVideoTest,
+                         ::testing::Values(Outcome::Closed, Outcome::Unavailable));
 
 TEST_F(RaceSelectionTest, TheFreeCoinsButtonReadsTheTwoKeysEachShowing) {
     Open(0);
@@ -156,8 +161,9 @@ TEST_F(RaceSelectionTest, BackStoreAndCoinButtonsSwitchPages) {
     ASSERT_TRUE(Tap("BTN_STORE"));
     ASSERT_TRUE(Tap("TEX_COINS_PLUS"));
     page->OnClickComplete("BTN_2000");
-    EXPECT_EQ(pages, (std::vector<int>{MultiplayerSelectionPage::kModePage, MultiplayerSelectionPage::kStorePage,
-                                       MultiplayerSelectionPage::kStorePage}));
+    EXPECT_EQ(pages,
+              (std::vector<int>{MultiplayerSelectionPage::kModePage, MultiplayerSelectionPage::kStorePage,
+                                MultiplayerSelectionPage::kStorePage}));
     EXPECT_EQ(prefs::GetInt(keys::totalCoins), 0);
 }
 

@@ -36,7 +36,7 @@ struct PageShot {
 
 class MenuPagesRenderTest : public OffscreenGlTest<> {
 protected:
-    /// Draws one page in a window, after `before` has run in the game for `atSeconds`.
+    /// A game that draws one page in a window and shoots it at `atSeconds`, playing `script` first.
     std::unique_ptr<app::Game> Shoot(const PageShot& shot, double atSeconds, const std::string& script = {}) {
         ResetProcessState();
         levelselectionNew::mee().ChooseLevel(0);
@@ -70,8 +70,11 @@ protected:
 };
 
 TEST_F(MenuPagesRenderTest, TheLevelGridShowsLocksStarsAndTheOpenLevel) {
-    auto game = Shoot({"level", [](UiBuilder& ui, engine::GameObject* p) { BuildLevelSelectionPage(ui, p); }}, 1.0,
-                      "0.4 click Level2\n");
+    auto game = Shoot({"level",
+                       [](UiBuilder& ui, engine::GameObject* p) {
+                           BuildLevelSelectionPage(ui, p);
+                       }},
+                      1.0, "0.4 click Level2\n");
     prefs::SetInt(keys::UnloackedLevelsCount, 1);
     prefs::SetInt(keys::TotalLevelsToUnlock, 3);
     prefs::SetInt(keys::StarsGainedInEachLevel(1), 3);
@@ -85,7 +88,8 @@ TEST_F(MenuPagesRenderTest, TheLevelGridShowsLocksStarsAndTheOpenLevel) {
     Keep("level");
 
     EXPECT_GT(p.Fraction(RectOf(e, "Level1Star3"), Gold), 0.2) << "level 1's third star is not drawn";
-    EXPECT_LT(p.Fraction(RectOf(e, "Level2Empty2"), Gold), 0.05) << "level 2 shows a third star it has not earned";
+    EXPECT_LT(p.Fraction(RectOf(e, "Level2Empty2"), Gold), 0.05)
+        << "level 2 shows a third star it has not earned";
     EXPECT_GT(p.Fraction(RectOf(e, "Level7Lock"), Gold), 0.08) << "level 7's lock is not drawn";
     EXPECT_GT(p.Fraction(RectOf(e, "Level7Number"), White), 0.015) << "a locked level hides its number";
     EXPECT_GT(p.Fraction(RectOf(e, "TEX_LEVEL_TITLE"), Gold), 0.03) << "the open level's title is not drawn";
@@ -96,14 +100,20 @@ TEST_F(MenuPagesRenderTest, TheLevelGridShowsLocksStarsAndTheOpenLevel) {
 
 TEST_F(MenuPagesRenderTest, TheModeAndRacePagesShowTheirChoices) {
     const PageShot shots[] = {
-        {"mode", [](UiBuilder& ui, engine::GameObject* p) { BuildModeSelectionPage(ui, p); }},
-        {"race", [](UiBuilder& ui, engine::GameObject* p) { BuildRaceSelectionPage(ui, p); }},
+        {"mode",
+         [](UiBuilder& ui, engine::GameObject* p) {
+             BuildModeSelectionPage(ui, p);
+         }},
+        {"race",
+         [](UiBuilder& ui, engine::GameObject* p) {
+             BuildRaceSelectionPage(ui, p);
+         }},
     };
     const char* labels[][3] = {{"BTN_LevelsCaption", "BTN_ENDLESSCaption", "BTN_MULTIPLAYERCaption"},
                                {"BTN_500Caption", "BTN_750Caption", "freecashCaption"}};
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(shots[i].name);
-        auto game = Shoot(shots[i], 0.5);
+        auto game = Shoot(shots[i], 0.5, "0.2 key tab tap\n"); // the first key shows the focus
         prefs::SetInt(keys::totalCoins, 4250);
         game->Start();
         ASSERT_EQ(app::RunWindowed(*game), 0);
@@ -115,6 +125,9 @@ TEST_F(MenuPagesRenderTest, TheModeAndRacePagesShowTheirChoices) {
             EXPECT_GT(p.Fraction(RectOf(e, label), White), 0.015) << label << " is not on screen";
         }
         EXPECT_GT(p.Fraction(RectOf(e, "TEX_COINS"), Gold), 0.03) << "the balance is not drawn in gold";
+        for (const char* bar : {"FocusRingTop", "FocusRingLeft"}) {
+            EXPECT_GT(p.Fraction(RectOf(e, bar), Gold), 0.6) << bar << ": the focus ring is not drawn";
+        }
     }
 }
 
