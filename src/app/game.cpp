@@ -25,6 +25,7 @@
 #include "engine/ui/ui_helpers.h"
 #include "engine/ui/ui_module.h"
 #include "frontend/game_sounds.h"
+#include "frontend/levelselection_new.h"
 #include "frontend/train_selection_handler.h"
 #include "frontend/ui_handler.h"
 #include "race/train_multi_player_manager.h"
@@ -247,6 +248,8 @@ nlohmann::json Game::StateJson() const {
     j["total_coins"] = prefs::GetInt(keys::totalCoins);
     j["camera_mode"] = CameraModeName(GlobalVariables::mCameraMode);
     j["sound_on"] = !prefs::IsSet(keys::CheckForSounds);
+    // The campaign level the next run plays (one-based), as the level page last chose it.
+    j["level_selected"] = levelselectionNew::mee().OpenLevelNUm + 1;
     if (auto* links = engine_->GetModule<engine::LinkOpener>()) {
         j["links_opened"] = links->opened();
     }

@@ -1,13 +1,28 @@
 #include "frontend/levelselection_new.h"
 
+#include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <cstdio>
 
 #include <nlohmann/json.hpp>
 
+#include "ads/ad_manager.h"
+#include "engine/core/engine.h"
+#include "engine/core/instance_slot.h"
 #include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/text.h"
 #include "state/content.h"
+#include "state/global_variables.h"
 #include "state/level_string.h"
+#include "state/prefs.h"
+#include "ui_kit/text_util.h"
+#include "ui_kit/ui_builder.h"
 
 levelselectionNew& levelselectionNew::mee() {
     static levelselectionNew page;
@@ -82,10 +97,23 @@ void levelselectionNew::ChooseLevel(int index) {
         index = 0;
     }
     OpenLevelNUm = index;
-    const float target = static_cast<float>(levels[static_cast<size_t>(index)].xpTarget);
-    mi_XP1 = static_cast<int>(std::ceil(target * 0.5f));
-    mi_XP2 = static_cast<int>(std::ceil(target * 0.85f));
-    mi_XP3 = static_cast<int>(target);
+    const size_t at = static_cast<size_t>(index);
+    const StarThresholds t = ThresholdsFor(levels[at].xpTarget);
+    mi_XP1 = t.one;
+    mi_XP2 = t.two;
+    mi_XP3 = t.three;
+}
+
+StarThresholds levelselectionNew::ThresholdsFor(int xp) {
+    const float x = static_cast<float>(xp);
+    return {static_cast<int>(std::ceil(x * 0.5f)), static_cast<int>(std::ceil(x * 0.85f)), xp};
+}
+
+std::string levelselectionNew::FormatTime(int seconds) {
+    seconds = std::max(0, seconds);
+    char text[24];
+    std::snprintf(text, sizeof text, "%02d:%02d", seconds / 60, seconds % 60);
+    return text;
 }
 
 int levelselectionNew::TimeFor(int index) const {
@@ -96,4 +124,544 @@ const CampaignLevel* levelselectionNew::Chosen() const {
     return OpenLevelNUm >= 0 && OpenLevelNUm < static_cast<int>(levels.size())
                ? &levels[static_cast<size_t>(OpenLevelNUm)]
                : nullptr;
+}
+
+// The preview -----------------------------------------------------------------------------------
+
+namespace {
+
+constexpr float kSampleMetres = 5.0f;
+constexpr float kMaxPieceMetres = 20000.0f;
+
+engine::GameObject* ChildAt(const engine::GameObject* o, size_t i) {
+    if (!o) {
+        return nullptr;
+    }
+    const auto& children = o->transform().children();
+    return i < children.size() ? &children[i]->gameObject() : nullptr;
+}
+
+void SetShown(engine::GameObject* o, bool shown) {
+    if (o) {
+        o->SetActive(shown);
+    }
+}
+
+void SetChildText(engine::GameObject* panel, size_t child, const std::string& value) {
+    if (engine::GameObject* o = ChildAt(panel, child)) {
+        if (auto* text = o->GetComponentInChildren<engine::Text>(true)) {
+            text->text = value;
+        }
+    }
+}
+
+/// The rails of one route laid from the origin heading along +forward; x across (right
+/// positive), y along.
+struct RouteWalk {
+    std::vector<glm::vec2> points{glm::vec2(0.0f)};
+    float heading = 0.0f; // radians, positive to the right
+    float along = 0.0f;
+
+    void Run(float length, float radius, float shift) {
+        // The world checks the route's bounds when it lays it; the page reads the file as it
+        // is, so a length it would refuse must not cost more than a picture's worth of points.
+        if (!std::isfinite(length) || length <= 0.0f || !std::isfinite(radius) || !std::isfinite(shift)) {
+            return;
+        }
+        length = std::min(length, kMaxPieceMetres);
+        const int steps = std::max(1, static_cast<int>(std::ceil(length / kSampleMetres)));
+        const float ds = length / static_cast<float>(steps);
+        for (int i = 0; i < steps; ++i) {
+            if (radius != 0.0f) {
+                heading += ds / radius;
+            }
+            glm::vec2 p = points.back() + glm::vec2(std::sin(heading), std::cos(heading)) * ds;
+            p.x += shift / static_cast<float>(steps);
+            points.push_back(p);
+        }
+        along += length;
+    }
+    glm::vec2 At(float distance) const {
+        const size_t i = static_cast<size_t>(
+            std::clamp(distance / kSampleMetres, 0.0f, static_cast<float>(points.size() - 1)));
+        return points[i];
+    }
+};
+
+} // namespace
+
+LevelPreview LevelPopUp::PreviewFor(const std::string& levelString, const nlohmann::json& sections) {
+    LevelPreview preview;
+    const content::LevelString parsed = content::ParseLevelString(levelString);
+    const auto list = sections.find("sections");
+    if (!parsed.ok() || parsed.tokens.empty() || list == sections.end() || !list->is_array()) {
+        return preview;
+    }
+    const content::LevelToken first = parsed.tokens.front();
+    if (first.section < 0 || static_cast<size_t>(first.section) >= list->size()) {
+        return preview;
+    }
+    const nlohmann::json& section = (*list)[static_cast<size_t>(first.section)];
+    preview.sectionName = section.value("name", std::string());
+    RouteWalk walk;
+    for (const auto& piece : section.value("route", nlohmann::json::array())) {
+        if (piece.contains("straight") && piece["straight"].is_number()) {
+            walk.Run(piece["straight"].get<float>(), 0.0f, 0.0f);
+        } else if (piece.contains("arc") && piece["arc"].is_number()) {
+            walk.Run(piece["arc"].get<float>(), piece.value("radius", 0.0f), 0.0f);
+        } else if (piece.contains("switch") && piece["switch"].is_object()) {
+            // A switch the line leaves by its S-curve puts the line beside the old one; one
+            // taken straight through leaves it where it was.
+            const nlohmann::json& sw = piece["switch"];
+            const float offset = std::clamp(std::abs(sw.value("offset", 4.5f)), 0.0f, 100.0f);
+            const float radius = std::clamp(sw.value("radius", 320.0f), 1.0f, 100000.0f);
+            const float length = 2.0f * std::sqrt(offset * radius);
+            const bool through = sw.value("take", std::string()) == "through";
+            const float side = sw.value("direction", std::string("Left")) == "Left" ? -1.0f : 1.0f;
+            walk.Run(length, 0.0f, through ? 0.0f : side * offset);
+        }
+    }
+    if (walk.points.size() < 2) {
+        return preview;
+    }
+    float minX = 0.0f, maxX = 0.0f, minY = 0.0f, maxY = 0.0f;
+    for (const glm::vec2 p : walk.points) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    const float length = std::max(1.0f, maxY - minY);
+    const float across = maxX - minX;
+    // Real bends of a few degrees would draw as a flat line; across is exaggerated up to eight
+    // times, never past the box.
+    const float scale = across > 0.0f ? std::min(0.8f / across, 8.0f / length) : 0.0f;
+    const float mid = (minX + maxX) * 0.5f;
+    auto place = [&](glm::vec2 p) {
+        return glm::vec2((p.y - minY) / length, 0.5f - (p.x - mid) * scale);
+    };
+    for (const glm::vec2 p : walk.points) {
+        preview.track.push_back(place(p));
+    }
+    if (first.station) {
+        for (const auto& station : section.value("stations", nlohmann::json::array())) {
+            const float at = station.value("at", 0.0f) + station.value("length", 0.0f) * 0.5f;
+            preview.stations.push_back(place(walk.At(at)));
+        }
+    }
+    return preview;
+}
+
+void LevelPopUp::OnEnable() {
+    ShowPreview(levelselectionNew::mee().LvlNum);
+}
+
+void LevelPopUp::ShowPreview(int index) {
+    if (index < 0 || static_cast<size_t>(index) >= LevelSprites.size() || !lvlImage) {
+        return;
+    }
+    const LevelPreview& preview = LevelSprites[static_cast<size_t>(index)];
+    if (preview.track.empty()) {
+        return;
+    }
+    engine::Engine& e = gameObject().engine();
+    engine::GameObject* frame = lvlImage.get();
+    const engine::Rect box = engine::UiRectOf(*frame);
+    const glm::vec2 pad{18.0f, 14.0f};
+    auto dot = [&](const std::string& name, glm::vec2 size, glm::vec4 colour) {
+        engine::GameObject* o = nullptr;
+        for (engine::Transform* child : frame->transform().children()) {
+            if (child->gameObject().name == name) {
+                o = &child->gameObject();
+            }
+        }
+        if (!o) {
+            o = e.CreateObject(name, &frame->transform());
+            o->AddComponent<engine::RectTransform>();
+            auto* image = o->AddComponent<engine::Image>();
+            image->raycastTarget = false;
+            image->cornerRadius = std::min(size.x, size.y) * 0.5f;
+        }
+        o->GetComponent<engine::Image>()->color = colour;
+        o->GetComponent<engine::RectTransform>()->sizeDelta = size;
+        o->SetActive(true);
+        return o;
+    };
+    auto put = [&](engine::GameObject* o, glm::vec2 unit) {
+        auto* rect = o->GetComponent<engine::RectTransform>();
+        rect->anchorMin = rect->anchorMax = {0.0f, 0.0f};
+        rect->pivot = {0.5f, 0.5f};
+        rect->anchoredPosition = pad + unit * (glm::vec2(box.width, box.height) - pad * 2.0f);
+    };
+    const size_t n = preview.track.size();
+    for (int i = 0; i < kTrackDots; ++i) {
+        const size_t at = static_cast<size_t>(i) * (n - 1) / static_cast<size_t>(kTrackDots - 1);
+        put(dot("Dot" + std::to_string(i), {9.0f, 9.0f}, {0.85f, 0.88f, 0.92f, 1.0f}), preview.track[at]);
+    }
+    for (int i = 0; i < kStationMarks; ++i) {
+        const std::string name = "Stop" + std::to_string(i);
+        if (static_cast<size_t>(i) < preview.stations.size()) {
+            put(dot(name, {34.0f, 16.0f}, menu_colours::kGold), preview.stations[static_cast<size_t>(i)]);
+        } else if (engine::Transform* old = frame->transform().Find(name)) {
+            old->gameObject().SetActive(false);
+        }
+    }
+    SetText(sectionName, preview.sectionName);
+}
+
+// The page ----------------------------------------------------------------------------------------
+
+engine::Ref<LevelSelectionPage> LevelSelectionPage::_instance;
+
+LevelSelectionPage* LevelSelectionPage::Instance() {
+    return engine::FindInstance(_instance);
+}
+
+void LevelSelectionPage::Awake() {
+    _instance = this;
+}
+
+void LevelSelectionPage::Start() {
+    if (!prefs::HasKey(keys::UnloackedLevelsCount)) {
+        prefs::SetInt(keys::UnloackedLevelsCount, 1);
+        prefs::SetInt(keys::TotalLevelsToUnlock, 1);
+    }
+    GlobalVariables::iNextLevelToUnlock = prefs::GetInt(keys::TotalLevelsToUnlock, 0);
+    prefs::SetInt(keys::UnloackedLevelsCount, prefs::GetInt(keys::TotalLevelsToUnlock, 0));
+    if (prefs::GetInt(keys::UnloackedLevelsCount, 1) <= 1) {
+        prefs::SetInt(keys::UnloackedLevelsCount, 1);
+    }
+    CheckLevelLocks();
+    TotalCoinInfo();
+}
+
+void LevelSelectionPage::OnEnable() {
+    AdManager::RunActions(PageType::LvlSelection, levelselectionNew::mee().OpenLevelNUm, 0);
+    TotalCoinInfo();
+}
+
+void LevelSelectionPage::Update() {
+    // The focus starts on play when the panel is open, else on the level the run would play.
+    const bool open = !levelInfo.empty() && levelInfo[0] && levelInfo[0]->activeSelf();
+    focus.primary = open ? "play" : "Level" + std::to_string(levelselectionNew::mee().OpenLevelNUm + 1);
+    focus.HandleKeys(gameObject().engine());
+}
+
+void LevelSelectionPage::TotalCoinInfo() {
+    SetText(_totalCoins, std::to_string(prefs::GetInt(keys::totalCoins, 0)));
+}
+
+void LevelSelectionPage::CheckLevelLocks() {
+    for (size_t k = 0; k < AllLevels.size(); ++k) {
+        engine::Image* button = AllLevels[k].get();
+        if (!button) {
+            continue;
+        }
+        const int n = static_cast<int>(k) + 1;
+        const int unlocked = prefs::GetInt(keys::UnloackedLevelsCount, 1);
+        engine::GameObject& o = button->gameObject();
+        if (n > unlocked) {
+            SetShown(ChildAt(&o, 0), false);
+            SetShown(ChildAt(&o, 5), true);
+            // A locked button takes the colour of the panel it sits on, so only its lock stands out.
+            const engine::Transform* parent = o.transform().parent();
+            const engine::Transform* grand = parent ? parent->parent() : nullptr;
+            if (auto* back = grand ? grand->gameObject().GetComponent<engine::Image>() : nullptr) {
+                button->color = back->color;
+            }
+        } else {
+            SetShown(ChildAt(&o, 0), true);
+            SetShown(ChildAt(&o, 5), false);
+            const int stars = prefs::GetInt(keys::StarsGainedInEachLevel(n), 0);
+            const bool known = stars >= 1 && stars <= 3;
+            for (int s = 1; s <= 3; ++s) {
+                SetShown(ChildAt(&o, static_cast<size_t>(s) + 1), known && s <= stars);
+            }
+            button->color.a = 1.0f;
+        }
+    }
+}
+
+bool LevelSelectionPage::Locked(int index) const {
+    if (index < 0 || static_cast<size_t>(index) >= AllLevels.size() ||
+        !AllLevels[static_cast<size_t>(index)]) {
+        return true;
+    }
+    const engine::GameObject* badge = ChildAt(&AllLevels[static_cast<size_t>(index)]->gameObject(), 5);
+    return badge && badge->activeSelf();
+}
+
+void LevelSelectionPage::OnClickComplete(const std::string& _click) {
+    if (_click == "play") {
+        GlobalVariables::loadScene = "Game_levels";
+        GlobalVariables::isMultiPlayerMode = false;
+        if (setLevelMode) {
+            setLevelMode(true);
+        }
+        RequestToLoadNextScene(kSceneDelay);
+    } else if (_click == "TEX_COINS_PLUS" || _click == "TEX_COINS") {
+        if (requestPage) {
+            requestPage(kStorePage);
+        }
+    } else if (_click == "BTN_BACK") {
+        if (requestPage) {
+            requestPage(kModePage);
+        }
+    } else if (_click == "BTN_Gift") {
+        if (requestPage) {
+            requestPage(kGiftPage);
+        }
+    } else if (_click == "CloseBtn") {
+        if (!levelInfo.empty()) {
+            SetShown(levelInfo[0].get(), false);
+        }
+    } else if (_click.rfind("Level", 0) == 0 && _click.size() > 5) {
+        const std::string digits = _click.substr(5);
+        if (digits.size() <= 6 &&
+            std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            LevelTap(std::stoi(digits));
+        }
+    }
+}
+
+void LevelSelectionPage::LevelTap(int n) {
+    levelselectionNew& page = levelselectionNew::mee();
+    const int index = n - 1;
+    if (index < 0 || static_cast<size_t>(index) >= AllLevels.size()) {
+        return;
+    }
+    page.LvlNum = index;
+    for (size_t k = 0; k < AllLevels.size(); ++k) {
+        if (AllLevels[k]) {
+            AllLevels[k]->gameObject().transform().localScale =
+                glm::vec3(static_cast<int>(k) == index ? 1.0f : 0.8f);
+        }
+    }
+    engine::GameObject* panel = levelInfo.empty() ? nullptr : levelInfo[0].get();
+    if (Locked(index)) {
+        SetShown(panel, false);
+        Slide(1);
+        AdManager::ShowToast(kLockedToast);
+        return;
+    }
+    page.ChooseLevel(index);
+    SetShown(panel, true);
+    const CampaignLevel& level = page.levels[static_cast<size_t>(
+        std::min<size_t>(static_cast<size_t>(index), page.levels.size() - 1))];
+    SetChildText(panel, 2, std::to_string(page.mi_XP1));
+    SetChildText(panel, 3, std::to_string(page.mi_XP2));
+    SetChildText(panel, 4, std::to_string(page.mi_XP3));
+    SetChildText(panel, 5, std::to_string(level.stops));
+    SetChildText(panel, 7, "LEVEL  " + std::to_string(n));
+    SetChildText(panel, 6, levelselectionNew::FormatTime(page.TimeFor(index)));
+    // The panel may be open already, so the preview is drawn here too, not only when it opens.
+    if (popUp) {
+        popUp->ShowPreview(index);
+    }
+    GlobalVariables::iCurrentLevel = n;
+    Slide(2);
+}
+
+void LevelSelectionPage::Slide(int marker) {
+    if (static_cast<size_t>(marker) >= levelInfo.size() || !levelInfo[static_cast<size_t>(marker)] ||
+        !scrollRect) {
+        return;
+    }
+    const auto* rect = levelInfo[static_cast<size_t>(marker)]->GetComponent<engine::RectTransform>();
+    if (rect) {
+        engine::Tween::moveRectY(&scrollRect->gameObject(), rect->anchoredPosition.y, kSlideTime);
+    }
+}
+
+void LevelSelectionPage::RequestToLoadNextScene(float lTime) {
+    StartRoutine(LoadAfter(lTime));
+}
+
+engine::Routine LevelSelectionPage::LoadAfter(float seconds) {
+    co_await engine::Wait(seconds);
+    if (requestScene) {
+        requestScene("TrainSelectionPage");
+    } else {
+        gameObject().engine().LoadScene("TrainSelectionPage");
+    }
+}
+
+// The layout --------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kColumns = 5;
+constexpr glm::vec2 kButton{128.0f, 140.0f};
+constexpr float kGap = 20.0f;
+constexpr float kListPad = 16.0f;
+
+engine::Image* Star(UiBuilder& ui, engine::GameObject* parent, const std::string& name, float x, float y,
+                    float size, glm::vec4 colour) {
+    engine::GameObject* o = ui.Panel(parent, name, {{0.5f, 0.5f}, {x, y}, {size, size}}, colour);
+    auto* image = o->GetComponent<engine::Image>();
+    image->sprite = "star";
+    image->raycastTarget = false;
+    return image;
+}
+
+/// A padlock drawn from rounded shapes: shackle, the gap inside it, the body and a keyhole.
+void Lock(UiBuilder& ui, engine::GameObject* parent, glm::vec2 at, glm::vec4 back) {
+    using namespace menu_colours;
+    auto flat = [](engine::GameObject* o) {
+        o->GetComponent<engine::Image>()->raycastTarget = false;
+    };
+    flat(ui.Panel(parent, "Shackle", {{0.5f, 0.5f}, at + glm::vec2(0, 14), {30, 34}}, kDim, 14.0f));
+    flat(ui.Panel(parent, "ShackleGap", {{0.5f, 0.5f}, at + glm::vec2(0, 12), {16, 26}}, back, 8.0f));
+    flat(ui.Panel(parent, "Body", {{0.5f, 0.5f}, at + glm::vec2(0, -6), {44, 32}}, kGold, 6.0f));
+    flat(ui.Panel(parent, "Keyhole", {{0.5f, 0.5f}, at + glm::vec2(0, -6), {8, 14}}, kPanel, 4.0f));
+}
+
+} // namespace
+
+LevelSelectionPage* BuildLevelSelectionPage(UiBuilder& ui, engine::GameObject* parent) {
+    using namespace menu_colours;
+    levelselectionNew& data = levelselectionNew::mee();
+    engine::Engine& e = parent->engine();
+
+    auto* page = parent->AddComponent<LevelSelectionPage>();
+    engine::Ref<LevelSelectionPage> ref(page);
+    auto onClick = [ref](const std::string& command) {
+        if (ref) {
+            ref->OnClickComplete(command);
+        }
+    };
+
+    ui.Label(parent, "TEX_TITLE", {{0.5f, 1.0f}, {0, -24}, {600, 56}}, "SELECT LEVEL", 44.0f, kGold);
+    page->_totalCoins = BuildCoinPanel(ui, parent, onClick);
+
+    // The list: a viewport over the buttons, five to a row.
+    const size_t count = data.levels.size();
+    const int rows = static_cast<int>((count + kColumns - 1) / kColumns);
+    const float listWidth = kListPad * 2.0f + kColumns * kButton.x + (kColumns - 1) * kGap;
+    const float contentHeight = kListPad * 2.0f + static_cast<float>(rows) * kButton.y +
+                                static_cast<float>(std::max(0, rows - 1)) * kGap;
+    const glm::vec2 listSize{listWidth, std::min(contentHeight, 344.0f)};
+    const float listY = 246.0f - listSize.y * 0.5f; // its top just under the title row
+    engine::GameObject* list =
+        ui.Panel(parent, "LevelList", {{0.0f, 0.5f}, {20, listY}, listSize}, kPanel, 16.0f);
+    page->scrollRect = list->AddComponent<engine::ScrollView>();
+    engine::GameObject* content = e.CreateObject("LevelListContent", &list->transform());
+    auto* contentRect = content->AddComponent<engine::RectTransform>();
+    contentRect->anchorMin = {0.0f, 1.0f};
+    contentRect->anchorMax = {1.0f, 1.0f};
+    contentRect->pivot = {0.5f, 1.0f};
+    contentRect->sizeDelta = {0.0f, contentHeight};
+    page->scrollRect->content = contentRect;
+
+    for (size_t k = 0; k < count; ++k) {
+        const int n = static_cast<int>(k) + 1;
+        const float x = kListPad + static_cast<float>(k % kColumns) * (kButton.x + kGap);
+        const float y = -kListPad - static_cast<float>(k / kColumns) * (kButton.y + kGap);
+        const std::string name = "Level" + std::to_string(n);
+        engine::Button* button =
+            ui.Button(content, name, {{0.0f, 1.0f}, {x, y}, kButton}, name, onClick, "", "", kSlate);
+        engine::GameObject* b = &button->gameObject();
+        auto* image = b->GetComponent<engine::Image>();
+        image->cornerRadius = 16.0f;
+        // Children by position: 0 face (with the empty star outlines), 1 number, 2-4 stars, 5 lock.
+        engine::GameObject* face = ui.Panel(b, name + "Face", {{0.5f, 0.5f}, {0, 0}, kButton}, kGreen, 16.0f);
+        face->GetComponent<engine::Image>()->raycastTarget = false;
+        for (int s = 0; s < 3; ++s) {
+            Star(ui, face, name + "Empty" + std::to_string(s), -38.0f + 38.0f * static_cast<float>(s), -36.0f,
+                 34.0f, {0.05f, 0.18f, 0.08f, 0.9f});
+        }
+        ui.Label(b, name + "Number", {{0.5f, 0.5f}, {0, 24}, {kButton.x, 56}}, std::to_string(n), 44.0f);
+        for (int s = 0; s < 3; ++s) {
+            Star(ui, b, name + "Star" + std::to_string(s + 1), -38.0f + 38.0f * static_cast<float>(s), -36.0f,
+                 34.0f, kGold)
+                ->gameObject()
+                .SetActive(false);
+        }
+        engine::GameObject* badge =
+            ui.Panel(b, name + "Lock", {{0.5f, 0.5f}, {0, -34}, {kButton.x, 56}}, glm::vec4(0.0f));
+        badge->GetComponent<engine::Image>()->raycastTarget = false;
+        Lock(ui, badge, {0, 0}, kPanel);
+        badge->SetActive(false);
+        page->AllLevels.emplace_back(image);
+        // A tap scales the buttons about their middles, so the grid keeps its rhythm.
+        auto* rect = b->GetComponent<engine::RectTransform>();
+        rect->pivot = {0.5f, 0.5f};
+        rect->anchoredPosition += glm::vec2(kButton.x, -kButton.y) * 0.5f;
+    }
+    ui.Label(parent, "TEX_HINT", {{0.0f, 0.5f}, {20, listY - listSize.y * 0.5f - 34.0f}, {listWidth, 30}},
+             "Finish a level to unlock the next one", 24.0f, kDim);
+
+    // The list's resting and open heights; both keep it beside the panel.
+    for (const char* marker : {"LIST_REST", "LIST_OPEN"}) {
+        engine::GameObject* o = e.CreateObject(marker, &parent->transform());
+        o->AddComponent<engine::RectTransform>()->SetFixed({0.0f, 0.5f}, {20, listY}, listSize);
+    }
+
+    // The details panel. Children by position: 0 preview, 1 section name, 2-4 star targets,
+    // 5 stops, 6 time limit, 7 title; then the captions, play and close.
+    engine::GameObject* panel =
+        ui.Panel(parent, "LevelInfo", {{1.0f, 0.5f}, {-20, 8}, {468, 476}}, kPanel, 16.0f);
+    engine::GameObject* preview = ui.Panel(panel, "IMG_PREVIEW", {{0.5f, 1.0f}, {0, -70}, {420, 110}},
+                                           {0.07f, 0.09f, 0.13f, 1.0f}, 12.0f);
+    preview->GetComponent<engine::Image>()->raycastTarget = false;
+    engine::Text* section =
+        ui.Label(panel, "TEX_SECTION", {{0.5f, 1.0f}, {0, -186}, {420, 24}}, "", 18.0f, kDim);
+    const float rowTop = -218.0f;
+    for (int s = 0; s < 3; ++s) {
+        engine::Text* value =
+            ui.Label(panel, "TEX_XP" + std::to_string(s + 1),
+                     {{1.0f, 1.0f}, {-84, rowTop - 34.0f * static_cast<float>(s)}, {160, 32}}, "0", 26.0f);
+        value->alignment = engine::TextAnchor::MiddleRight;
+    }
+    engine::Text* stops = ui.Label(panel, "TEX_STOPS", {{0.0f, 1.0f}, {120, -330}, {80, 34}}, "0", 26.0f);
+    stops->alignment = engine::TextAnchor::MiddleLeft;
+    engine::Text* time = ui.Label(panel, "TEX_TIME", {{1.0f, 1.0f}, {-24, -330}, {100, 34}}, "00:00", 26.0f);
+    time->alignment = engine::TextAnchor::MiddleRight;
+    ui.Label(panel, "TEX_LEVEL_TITLE", {{0.5f, 1.0f}, {0, -18}, {340, 44}}, "LEVEL  1", 36.0f, kGold);
+    for (int s = 0; s < 3; ++s) {
+        const float y = rowTop - 34.0f * static_cast<float>(s) - 16.0f;
+        for (int i = 0; i <= s; ++i) {
+            engine::GameObject* o =
+                ui.Panel(panel, "IMG_XP_STAR" + std::to_string(s) + std::to_string(i),
+                         {{0.0f, 1.0f}, {24.0f + 30.0f * static_cast<float>(i), y + 14.0f}, {28, 28}}, kGold);
+            o->GetComponent<engine::Image>()->sprite = "star";
+            o->GetComponent<engine::Image>()->raycastTarget = false;
+        }
+        ui.Label(panel, "TEX_XP_UNIT" + std::to_string(s), {{1.0f, 1.0f}, {-24, y + 16.0f}, {56, 32}}, "XP",
+                 18.0f, kDim)
+            ->alignment = engine::TextAnchor::MiddleRight;
+    }
+    ui.Label(panel, "TEX_STOPS_CAPTION", {{0.0f, 1.0f}, {24, -330}, {96, 34}}, "Stops", 24.0f, kDim)
+        ->alignment = engine::TextAnchor::MiddleLeft;
+    ui.Label(panel, "TEX_TIME_CAPTION", {{1.0f, 1.0f}, {-134, -330}, {130, 34}}, "Time limit", 24.0f, kDim)
+        ->alignment = engine::TextAnchor::MiddleRight;
+    ui.Button(panel, "play", {{0.5f, 0.0f}, {0, 20}, {420, 88}}, "play", onClick, "", "PLAY", kGreen);
+    ui.Button(panel, "CloseBtn", {{1.0f, 1.0f}, {-8, -8}, {56, 56}}, "CloseBtn", onClick, "", "X", kSlate);
+
+    auto* popUp = panel->AddComponent<LevelPopUp>();
+    popUp->lvlImage = preview;
+    popUp->sectionName = section;
+    const nlohmann::json sections = content::Load("sections.json");
+    for (const CampaignLevel& level : data.levels) {
+        popUp->LevelSprites.push_back(LevelPopUp::PreviewFor(level.levelString, sections));
+    }
+    page->popUp = popUp;
+    page->levelInfo = {panel, &parent->transform().Find("LIST_REST")->gameObject(),
+                       &parent->transform().Find("LIST_OPEN")->gameObject()};
+    // The panel opens on a tap; until then the list has the page to itself.
+    panel->SetActive(false);
+
+    ui.Button(parent, "BTN_BACK", {{0.0f, 0.0f}, {20, 20}, {200, 88}}, "BTN_BACK", onClick, "", "BACK", kRed);
+    ui.Button(parent, "BTN_Gift", {{1.0f, 0.0f}, {-20, 20}, {200, 88}}, "BTN_Gift", onClick, "", "GIFT",
+              kSlate);
+
+    page->focus.order.push_back("TEX_COINS_PLUS");
+    for (const auto& button : page->AllLevels) {
+        page->focus.order.push_back(button->gameObject().name);
+    }
+    for (const char* name : {"CloseBtn", "play", "BTN_BACK", "BTN_Gift"}) {
+        page->focus.order.push_back(name);
+    }
+    page->focus.ring = MakeFocusRing(parent->engine(), parent);
+    return page;
 }

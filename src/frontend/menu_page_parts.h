@@ -1,0 +1,61 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+
+namespace engine {
+class Engine;
+class Text;
+} // namespace engine
+class UiBuilder;
+
+/// The menu's colours (the HUD's look: slate panels, gold for titles and coins).
+namespace menu_colours {
+inline const glm::vec4 kSlate{0.24f, 0.30f, 0.38f, 1.0f};
+inline const glm::vec4 kGreen{0.18f, 0.55f, 0.24f, 1.0f};
+inline const glm::vec4 kRed{0.75f, 0.22f, 0.17f, 1.0f};
+inline const glm::vec4 kGold{0.97f, 0.78f, 0.25f, 1.0f};
+inline const glm::vec4 kPanel{0.12f, 0.16f, 0.22f, 0.88f};
+inline const glm::vec4 kDim{0.62f, 0.66f, 0.72f, 1.0f};
+} // namespace menu_colours
+
+/// Keys and the game controller on a menu page: Tab, the arrows and the d-pad move a yellow ring
+/// through the page's buttons, Enter, Space and A press the one it is on, Esc and B press the
+/// page's back button. Presses go through the same touch path a finger uses, so a key can do
+/// nothing a player's finger could not.
+class PageFocus {
+public:
+    /// The buttons in focus order (top to bottom, left to right) and the one the focus starts on.
+    std::vector<std::string> order;
+    std::string primary;
+    std::string backButton = "BTN_BACK";
+    /// The yellow outline, laid over the focused button.
+    engine::Ref<engine::GameObject> ring;
+
+    /// Reads this frame's keys; call once a frame while the page is shown.
+    void HandleKeys(engine::Engine& e);
+    /// Moves the focus `step` places along the order, over buttons that are not shown; 0 puts it
+    /// back on the primary button when the focused one is gone.
+    void Move(engine::Engine& e, int step);
+    /// Puts the focus on `name` and the ring around it.
+    void FocusOn(engine::Engine& e, const std::string& name);
+    const std::string& focused() const { return focused_; }
+
+private:
+    void ShowRing(engine::Engine& e);
+    std::string focused_;
+};
+
+/// Adds the focus ring to `parent`; made after the page's buttons, it is drawn over them.
+engine::GameObject* MakeFocusRing(engine::Engine& e, engine::GameObject* parent);
+
+/// The balance panel every menu page shows top right ("TEX_COINS" in gold, the "TEX_COINS_PLUS"
+/// button beside it delivering its name to `onClick`); returns the balance text.
+engine::Text* BuildCoinPanel(UiBuilder& ui, engine::GameObject* parent,
+                             const std::function<void(const std::string&)>& onClick);

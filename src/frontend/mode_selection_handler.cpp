@@ -1,0 +1,161 @@
+#include "frontend/mode_selection_handler.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/instance_slot.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "frontend/sound_controller.h"
+#include "state/global_variables.h"
+#include "state/prefs.h"
+#include "ui_kit/ui_builder.h"
+
+engine::Ref<ModeSelectionHandler> ModeSelectionHandler::_instance;
+
+ModeSelectionHandler* ModeSelectionHandler::Instance() {
+    return engine::FindInstance(_instance);
+}
+
+const std::vector<std::string>& ModeSelectionHandler::FocusOrder() {
+    static const std::vector<std::string> order{"TEX_COINS_PLUS",  "BTN_Levels",      "BTN_ENDLESS",
+                                                "BTN_MULTIPLAYER", "BTN_LevelsStart", "BTN_BACK",
+                                                "BTN_GIFT",        "BTN_STORE"};
+    return order;
+}
+
+void ModeSelectionHandler::Awake() {
+    _instance = this;
+    focus.order = FocusOrder();
+    focus.primary = "BTN_Levels";
+}
+
+void ModeSelectionHandler::OnEnable() {
+    TotalCoinInfo();
+}
+
+void ModeSelectionHandler::Update() {
+    focus.HandleKeys(gameObject().engine());
+}
+
+void ModeSelectionHandler::OnClick(const std::string& _click) {
+    if (auto* sound = SoundController::Instance()) {
+        sound->OnButtonClick();
+    }
+    Invoke(
+        "OnClickComplete", [this, _click] { OnClickComplete(_click); }, navigationTime);
+}
+
+void ModeSelectionHandler::OnClickComplete(const std::string& _click) {
+    if (_click == "BTN_Levels") {
+        GlobalVariables::loadScene = "Game_levels";
+        GlobalVariables::isMultiPlayerMode = false;
+        SetLevelMode(true);
+        Show(kLevelPage);
+    } else if (_click == "BTN_LevelsStart") {
+        GlobalVariables::loadScene = "Game_levels";
+        GlobalVariables::isMultiPlayerMode = false;
+        SetLevelMode(true);
+        RequestToLoadNextScene(kSceneDelay);
+    } else if (_click == "BTN_ENDLESS") {
+        GlobalVariables::loadScene = "FreeMode-Unlimited";
+        SetLevelMode(false);
+        GlobalVariables::isMultiPlayerMode = false;
+        RequestToLoadNextScene(kSceneDelay);
+    } else if (_click == "BTN_MULTIPLAYER") {
+        // Race mode stays on if the player backs out of the race page; the other modes switch it off.
+        GlobalVariables::loadScene = "MultiPlayerMode";
+        GlobalVariables::isMultiPlayerMode = true;
+        SetLevelMode(false);
+        Show(kRacePage);
+    } else if (_click == "BTN_GIFT") {
+        Show(kGiftPage);
+    } else if (_click == "BTN_STORE" || _click == "TEX_COINS_PLUS") {
+        Show(kStorePage);
+    } else if (_click == "BTN_BACK") {
+        Show(kMainMenuPage);
+    }
+}
+
+void ModeSelectionHandler::TotalCoinInfo() {
+    if (_totalCoins) {
+        _totalCoins->text = std::to_string(prefs::GetInt(keys::totalCoins));
+    }
+}
+
+void ModeSelectionHandler::RequestToLoadNextScene(float lTime) {
+    StartRoutine(LoadAfter(lTime));
+}
+
+engine::Routine ModeSelectionHandler::LoadAfter(float seconds) {
+    co_await engine::Wait(seconds);
+    if (requestScene) {
+        requestScene("TrainSelectionPage");
+    } else {
+        gameObject().engine().LoadScene("TrainSelectionPage");
+    }
+}
+
+void ModeSelectionHandler::SetLevelMode(bool on) {
+    if (setLevelMode) {
+        setLevelMode(on);
+    }
+}
+
+void ModeSelectionHandler::Show(int page) {
+    if (requestPage) {
+        requestPage(page);
+    }
+}
+
+ModeSelectionHandler* BuildModeSelectionPage(UiBuilder& ui, engine::GameObject* parent) {
+    using namespace menu_colours;
+    // The handler goes on first so that every button can be bound to it as it is made.
+    auto* page = parent->AddComponent<ModeSelectionHandler>();
+    engine::Ref<ModeSelectionHandler> ref(page);
+    auto onClick = [ref](const std::string& command) {
+        if (ref) {
+            ref->OnClick(command);
+        }
+    };
+
+    ui.Label(parent, "TEX_TITLE", {{0.5f, 1.0f}, {0, -24}, {600, 56}}, "SELECT MODE", 44.0f, kGold);
+    page->_totalCoins = BuildCoinPanel(ui, parent, onClick);
+
+    // Three cards side by side, each a panel with its one big button and a line on what it is.
+    struct Card {
+        const char* button;
+        const char* caption;
+        const char* line1;
+        const char* line2;
+        glm::vec4 colour;
+    };
+    const Card cards[] = {
+        {"BTN_Levels", "CAMPAIGN", "Ten levels of stops,", "signals and stars", kGreen},
+        {"BTN_ENDLESS", "ENDLESS", "Drive on with no end", "and no clock", kGreen},
+        {"BTN_MULTIPLAYER", "RACE", "Pay an entry fee,", "beat a rival train", kGreen},
+    };
+    const float x0 = -380.0f;
+    for (int i = 0; i < 3; ++i) {
+        const Card& c = cards[i];
+        const float x = x0 + 380.0f * static_cast<float>(i);
+        engine::GameObject* card = ui.Panel(parent, std::string("PNL_") + c.button,
+                                            {{0.5f, 0.5f}, {x, 30}, {340, 330}}, kPanel, 16.0f);
+        ui.Label(card, std::string("TEX_") + c.button + "_1", {{0.5f, 1.0f}, {0, -80}, {300, 30}}, c.line1,
+                 24.0f);
+        ui.Label(card, std::string("TEX_") + c.button + "_2", {{0.5f, 1.0f}, {0, -114}, {300, 30}}, c.line2,
+                 24.0f);
+        ui.Button(card, c.button, {{0.5f, 0.0f}, {0, 40}, {292, 88}}, c.button, onClick, "", c.caption,
+                  c.colour);
+    }
+    // Straight on with the level last chosen, under the campaign card and 30 clear of BACK.
+    ui.Button(parent, "BTN_LevelsStart", {{0.5f, 0.5f}, {x0, -190}, {292, 64}}, "BTN_LevelsStart", onClick,
+              "", "CONTINUE LEVEL", kSlate);
+
+    ui.Button(parent, "BTN_BACK", {{0.0f, 0.0f}, {20, 20}, {200, 88}}, "BTN_BACK", onClick, "", "BACK", kRed);
+    ui.Button(parent, "BTN_GIFT", {{1.0f, 0.0f}, {-240, 20}, {200, 88}}, "BTN_GIFT", onClick, "", "GIFT",
+              kSlate);
+    ui.Button(parent, "BTN_STORE", {{1.0f, 0.0f}, {-20, 20}, {200, 88}}, "BTN_STORE", onClick, "", "STORE",
+              kSlate);
+    page->focus.ring = MakeFocusRing(parent->engine(), parent);
+    return page;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "frontend/menu_page_parts.h"
+
+namespace engine {
+class GameObject;
+class Text;
+} // namespace engine
+class UiBuilder;
+
+/// Menu page 3: the way into the campaign levels, the endless line and race mode. Every choice
+/// records which gameplay scene the train page opens afterwards and switches the race and
+/// campaign flags to match, so backing out of one mode and picking another never mixes them.
+class ModeSelectionHandler : public engine::Behaviour {
+public:
+    static ModeSelectionHandler* Instance();
+
+    static constexpr int kMainMenuPage = 0;
+    static constexpr int kStorePage = 2;
+    static constexpr int kRacePage = 4;
+    static constexpr int kLevelPage = 5;
+    static constexpr int kGiftPage = 6;
+    static constexpr float kSceneDelay = 0.3f;
+
+    /// The page switcher's request to show a page, set by the menu scene.
+    std::function<void(int page)> requestPage;
+    /// Sets the level manager's campaign flag (LevelMode); the menu scene, which sees the level
+    /// manager, hands it in.
+    std::function<void(bool levelMode)> setLevelMode;
+    /// Loads a scene; unset, the engine loads it.
+    std::function<void(const std::string& scene)> requestScene;
+    /// The page switcher's wait between a click's sound and its action.
+    float navigationTime = 0.15f;
+
+    engine::Ref<engine::Text> _totalCoins;
+    PageFocus focus;
+
+    void Awake() override;
+    /// Each showing of the page shows the balance afresh.
+    void OnEnable() override;
+    void Update() override;
+
+    /// Bound to every button with the button's name: the click sound, then after navigationTime
+    /// the button's action.
+    void OnClick(const std::string& _click);
+    void OnClickComplete(const std::string& _click);
+    void TotalCoinInfo();
+    /// Loads the train page after `lTime` seconds.
+    void RequestToLoadNextScene(float lTime);
+
+    static const std::vector<std::string>& FocusOrder();
+
+private:
+    engine::Routine LoadAfter(float seconds);
+    void SetLevelMode(bool on);
+    void Show(int page);
+    static engine::Ref<ModeSelectionHandler> _instance;
+};
+
+/// Lays out the mode selection page under `parent` (a full-screen page of the menu's canvas) and
+/// adds its handler to `parent`. The menu scene connects requestPage and setLevelMode.
+ModeSelectionHandler* BuildModeSelectionPage(UiBuilder& ui, engine::GameObject* parent);
