@@ -15,7 +15,10 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_module.h"
+#include "frontend/levelselection_new.h"
+#include "frontend/mode_selection_handler.h"
 #include "frontend/train_selection_handler.h"
+#include "race/multiplayer_selection_page.h"
 #include "run/game_play_manager.h"
 
 namespace app {
@@ -179,8 +182,14 @@ void MenuFocus::PlaceRing(engine::GameObject* target) {
 
 void MenuFocus::Update() {
     engine::Engine& e = gameObject().engine();
-    // A level has its own controls, and the train page moves its own focus ring.
-    if (GamePlayManager::Instance() || TrainSelectionHandler::Instance()) {
+    // A level has its own controls, and the train page and the mode, race and level pages move
+    // their own focus rings.
+    const auto shown = [](const engine::Behaviour* page) {
+        return page && page->isActiveAndEnabled();
+    };
+    if (GamePlayManager::Instance() || TrainSelectionHandler::Instance() ||
+        shown(ModeSelectionHandler::Instance()) || shown(MultiplayerSelectionPage::Instance()) ||
+        shown(LevelSelectionPage::Instance())) {
         focused_ = nullptr;
         PlaceRing(nullptr);
         return;

@@ -19,7 +19,9 @@
 #include "engine/input/input.h"
 #include "engine/render/render_module.h"
 #include "engine/render/renderer.h"
+#include "engine/render/ui_space.h"
 #include "engine/render/window.h"
+#include "engine/ui/ui_layout.h"
 #include "ui_kit/icons.h"
 #include "world/pattern_manager.h"
 
@@ -143,6 +145,9 @@ void WindowLoop::Frame(double dt) {
     if (requests.screenshot) {
         RequestScreenshot(F12Path());
     }
+    // The interface lays itself out on what this window shows, drawn this frame or not.
+    const engine::UiRect shown = engine::UiSpace(glm::vec2(window_->DrawableSize())).VisibleReference();
+    engine::SetUiScreen({shown.x, shown.y, shown.width, shown.height});
 
     // The sky of the section the train is on; the game keeps the name, the engine the looks.
     if (PatternManager* patterns = PatternManager::Instance()) {

@@ -324,7 +324,11 @@ void LevelSelectionPage::Awake() {
 void LevelSelectionPage::Start() {
     if (!prefs::HasKey(keys::UnloackedLevelsCount)) {
         prefs::SetInt(keys::UnloackedLevelsCount, 1);
-        prefs::SetInt(keys::TotalLevelsToUnlock, 1);
+        // A first visit of the page after levels were already won (a level started straight
+        // from the command line, a skip) keeps the progress they saved.
+        if (!prefs::HasKey(keys::TotalLevelsToUnlock)) {
+            prefs::SetInt(keys::TotalLevelsToUnlock, 1);
+        }
     }
     GlobalVariables::iNextLevelToUnlock = prefs::GetInt(keys::TotalLevelsToUnlock, 0);
     prefs::SetInt(keys::UnloackedLevelsCount, prefs::GetInt(keys::TotalLevelsToUnlock, 0));
@@ -633,7 +637,7 @@ LevelSelectionPage* BuildLevelSelectionPage(UiBuilder& ui, engine::GameObject* p
     }
     ui.Label(panel, "TEX_STOPS_CAPTION", {{0.0f, 1.0f}, {24, -330}, {96, 34}}, "Stops", 24.0f, kDim)
         ->alignment = engine::TextAnchor::MiddleLeft;
-    ui.Label(panel, "TEX_TIME_CAPTION", {{1.0f, 1.0f}, {-134, -330}, {130, 34}}, "Time limit", 24.0f, kDim)
+    ui.Label(panel, "TEX_TIME_CAPTION", {{1.0f, 1.0f}, {-134, -330}, {170, 34}}, "Time limit", 22.0f, kDim)
         ->alignment = engine::TextAnchor::MiddleRight;
     ui.Button(panel, "play", {{0.5f, 0.0f}, {0, 20}, {420, 88}}, "play", onClick, "", "PLAY", kGreen);
     ui.Button(panel, "CloseBtn", {{1.0f, 1.0f}, {-8, -8}, {56, 56}}, "CloseBtn", onClick, "", "X", kSlate);

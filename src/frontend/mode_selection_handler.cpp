@@ -140,15 +140,16 @@ ModeSelectionHandler* BuildModeSelectionPage(UiBuilder& ui, engine::GameObject* 
         const float x = x0 + 380.0f * static_cast<float>(i);
         engine::GameObject* card = ui.Panel(parent, std::string("PNL_") + c.button,
                                             {{0.5f, 0.5f}, {x, 30}, {340, 330}}, kPanel, 16.0f);
-        ui.Label(card, std::string("TEX_") + c.button + "_1", {{0.5f, 1.0f}, {0, -80}, {300, 30}}, c.line1,
-                 24.0f);
-        ui.Label(card, std::string("TEX_") + c.button + "_2", {{0.5f, 1.0f}, {0, -114}, {300, 30}}, c.line2,
-                 24.0f);
+        ui.Label(card, std::string("TEX_") + c.button + "_1", {{0.5f, 1.0f}, {0, -80}, {320, 30}}, c.line1,
+                 22.0f);
+        ui.Label(card, std::string("TEX_") + c.button + "_2", {{0.5f, 1.0f}, {0, -114}, {320, 30}}, c.line2,
+                 22.0f);
         ui.Button(card, c.button, {{0.5f, 0.0f}, {0, 40}, {292, 88}}, c.button, onClick, "", c.caption,
                   c.colour);
     }
-    // Straight on with the level last chosen, under the campaign card and 30 clear of BACK.
-    ui.Button(parent, "BTN_LevelsStart", {{0.5f, 0.5f}, {x0, -190}, {292, 64}}, "BTN_LevelsStart", onClick,
+    // Straight on with the level last chosen, under the campaign card and clear of BACK even in
+    // a wide window, which shows less height.
+    ui.Button(parent, "BTN_LevelsStart", {{0.5f, 0.5f}, {x0, -190}, {260, 64}}, "BTN_LevelsStart", onClick,
               "", "CONTINUE LEVEL", kSlate);
 
     ui.Button(parent, "BTN_BACK", {{0.0f, 0.0f}, {20, 20}, {200, 88}}, "BTN_BACK", onClick, "", "BACK", kRed);

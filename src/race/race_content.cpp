@@ -51,7 +51,7 @@ const RaceContent& RaceContent::Get() {
 
 std::vector<int> RaceContent::Prizes() const {
     std::vector<int> prizes;
-    for (const RaceOffer& r : races) {
+    for (const RaceTerms& r : races) {
         prizes.push_back(r.prize);
     }
     return prizes;

@@ -12,7 +12,7 @@ struct RaceSignalPlace {
 };
 
 /// One race of the race page: what it costs to enter and what a win pays.
-struct RaceOffer {
+struct RaceTerms {
     int fee = 0;
     int prize = 0;
 };
@@ -25,7 +25,7 @@ struct RaceContent {
     double finish = 1500.0;
     float progressBarLength = 380.0f;
     std::vector<RaceSignalPlace> signals;
-    std::vector<RaceOffer> races;
+    std::vector<RaceTerms> races;
 
     /// The file as the game reads it, once a process.
     static const RaceContent& Get();

@@ -14,19 +14,24 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/meshes/primitives.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "frontend/levelselection_new.h"
 #include "frontend/menu_page_camera.h"
 #include "frontend/menu_page_handler.h"
 #include "frontend/menu_train_movement.h"
+#include "frontend/mode_selection_handler.h"
 #include "frontend/setting_page_handler.h"
 #include "frontend/sound_controller.h"
 #include "frontend/store_page_handler.h"
 #include "frontend/ui_handler.h"
+#include "race/multiplayer_selection_page.h"
 #include "scenes/menu_page_stand_ins.h"
 #include "scenes/startup_scene.h"
 #include "scenes/ui_layout.h"
 #include "state/global_variables.h"
 #include "ui_kit/ui_builder.h"
+#include "world/level_manager.h"
 
 namespace {
 
@@ -163,13 +168,42 @@ void BuildGameUIScene(engine::Engine& e) {
     };
     UiBuilder ui(e);
     BuildUiLayout(ui, ReadContentUiLayout("menu.json"), wiring);
-    if (engine::GameObject* settingsRoot = e.Find("SettingsPage")) {
-        SettingPageHandler* settings = BuildSettingsPage(ui, settingsRoot);
-        settings->requestPage = [](int page) {
-            if (UIHandler* switcher = UIHandler::Instance()) {
-                switcher->RequestToEnableObject(page);
+    // Every page fills the window, so what a page anchors to its edges stays on screen in a
+    // window of any shape.
+    for (const char* name : kPages) {
+        if (engine::GameObject* root = e.Find(name)) {
+            if (auto* rect = root->GetComponent<engine::RectTransform>()) {
+                rect->SetStretch();
             }
-        };
+        }
+    }
+    // The pages that lay out their own contents, on the page roots the layout gives them.
+    const auto switchPage = [](int page) {
+        if (UIHandler* switcher = UIHandler::Instance()) {
+            switcher->RequestToEnableObject(page);
+        }
+    };
+    const auto setLevelMode = [](bool on) {
+        levelManager::LevelMode = on;
+    };
+    if (engine::GameObject* root = e.Find("SettingsPage")) {
+        BuildSettingsPage(ui, root)->requestPage = switchPage;
+    }
+    if (engine::GameObject* root = e.Find("ModeSelectionPage")) {
+        ModeSelectionHandler* mode = BuildModeSelectionPage(ui, root);
+        mode->requestPage = switchPage;
+        mode->setLevelMode = setLevelMode;
+        mode->navigationTime = pages->navigationTime;
+    }
+    if (engine::GameObject* root = e.Find("RaceSelectionPage")) {
+        MultiplayerSelectionPage* race = BuildRaceSelectionPage(ui, root);
+        race->requestPage = switchPage;
+        race->navigationTime = pages->navigationTime;
+    }
+    if (engine::GameObject* root = e.Find("LevelSelectionPage")) {
+        LevelSelectionPage* level = BuildLevelSelectionPage(ui, root);
+        level->requestPage = switchPage;
+        level->setLevelMode = setLevelMode;
     }
     if (store) {
         if (engine::GameObject* coins = e.Find("StoreCoins")) {

@@ -107,6 +107,15 @@ TEST_F(LevelPageTest, AFreshInstallOffersLevelOneOnly) {
     EXPECT_EQ(Button(2).transform().localScale.x, 0.8f);
 }
 
+TEST_F(LevelPageTest, AFirstVisitAfterLevelsWereWonKeepsTheirProgress) {
+    // Levels won before the page was ever shown (started straight into a level) saved the
+    // unlock number only; the first visit must not take it back to level 1.
+    prefs::SetInt(keys::TotalLevelsToUnlock, 4);
+    Open();
+    EXPECT_EQ(prefs::GetInt(keys::TotalLevelsToUnlock), 4);
+    EXPECT_EQ(UnlockedLevels(), (std::vector<int>{1, 2, 3, 4}));
+}
+
 TEST_F(LevelPageTest, StarTargetsAreHalfAndEightyFivePercentRoundedUp) {
     struct Case {
         int xp;

@@ -48,7 +48,7 @@ TEST_F(SceneFlowTest, FirstPlayEntersTheTutorialThroughTheLoadingSceneAndLaterPl
         EXPECT_EQ(scene(), "GameUI");
         EXPECT_EQ(page(), UIHandler::ModeSelection);
         EXPECT_TRUE(Shown("ModeSelectionPage"));
-        ASSERT_TRUE(Tap("ModeBackButton"));
+        ASSERT_TRUE(Tap("BTN_BACK"));
     }
 }
 
@@ -59,10 +59,10 @@ TEST_F(SceneFlowTest, BackingOutOfTheTrainPageReturnsToThePageTheModeCameFrom) {
         int page;
     };
     const Case cases[] = {
-        {"endless", {"ModeEndlessButton"}, UIHandler::ModeSelection},
-        {"campaign level", {"ModeLevelsButton", "LevelPlayButton"}, UIHandler::LevelSelection},
-        {"campaign start", {"ModeLevelsStartButton"}, UIHandler::LevelSelection},
-        {"race", {"ModeRaceButton", "Race500Button"}, UIHandler::RaceSelection},
+        {"endless", {"BTN_ENDLESS"}, UIHandler::ModeSelection},
+        {"campaign level", {"BTN_Levels", "Level1", "play"}, UIHandler::LevelSelection},
+        {"campaign start", {"BTN_LevelsStart"}, UIHandler::LevelSelection},
+        {"race", {"BTN_MULTIPLAYER", "BTN_500"}, UIHandler::RaceSelection},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -85,7 +85,7 @@ TEST_F(SceneFlowTest, BackingOutOfTheTrainPageReturnsToThePageTheModeCameFrom) {
 
 TEST_F(SceneFlowTest, TheTrainPageCoinButtonOpensTheStore) {
     StartOnModePage();
-    ASSERT_TRUE(Tap("ModeEndlessButton"));
+    ASSERT_TRUE(Tap("BTN_ENDLESS"));
     ASSERT_TRUE(RunUntilScene("TrainSelectionPage", 2.0));
     ASSERT_TRUE(Tap("TEX_COINS_PLUS"));
     ASSERT_TRUE(RunUntilScene("GameUI", 1.0));
@@ -96,11 +96,12 @@ TEST_F(SceneFlowTest, TheTrainPageCoinButtonOpensTheStore) {
 TEST_F(SceneFlowTest, TheModeChosenLastIsWhatTheTrainPagePlays) {
     // Race first, backed out of; then a campaign level: the level page resets the race flag.
     StartOnModePage(3000);
-    ASSERT_TRUE(Tap("ModeRaceButton"));
+    ASSERT_TRUE(Tap("BTN_MULTIPLAYER"));
     EXPECT_TRUE(GlobalVariables::isMultiPlayerMode);
-    ASSERT_TRUE(Tap("RaceBackButton"));
-    ASSERT_TRUE(Tap("ModeLevelsButton"));
-    ASSERT_TRUE(Tap("LevelPlayButton"));
+    ASSERT_TRUE(Tap("BTN_BACK"));
+    ASSERT_TRUE(Tap("BTN_Levels"));
+    ASSERT_TRUE(Tap("Level1"));
+    ASSERT_TRUE(Tap("play"));
     ASSERT_TRUE(RunUntilScene("TrainSelectionPage", 2.0));
     EXPECT_EQ(GlobalVariables::loadScene, "Game_levels");
     EXPECT_FALSE(GlobalVariables::isMultiPlayerMode);

@@ -17,6 +17,7 @@
 #include "engine/render/shaders.h"
 #include "engine/render/ui_icons.h"
 #include "engine/render/window.h"
+#include "engine/ui/ui_layout.h"
 
 namespace engine {
 
@@ -87,6 +88,7 @@ bool Renderer::Init() {
 }
 
 Renderer::~Renderer() {
+    SetUiScreen({0.0f, 0.0f, UiSpace::kReferenceWidth, UiSpace::kReferenceHeight});
     for (std::size_t id = 1; id < meshes_.size(); ++id) {
         Release(MeshHandle{static_cast<std::uint32_t>(id)});
     }
@@ -210,6 +212,8 @@ void Renderer::BeginFrame(const FrameSetup& setup) {
     setup_.pointLightCount = std::clamp(setup.pointLightCount, 0, kMaxPointLights);
     viewport_ = glm::max(window_.DrawableSize(), glm::ivec2(1));
     uiSpace_ = UiSpace(glm::vec2(viewport_));
+    const UiRect shown = uiSpace_.VisibleReference();
+    SetUiScreen({shown.x, shown.y, shown.width, shown.height});
     view_ = setup.camera.View();
     projection_ = setup.camera.Projection(static_cast<float>(viewport_.x) / static_cast<float>(viewport_.y));
     draws_.Begin(projection_ * view_, setup.camera.position);

@@ -10,7 +10,20 @@ namespace engine {
 
 namespace {
 constexpr glm::vec2 kReference{1280.0f, 720.0f};
+
+Rect& ShownScreen() {
+    static Rect screen{0.0f, 0.0f, kReference.x, kReference.y};
+    return screen;
+}
 } // namespace
+
+void SetUiScreen(const Rect& visibleReference) {
+    ShownScreen() = visibleReference;
+}
+
+Rect UiScreen() {
+    return ShownScreen();
+}
 
 void RectTransform::SetFixed(glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
     anchorMin = anchorMax = pivot = anchor;
@@ -34,8 +47,12 @@ Rect UiRectOf(const GameObject& object) {
 }
 
 UiLayout UiLayout::Screen() {
+    // The root's pivot sits at the lower-left corner of what the window shows, in canvas space
+    // (y up from the reference space's bottom edge).
+    const Rect shown = ShownScreen();
     UiLayout l;
-    l.localMax = kReference; // the root's pivot sits at its lower-left corner
+    l.origin = {shown.x, kReference.y - (shown.y + shown.height)};
+    l.localMax = {shown.width, shown.height};
     return l;
 }
 

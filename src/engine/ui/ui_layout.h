@@ -29,4 +29,10 @@ struct UiLayout {
 /// Layout of an object, computed from the top-most canvas above it (or its root).
 UiLayout ComputeUiLayout(const GameObject& object);
 
+/// The part of the reference space the window shows (top-left origin, y down): a canvas fills
+/// it, so whatever is anchored to a canvas edge stays at the window's edge in a window of any
+/// shape. The renderer sets it for the window it draws to; without one it is the reference space.
+void SetUiScreen(const Rect& visibleReference);
+Rect UiScreen();
+
 } // namespace engine
