@@ -1,0 +1,88 @@
+// A player's way through the menu into a campaign level and back, with the autopilot at the
+// controls in the level: the level page then offers the next level and shows the stars won.
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app/game.h"
+#include "app/script.h"
+#include "engine/settings/settings_store.h"
+#include "state/game_manager.h"
+#include "state/global_variables.h"
+#include "state/prefs.h"
+#include "support/fixture.h"
+
+namespace {
+
+using nlohmann::json;
+
+TEST(CampaignFromMenuTest, MenuToLevelOneWinHomeAndTheLevelPageOffersLevelTwoWithLevelOnesStars) {
+    testing_support::TempDir dir;
+    GlobalVariables::ResetForNewProcess();
+    GameManager::ResetStatics();
+    app::ScriptParseResult script = app::ParseScript(R"(
+0 await BTN_PLAY 60
+0.5 click BTN_PLAY
+0 await BTN_Levels 10
+0.5 click BTN_Levels
+0 await Level1 10
+0.5 click Level1
+0 await play 10
+0.5 click play
+0 await BTN_PLAY 20
+1 state
+1.5 click BTN_PLAY
+0 await Home 400
+1 state
+2 click Home
+0 await BTN_PLAY 60
+0.5 click BTN_PLAY
+0 await BTN_Levels 10
+0.5 click BTN_Levels
+0 await Level2 10
+1 click Level2
+2 state
+3 quit
+)");
+    ASSERT_TRUE(script.errors.empty());
+    app::Options options;
+    options.headless = true;
+    options.autopilot = true;
+    options.dataDir = dir.path().string();
+    options.seconds = 900;
+    testing::internal::CaptureStdout();
+    {
+        app::Game game(options, std::move(script));
+        // A returning player: the tutorial is behind them, so play opens the mode page.
+        prefs::SetInt("TutorialComplete", 1);
+        game.Start();
+        game.RunHeadless();
+        EXPECT_EQ(game.scriptError(), "");
+    }
+    std::istringstream out(testing::internal::GetCapturedStdout());
+    std::vector<json> states;
+    for (std::string line; std::getline(out, line);) {
+        if (!line.empty() && line.front() == '{') {
+            states.push_back(json::parse(line));
+        }
+    }
+    ASSERT_EQ(states.size(), 3u);
+    EXPECT_EQ(states[0]["scene"], "TrainSelectionPage");
+    EXPECT_EQ(states[0]["trains_owned"], json::array({0})) << "the train page was left without buying";
+    EXPECT_EQ(states[1]["result"], "LevelComplete");
+    EXPECT_EQ(states[1]["level"], 1);
+    EXPECT_EQ(states[2]["scene"], "GameUI");
+    EXPECT_EQ(states[2]["page"], 5);
+    EXPECT_EQ(states[2]["level_selected"], 2) << "level 2 is unlocked: a tap on it chooses it";
+
+    auto store = engine::SettingsStore::Open(dir.path());
+    EXPECT_EQ(store->GetInt(keys::TotalLevelsToUnlock), 2);
+    EXPECT_EQ(store->GetInt(keys::StarsGainedInEachLevel(1)), states[1]["stars"].get<int>());
+    EXPECT_GE(store->GetInt(keys::StarsGainedInEachLevel(1)), 1);
+}
+
+} // namespace
