@@ -1,18 +1,13 @@
 // A player's way through the menu into a campaign level and back, with the autopilot at the
 // controls in the level: the level page then offers the next level and shows the stars won.
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "app/game.h"
-#include "app/script.h"
 #include "engine/settings/settings_store.h"
-#include "state/game_manager.h"
-#include "state/global_variables.h"
 #include "state/prefs.h"
 #include "support/fixture.h"
 
@@ -22,9 +17,13 @@ using nlohmann::json;
 
 TEST(CampaignFromMenuTest, MenuToLevelOneWinHomeAndTheLevelPageOffersLevelTwoWithLevelOnesStars) {
     testing_support::TempDir dir;
-    GlobalVariables::ResetForNewProcess();
-    GameManager::ResetStatics();
-    app::ScriptParseResult script = app::ParseScript(R"(
+    app::Options options;
+    options.autopilot = true;
+    options.dataDir = dir.path().string();
+    options.seconds = 900;
+    // A returning player: the tutorial is behind them, so play opens the mode page.
+    const std::vector<json> states =
+        testing_support::PlayScript(options, R"(
 0 await BTN_PLAY 60
 0.5 click BTN_PLAY
 0 await BTN_Levels 10
@@ -47,29 +46,8 @@ TEST(CampaignFromMenuTest, MenuToLevelOneWinHomeAndTheLevelPageOffersLevelTwoWit
 1 click Level2
 2 state
 3 quit
-)");
-    ASSERT_TRUE(script.errors.empty());
-    app::Options options;
-    options.headless = true;
-    options.autopilot = true;
-    options.dataDir = dir.path().string();
-    options.seconds = 900;
-    testing::internal::CaptureStdout();
-    {
-        app::Game game(options, std::move(script));
-        // A returning player: the tutorial is behind them, so play opens the mode page.
-        prefs::SetInt("TutorialComplete", 1);
-        game.Start();
-        game.RunHeadless();
-        EXPECT_EQ(game.scriptError(), "");
-    }
-    std::istringstream out(testing::internal::GetCapturedStdout());
-    std::vector<json> states;
-    for (std::string line; std::getline(out, line);) {
-        if (!line.empty() && line.front() == '{') {
-            states.push_back(json::parse(line));
-        }
-    }
+)",
+                                    [] { prefs::SetInt("TutorialComplete", 1); });
     ASSERT_EQ(states.size(), 3u);
     EXPECT_EQ(states[0]["scene"], "TrainSelectionPage");
     EXPECT_EQ(states[0]["trains_owned"], json::array({0})) << "the train page was left without buying";

@@ -26,29 +26,10 @@ using testing_support::TempDir;
 
 /// Plays `script` from the start-up scene on `dataDir` and returns the lines `state` printed.
 std::vector<json> PlayFromLaunch(const std::string& dataDir, const std::string& script, double seconds) {
-    GlobalVariables::ResetForNewProcess();
-    GameManager::ResetStatics();
-    app::ScriptParseResult parsed = app::ParseScript(script);
-    EXPECT_TRUE(parsed.errors.empty());
     app::Options options;
-    options.headless = true;
     options.dataDir = dataDir;
     options.seconds = seconds;
-    testing::internal::CaptureStdout();
-    {
-        app::Game game(options, std::move(parsed));
-        game.Start();
-        game.RunHeadless();
-        EXPECT_EQ(game.scriptError(), "");
-    }
-    std::istringstream out(testing::internal::GetCapturedStdout());
-    std::vector<json> states;
-    for (std::string line; std::getline(out, line);) {
-        if (!line.empty() && line.front() == '{') {
-            states.push_back(json::parse(line));
-        }
-    }
-    return states;
+    return testing_support::PlayScript(options, script);
 }
 
 TEST(FrontEndRunTest, AFirstStartGoesFromTheStartUpSceneThroughTheTitleToTheMenuAndPlayAsksForTheTutorial) {

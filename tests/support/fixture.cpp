@@ -2,10 +2,13 @@
 
 #include <atomic>
 #include <random>
+#include <sstream>
 
 #include <unistd.h>
 
 #include "ads/ad_manager.h"
+#include "app/game.h"
+#include "app/script.h"
 #include "frontend/sound_controller.h"
 #include "scenes/scene_registry.h"
 #include "state/game_manager.h"
@@ -61,6 +64,37 @@ void EngineFixture::ReopenStore() {
     store.reset();
     store = engine::SettingsStore::Open(dataDir.path());
     engine::SettingsStore::SetCurrent(store.get());
+}
+
+} // namespace testing_support
+
+namespace testing_support {
+
+std::vector<nlohmann::json> PlayScript(app::Options options, const std::string& script,
+                                       const std::function<void()>& beforeStart) {
+    GlobalVariables::ResetForNewProcess();
+    GameManager::ResetStatics();
+    app::ScriptParseResult parsed = app::ParseScript(script);
+    EXPECT_TRUE(parsed.errors.empty());
+    options.headless = true;
+    testing::internal::CaptureStdout();
+    {
+        app::Game game(options, std::move(parsed));
+        if (beforeStart) {
+            beforeStart();
+        }
+        game.Start();
+        game.RunHeadless();
+        EXPECT_EQ(game.scriptError(), "");
+    }
+    std::istringstream out(testing::internal::GetCapturedStdout());
+    std::vector<nlohmann::json> states;
+    for (std::string line; std::getline(out, line);) {
+        if (!line.empty() && line.front() == '{') {
+            states.push_back(nlohmann::json::parse(line));
+        }
+    }
+    return states;
 }
 
 } // namespace testing_support

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include "app/options.h"
 #include "engine/core/engine.h"
 #include "engine/settings/settings_store.h"
 
@@ -40,5 +44,10 @@ protected:
     std::unique_ptr<engine::SettingsStore> store;
     std::unique_ptr<engine::Engine> engine;
 };
+
+/// Plays `script` headless with `options` (from a fresh process state) and returns the lines
+/// its `state` verb printed. `beforeStart` runs once the store is open, before the first scene.
+std::vector<nlohmann::json> PlayScript(app::Options options, const std::string& script,
+                                       const std::function<void()>& beforeStart = {});
 
 } // namespace testing_support
