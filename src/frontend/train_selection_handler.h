@@ -15,7 +15,7 @@ class Text;
 class SelectionTrainScript;
 class TrainSelectionCamera;
 
-/// The specification texts of one train.
+/// The texts the train page shows for one train: its name, type, figures and price.
 struct TrainDetails {
     std::string Name;
     std::string Type;
