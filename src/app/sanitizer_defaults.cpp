@@ -28,8 +28,11 @@ const char* const kDriverLibraries[] = {
 
 } // namespace
 
+// The runtime of this compiler takes some dynamic TLS blocks for an old glibc's header and reads a
+// block address from the two words before them; the leak checker's tracer then faults on the way
+// out, now and then, after every test has passed. Not intercepting __tls_get_addr avoids that read.
 extern "C" const char* __asan_default_options() {
-    return "detect_leaks=1";
+    return "detect_leaks=1:intercept_tls_get_addr=0";
 }
 
 extern "C" const char* __lsan_default_suppressions() {
