@@ -12,12 +12,6 @@
 #include "world/train_collision_handler.h"
 #include "world/train_movement_script.h"
 
-namespace {
-engine::Engine& Eng() {
-    return engine::Engine::current();
-}
-} // namespace
-
 // Crash recovery
 // ----------------------------------------------------------------------------------------------
 
@@ -147,8 +141,8 @@ void GamePlayManager::TakeReverseDirection() {
     Invoke(
         "ChangeToNormalDirection", [this] { ChangeToNormalDirection(); },
         static_cast<float>(normalDirectionDuration));
-    for (engine::GameObject* effect : Eng().FindGameObjectsWithTag("Explosions")) {
-        Eng().Destroy(effect);
+    for (engine::GameObject* effect : engine::Engine::current().FindGameObjectsWithTag("Explosions")) {
+        engine::Engine::current().Destroy(effect);
     }
     if (TrainCollisionHandler::AiMovingTrainCollider) {
         if (auto* ai = TrainCollisionHandler::AiMovingTrainCollider->gameObject()

@@ -22,10 +22,10 @@ struct Rgb {
     int r = 0, g = 0, b = 0;
 };
 
-class Image {
+class PngPixels {
 public:
-    explicit Image(const std::string& path) { data_ = stbi_load(path.c_str(), &w_, &h_, &channels_, 3); }
-    ~Image() { stbi_image_free(data_); }
+    explicit PngPixels(const std::string& path) { data_ = stbi_load(path.c_str(), &w_, &h_, &channels_, 3); }
+    ~PngPixels() { stbi_image_free(data_); }
     bool Loaded() const { return data_ != nullptr; }
     int Width() const { return w_; }
     int Height() const { return h_; }
@@ -145,7 +145,7 @@ TEST_F(GlRendererTest, ScreenshotShowsSkyLitBoxUiRectAndText) {
     const std::string path = (std::filesystem::path(::testing::TempDir()) / "render_scene.png").string();
     ASSERT_TRUE(renderer_->Screenshot(path));
     window_->Swap();
-    const Image image(path);
+    const PngPixels image(path);
     ASSERT_TRUE(image.Loaded());
     ASSERT_EQ(image.Width(), 1280);
     ASSERT_EQ(image.Height(), 720);
@@ -234,7 +234,7 @@ TEST_F(GlRendererTest, InstancesEmissionAndFogShowUp) {
 
     const std::string path = (std::filesystem::path(::testing::TempDir()) / "render_lamps.png").string();
     ASSERT_TRUE(renderer_->Screenshot(path));
-    const Image image(path);
+    const PngPixels image(path);
     ASSERT_TRUE(image.Loaded());
     EXPECT_TRUE(Near(image.At(Project(setup, {0.0f, 0.0f, 0.5f})), {255, 128, 0}, 3)) << "emissive lamp";
     EXPECT_TRUE(Near(image.At(Project(setup, {-3.0f, 2.0f, 0.5f})), {0, 0, 0}, 3))
@@ -277,7 +277,7 @@ TEST_F(GlRendererTest, TheWorldIsLeftHandedOnScreen) {
     renderer_->EndFrame();
     const std::string path = (std::filesystem::path(::testing::TempDir()) / "render_sides.png").string();
     ASSERT_TRUE(renderer_->Screenshot(path));
-    const Image image(path);
+    const PngPixels image(path);
     ASSERT_TRUE(image.Loaded());
 
     struct Pixels {
@@ -339,7 +339,7 @@ TEST_F(GlRendererTest, FollowsTheWindowSizeAfterAResize) {
     renderer_->EndFrame();
     const std::string path = (std::filesystem::path(::testing::TempDir()) / "render_small.png").string();
     ASSERT_TRUE(renderer_->Screenshot(path));
-    const Image image(path);
+    const PngPixels image(path);
     ASSERT_TRUE(image.Loaded());
     EXPECT_EQ(image.Width(), 640);
     EXPECT_EQ(image.Height(), 480);
@@ -383,7 +383,7 @@ TEST_F(GlRendererTest, EverySpecialisedProgramShadesItsBatch) {
                 renderer_->Draw(box, glm::mat4(1.0f), material);
                 renderer_->EndFrame();
                 ASSERT_TRUE(renderer_->Screenshot(path));
-                const Image image(path);
+                const PngPixels image(path);
                 ASSERT_TRUE(image.Loaded());
 
                 const glm::vec3 base = textured ? glm::vec3(1.0f, 0.0f, 0.0f) : glm::vec3(1.0f);
@@ -418,7 +418,7 @@ TEST_F(GlRendererTest, GlassBlendsOverTheSky) {
     renderer_->EndFrame();
     const std::string path = (std::filesystem::path(::testing::TempDir()) / "render_glass.png").string();
     ASSERT_TRUE(renderer_->Screenshot(path));
-    const Image image(path);
+    const PngPixels image(path);
     ASSERT_TRUE(image.Loaded());
     // Two faces of glass over the sky, and over the wall.
     const Rgb overSky = image.At(Project(setup, {2.0f, 0.0f, 1.0f}));

@@ -12,9 +12,9 @@
 using testing_support::EngineFixture;
 using testing_support::GameSceneFixture;
 
-namespace {
+using testing_support::kFrame;
 
-constexpr float kFrame = 1.0f / 60.0f;
+namespace {
 
 TEST(TimerFormat, ShowsWholeSecondsRoundedUpAsMinutesAndSeconds) {
     const struct {

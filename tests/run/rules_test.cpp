@@ -22,11 +22,12 @@
 
 using testing_support::EngineFixture;
 
+using testing_support::kFrame;
+
 namespace {
 
 const glm::vec4 kGreen{0.0f, 1.0f, 0.0f, 1.0f};
 const glm::vec4 kRed{1.0f, 0.0f, 0.0f, 1.0f};
-constexpr float kFrame = 1.0f / 60.0f;
 // How far a message rises in one frame: the tolerance of a position read between frames.
 constexpr float kRisePerFrame = 400.0f / 1.5f * kFrame;
 

@@ -26,6 +26,9 @@ private:
     std::filesystem::path path_;
 };
 
+/// One frame of a headless run at the fixed 60 frames a second (s).
+inline constexpr float kFrame = 1.0f / 60.0f;
+
 /// A headless engine with a temporary settings store and every process-wide value at its
 /// process-start value, as in a freshly started game.
 class EngineFixture : public ::testing::Test {
@@ -34,9 +37,9 @@ protected:
     ~EngineFixture() override;
 
     /// Runs `frames` frames of `dt` seconds.
-    void Run(int frames, float dt = 1.0f / 60.0f);
+    void Run(int frames, float dt = kFrame);
     /// Runs frames until `seconds` of unscaled time have passed.
-    void RunFor(double seconds, float dt = 1.0f / 60.0f);
+    void RunFor(double seconds, float dt = kFrame);
     /// Reopens the store, as a restarted process would.
     void ReopenStore();
 

@@ -12,10 +12,6 @@
 namespace window_test {
 namespace {
 
-bool SkyBlue(Rgb c) {
-    return c.b > c.r + 30 && c.b >= c.g;
-}
-
 class CabViewTest : public OffscreenGlTest<::testing::TestWithParam<int>> {};
 
 TEST_P(CabViewTest, TheLineAheadShowsThroughTheWindscreen) {

@@ -15,9 +15,6 @@ bool Green(Rgb c) {
 bool Red(Rgb c) {
     return c.r > c.g + 80 && c.r > c.b + 80;
 }
-bool Gold(Rgb c) {
-    return c.r > 200 && c.g > 160 && c.b < 120;
-}
 
 /// The middle of a control, clear of its rounded corners and its label.
 engine::Rect Inner(const engine::Rect& r) {

@@ -15,9 +15,6 @@
 namespace window_test {
 namespace {
 
-bool SkyBlue(Rgb c) {
-    return c.b > c.r + 30 && c.b >= c.g;
-}
 bool Grass(Rgb c) {
     return c.g > c.r + 10 && c.g > c.b + 25;
 }

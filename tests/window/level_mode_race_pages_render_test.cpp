@@ -22,13 +22,6 @@
 namespace window_test {
 namespace {
 
-bool White(Rgb c) {
-    return c.r > 200 && c.g > 200 && c.b > 200;
-}
-bool Gold(Rgb c) {
-    return c.r > 200 && c.g > 150 && c.b < 110;
-}
-
 struct PageShot {
     std::string name;
     std::function<void(UiBuilder&, engine::GameObject*)> build;

@@ -18,10 +18,6 @@ namespace {
 
 class SettingsPageRenderTest : public OffscreenGlTest<> {};
 
-bool White(Rgb c) {
-    return c.r > 200 && c.g > 200 && c.b > 200;
-}
-
 TEST_F(SettingsPageRenderTest, SoundOffShowsOnTheButtonAndTheBalanceInGold) {
     ResetProcessState();
     app::Options options;

@@ -31,6 +31,17 @@ inline int Distance(Rgb a, Rgb b) {
     return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
 }
 
+// The colours the window tests look for on screen.
+inline bool SkyBlue(Rgb c) {
+    return c.b > c.r + 30 && c.b >= c.g;
+}
+inline bool White(Rgb c) {
+    return c.r > 200 && c.g > 200 && c.b > 200;
+}
+inline bool Gold(Rgb c) { // the stars and the lock
+    return c.r > 200 && c.g > 150 && c.b < 120;
+}
+
 inline std::ostream& operator<<(std::ostream& os, Rgb c) {
     return os << "(" << c.r << "," << c.g << "," << c.b << ")";
 }

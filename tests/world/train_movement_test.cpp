@@ -8,11 +8,12 @@
 
 using testing_support::TrainWorldFixture;
 
+using testing_support::kFrame;
+
 namespace {
 
 class TrainMovementTest : public TrainWorldFixture {};
 
-constexpr float kFrame = 1.0f / 60.0f;
 /// A torque added in a frame of the fixture counts for the frame's share of a physics step.
 constexpr float kShare = kFrame / engine::Clock::kFixedDeltaTime;
 /// The part of the way a blend at `rate` per second covers in one frame.

@@ -16,11 +16,11 @@
 #include "world/trigger_properties_for_train.h"
 
 namespace {
-constexpr int kThrottleFinger = 71;
-constexpr int kBrakeFinger = 72;
-constexpr int kBranchFinger = 73;
+constexpr int kRaceThrottleFinger = 71;
+constexpr int kRaceBrakeFinger = 72;
+constexpr int kRaceBranchFinger = 73;
 /// The deceleration the plan counts on (m/s^2); the brake does better.
-constexpr double kPlanDeceleration = 1.2;
+constexpr double kRacePlanDeceleration = 1.2;
 /// Metres short of a red signal's exit where the train should stand.
 constexpr double kStandOff = 20.0;
 /// How far ahead a lit branch is taken to be this train's next switch.
@@ -43,7 +43,7 @@ void RacePilot::HoldBrake(engine::Engine& e, bool hold) {
     if (hold == braking_) {
         return;
     }
-    if (hold ? engine::PressByName(e, "BrakeButton", kBrakeFinger)
+    if (hold ? engine::PressByName(e, "BrakeButton", kRaceBrakeFinger)
              : engine::ReleaseByName(e, "BrakeButton")) {
         braking_ = hold;
         if (hold) {
@@ -57,7 +57,7 @@ void RacePilot::SetThrottle(engine::Engine& e, float value) {
     if (std::abs(value - throttle_) < 0.02f || now - lastThrottleChange_ < 0.25) {
         return;
     }
-    if (engine::SetSliderByName(e, "Accelerometer", value, kThrottleFinger)) {
+    if (engine::SetSliderByName(e, "Accelerometer", value, kRaceThrottleFinger)) {
         throttle_ = value;
         lastThrottleChange_ = now;
     }
@@ -88,7 +88,7 @@ bool RacePilot::Drive(engine::Engine& e) {
             const TrackInfo& sw = themes->trackChangePlayer1[static_cast<size_t>(next)];
             if (sw.startCollider && sw.startCollider->transform().position().z - at.z < kBranchReach) {
                 const float value = gpm->mDirectionToChange == eDIRECTION_TO_CHANGE::Left ? -1.0f : 1.0f;
-                engine::SetSliderByName(e, "DirectionChangeSlider", value, kBranchFinger);
+                engine::SetSliderByName(e, "DirectionChangeSlider", value, kRaceBranchFinger);
                 lastBranchTry_ = now;
             }
         }
@@ -110,7 +110,7 @@ bool RacePilot::Drive(engine::Engine& e) {
                 continue;
             }
             const double toStop = ahead - kStandOff;
-            allowed = std::min(allowed, std::sqrt(2.0 * kPlanDeceleration * std::max(0.0, toStop)));
+            allowed = std::min(allowed, std::sqrt(2.0 * kRacePlanDeceleration * std::max(0.0, toStop)));
             mustStop = mustStop || toStop < 3.0;
         }
     }

@@ -22,8 +22,8 @@ const glm::vec4 kRed{0.85f, 0.1f, 0.08f, 1.0f};
 const glm::vec4 kBlack{0.08f, 0.08f, 0.08f, 1.0f};
 const glm::vec4 kYellow{0.95f, 0.8f, 0.1f, 1.0f};
 const glm::vec4 kGreyMetal{0.5f, 0.52f, 0.55f, 1.0f};
-const glm::vec4 kGlass{0.35f, 0.5f, 0.6f, 1.0f};
-constexpr float kProud = 0.01f;
+const glm::vec4 kBuildingGlass{0.35f, 0.5f, 0.6f, 1.0f};
+constexpr float kLinesideProud = 0.01f;
 
 constexpr float kSignalMastHeight = 4.2f;
 constexpr float kSignalHeadHeight = 1.3f;
@@ -61,9 +61,9 @@ MeshData Shelter(glm::vec4 colour) {
             AddBox(mesh, {x - 0.05f, 0.0f, z - 0.05f}, {x + 0.05f, 2.5f, z + 0.05f}, colour);
         }
     }
-    AddBox(mesh, {-1.0f, 0.1f, -hl}, {-0.95f, 2.4f, hl}, kGlass);                // back wall
-    AddBox(mesh, {-0.95f, 0.1f, -hl - 0.05f}, {0.6f, 2.4f, -hl + 0.0f}, kGlass); // end screens
-    AddBox(mesh, {-0.95f, 0.1f, hl}, {0.6f, 2.4f, hl + 0.05f}, kGlass);
+    AddBox(mesh, {-1.0f, 0.1f, -hl}, {-0.95f, 2.4f, hl}, kBuildingGlass);                // back wall
+    AddBox(mesh, {-0.95f, 0.1f, -hl - 0.05f}, {0.6f, 2.4f, -hl + 0.0f}, kBuildingGlass); // end screens
+    AddBox(mesh, {-0.95f, 0.1f, hl}, {0.6f, 2.4f, hl + 0.05f}, kBuildingGlass);
     // The roof falls towards the back so rain runs away from the platform edge.
     AddAt(mesh,
           Prism({{-1.2f, 0.0f}, {1.25f, 0.25f}, {1.25f, 0.35f}, {-1.2f, 0.1f}}, 2 * hl + 0.4f,
@@ -221,13 +221,14 @@ MeshData StationBuilding(glm::vec4 wall, glm::vec4 roof) {
            Shade(wall, 0.7f)); // chimney
     // Front towards the platform (+X): a door in the middle, windows either side, then the canopy.
     const float face = hw;
-    AddBox(mesh, {face, 0.0f, -0.9f}, {face + kProud, 2.6f, 0.9f}, glm::vec4(0.35f, 0.22f, 0.12f, 1.0f));
+    AddBox(mesh, {face, 0.0f, -0.9f}, {face + kLinesideProud, 2.6f, 0.9f},
+           glm::vec4(0.35f, 0.22f, 0.12f, 1.0f));
     for (float z : {-6.5f, -4.0f, -2.3f, 2.3f, 4.0f, 6.5f}) {
         const float z0 = z - 0.55f;
         const float z1 = z + 0.55f;
-        AddBox(mesh, {face, 1.0f, z0}, {face + kProud, 2.6f, z1}, kGlass);
-        AddBox(mesh, {face, 3.4f, z0}, {face + kProud, 4.5f, z1}, kGlass);
-        AddBox(mesh, {-face - kProud, 1.0f, z0}, {-face, 2.6f, z1}, kGlass);
+        AddBox(mesh, {face, 1.0f, z0}, {face + kLinesideProud, 2.6f, z1}, kBuildingGlass);
+        AddBox(mesh, {face, 3.4f, z0}, {face + kLinesideProud, 4.5f, z1}, kBuildingGlass);
+        AddBox(mesh, {-face - kLinesideProud, 1.0f, z0}, {-face, 2.6f, z1}, kBuildingGlass);
     }
     AddBox(mesh, {face, 2.9f, -2.5f}, {face + 0.08f, 3.3f, 2.5f},
            glm::vec4(0.1f, 0.2f, 0.5f, 1.0f));                       // name board

@@ -22,7 +22,7 @@ const glm::vec4 kUnderframe{0.16f, 0.16f, 0.17f, 1.0f};
 const glm::vec4 kLamp{1.0f, 0.95f, 0.8f, 1.0f};
 constexpr float kHw = kTrainHalfWidth;
 // Details stand this far proud of the surface they are drawn on, so they never z-fight with it.
-constexpr float kProud = 0.012f;
+constexpr float kTrainProud = 0.012f;
 
 float ClampedLength(const TrainLook& look) {
     return std::clamp(look.length, kMinTrainLength, kMaxTrainLength);
@@ -50,19 +50,19 @@ struct Body {
 
     // A pane on both long sides, standing proud of the face at |x| = `halfWidth`.
     void SidePanel(float z0, float z1, float y0, float y1, float halfWidth, glm::vec4 colour,
-                   float proud = kProud) {
+                   float proud = kTrainProud) {
         AddBox(mesh, {halfWidth, y0, z0}, {halfWidth + proud, y1, z1}, colour);
         AddBox(mesh, {-halfWidth - proud, y0, z0}, {-halfWidth, y1, z1}, colour);
     }
     // A pane on an end face at z = `zFace`, on the side `facing` (+1 front, -1 rear).
     void EndPanel(float zFace, float facing, float x0, float x1, float y0, float y1, glm::vec4 colour) {
-        AddBox(mesh, {x0, y0, zFace}, {x1, y1, zFace + facing * kProud}, colour);
+        AddBox(mesh, {x0, y0, zFace}, {x1, y1, zFace + facing * kTrainProud}, colour);
     }
     // A window pane on an end face that only its outside shows: from the cab behind it, the
     // driver looks straight through it (and through the culled body face) at the line.
     void OutsidePane(float zFace, float facing, float x0, float x1, float y0, float y1, glm::vec4 colour) {
         MeshBuilder pane(colour);
-        const float z = zFace + facing * kProud;
+        const float z = zFace + facing * kTrainProud;
         pane.AddQuadFacingAway({x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z},
                                {0.5f * (x0 + x1), 0.5f * (y0 + y1), zFace - facing});
         mesh.Append(pane.Mesh());
@@ -78,7 +78,7 @@ struct Body {
                 return b > d.position.z - 0.5f * d.width - 0.1f && a < d.position.z + 0.5f * d.width + 0.1f;
             });
             if (!blocked) {
-                SidePanel(a, b, y0, y1, halfWidth, look.window, 2.0f * kProud);
+                SidePanel(a, b, y0, y1, halfWidth, look.window, 2.0f * kTrainProud);
             }
         }
     }
@@ -88,8 +88,8 @@ struct Body {
             const float x = d.side * halfWidth;
             const float z0 = d.position.z - 0.5f * d.width;
             const float z1 = d.position.z + 0.5f * d.width;
-            AddBox(mesh, {x, d.position.y, z0}, {x + d.side * 1.5f * kProud, d.position.y + d.height, z1},
-                   Shade(look.window, 0.6f));
+            AddBox(mesh, {x, d.position.y, z0},
+                   {x + d.side * 1.5f * kTrainProud, d.position.y + d.height, z1}, Shade(look.window, 0.6f));
         }
     }
     void Bogies(float radius = 0.46f) {
@@ -216,7 +216,7 @@ void DieselLoco(Body& b) {
     AddBox(b.mesh, {-1.0f, 3.5f, -hl + 1.0f}, {1.0f, 3.58f, cab0 - 0.2f}, look.roof);
     b.SidePanel(-hl + 0.9f, hl - 0.6f, 1.7f, 1.95f, 1.1f, look.stripe);
     b.SidePanel(cab0 + 0.05f, cab1 - 0.05f, 1.7f, 1.95f, kHw, look.stripe);
-    b.SidePanel(cab0 + 0.4f, cab1 - 0.4f, 2.8f, 3.6f, kHw, look.window, 2 * kProud);
+    b.SidePanel(cab0 + 0.4f, cab1 - 0.4f, 2.8f, 3.6f, kHw, look.window, 2 * kTrainProud);
     b.OutsidePane(cab1, 1.0f, -1.2f, -0.1f, 2.95f, 3.75f, look.window);
     b.OutsidePane(cab1, 1.0f, 0.1f, 1.2f, 2.95f, 3.75f, look.window);
     b.EndPanel(cab0, -1.0f, -kHw + 0.2f, -1.15f, 3.0f, 3.7f, look.window);
@@ -244,7 +244,7 @@ void ElectricLoco(Body& b) {
         b.OutsidePane(face, end, 0.08f, 1.15f, 2.6f, 3.45f, look.window);
         b.EndPanel(face, end, -1.2f, 1.2f, 1.5f, 1.8f, look.stripe);
         const float cabSide = end > 0 ? hl - 2.0f : -hl + 1.0f;
-        b.SidePanel(cabSide, cabSide + 1.0f, 2.6f, 3.4f, kHw, look.window, 2 * kProud);
+        b.SidePanel(cabSide, cabSide + 1.0f, 2.6f, 3.4f, kHw, look.window, 2 * kTrainProud);
         b.Headlights(2.0f, 0.8f, face);
     }
     b.WindowRow(-hl + 3.0f, hl - 3.0f, 5, 2.9f, 3.4f, kHw);
@@ -267,7 +267,7 @@ void SteamLoco(Body& b) {
     b.SidePanel(-hl + 0.6f, tender1 - 0.2f, 2.2f, 2.4f, kHw - 0.05f, look.stripe);
     AddRoundedBox(b.mesh, {-kHw + 0.05f, 1.3f, tender1 + 0.2f}, {kHw - 0.05f, 3.7f, cab1}, 0.05f, look.body);
     AddRoundedBox(b.mesh, {-kHw - 0.05f, 3.7f, tender1}, {kHw + 0.05f, 3.85f, cab1 + 0.2f}, 0.05f, look.roof);
-    b.SidePanel(tender1 + 0.6f, cab1 - 0.5f, 2.6f, 3.3f, kHw - 0.05f, look.window, 2 * kProud);
+    b.SidePanel(tender1 + 0.6f, cab1 - 0.5f, 2.6f, 3.3f, kHw - 0.05f, look.window, 2 * kTrainProud);
     for (float side : {-1.0f, 1.0f}) {
         b.OutsidePane(cab1, 1.0f, side > 0 ? 0.35f : -1.33f, side > 0 ? 1.33f : -0.35f, 2.75f, 3.5f,
                       look.window);
@@ -322,7 +322,7 @@ void HighSpeedLoco(Body& b) {
                             {0.0f, 0.0f, nose0});
     b.mesh.Append(glass.Mesh());
     b.SidePanel(-hl + 0.8f, nose0 - 0.5f, 1.3f, 1.6f, kHw, look.stripe);
-    b.SidePanel(-hl + 2.5f, nose0 - 0.5f, 2.5f, 3.0f, kHw, look.window, 2 * kProud);
+    b.SidePanel(-hl + 2.5f, nose0 - 0.5f, 2.5f, 3.0f, kHw, look.window, 2 * kTrainProud);
     AddRoundedBox(b.mesh, {-1.0f, 3.6f, -hl + 1.0f}, {1.0f, 3.78f, nose0 - 0.5f}, 0.06f, look.roof);
     b.Pantograph(3.78f, -hl + 3.0f, true);
     b.Headlights(1.1f, 0.3f, nose0 + noseLength - 0.05f);
@@ -353,7 +353,7 @@ void FreightLoco(Body& b) {
         b.Headlights(2.2f, 0.4f, z1);
     }
     b.SidePanel(-hl + 0.7f, hl - 0.7f, 1.6f, 2.0f, 1.05f, look.stripe);
-    b.SidePanel(-1.2f, 1.2f, 2.9f, 3.7f, kHw, look.window, 2 * kProud);
+    b.SidePanel(-1.2f, 1.2f, 2.9f, 3.7f, kHw, look.window, 2 * kTrainProud);
     b.Bogies();
     b.Buffers();
 }
@@ -846,9 +846,9 @@ MeshData DoorLeaf(float width, float height, glm::vec4 colour, glm::vec4 windowC
     const float inset = std::min(0.12f, 0.2f * width);
     const float y0 = 0.55f * height;
     const float y1 = 0.9f * height;
-    AddBox(mesh, {0.5f * t, y0, -0.5f * width + inset}, {0.5f * t + kProud, y1, 0.5f * width - inset},
+    AddBox(mesh, {0.5f * t, y0, -0.5f * width + inset}, {0.5f * t + kTrainProud, y1, 0.5f * width - inset},
            windowColour);
-    AddBox(mesh, {-0.5f * t - kProud, y0, -0.5f * width + inset}, {-0.5f * t, y1, 0.5f * width - inset},
+    AddBox(mesh, {-0.5f * t - kTrainProud, y0, -0.5f * width + inset}, {-0.5f * t, y1, 0.5f * width - inset},
            windowColour);
     return mesh;
 }
