@@ -124,7 +124,10 @@ void BuildGameplayPopups(UiBuilder& ui) {
         }
         byHook[hook].push_back({element, a});
     }
-    for (auto& [hook, animations] : byHook) {
+    for (const auto& entry : byHook) {
+        // Named copies, not the pair's bindings: clang before 16 cannot capture a binding.
+        const std::string hook = entry.first;
+        const auto animations = entry.second;
         wiring.onBuilt[hook] = [animations, palette, hook](engine::GameObject& object) {
             for (const ElementAnimation& a : animations) {
                 engine::GameObject* target = a.element == hook ? &object : ChildNamed(object, a.element);
