@@ -229,19 +229,19 @@ TEST_F(TrainPageTest, KeysReachEveryButton) {
     // The focus starts on the primary action and Tab walks the shown buttons in order.
     auto* page = TrainSelectionHandler::Instance();
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->focused(), "BTN_PLAY");
+    EXPECT_EQ(page->focus.focused(), "BTN_PLAY");
     EXPECT_TRUE(Shown("FocusRing"));
     Key("tab");
-    EXPECT_EQ(page->focused(), "BTN_BACK") << "from play, Tab wraps round to the top of the page";
+    EXPECT_EQ(page->focus.focused(), "BTN_BACK") << "from play, Tab wraps round to the top of the page";
     Key("tab");
-    EXPECT_EQ(page->focused(), "TEX_COINS_PLUS");
+    EXPECT_EQ(page->focus.focused(), "TEX_COINS_PLUS");
     Key("tab");
-    EXPECT_EQ(page->focused(), "BTN_RIGHT_ARROW") << "the hidden left arrow is skipped";
+    EXPECT_EQ(page->focus.focused(), "BTN_RIGHT_ARROW") << "the hidden left arrow is skipped";
     Key("return");
     EXPECT_EQ(Shown(), 1);
     Key("up");
     Key("up");
-    EXPECT_EQ(page->focused(), "TEX_COINS_PLUS");
+    EXPECT_EQ(page->focus.focused(), "TEX_COINS_PLUS");
     Key("return");
     EXPECT_EQ(GlobalVariables::iMenuEnableIndex, 2);
 
