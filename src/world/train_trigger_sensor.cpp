@@ -7,10 +7,10 @@
 #include "run/level_enabler.h"
 #include "state/global_variables.h"
 #include "world/signals.h"
+#include "world/trackside.h"
 #include "world/train_collision_handler.h"
 #include "world/train_movement_script.h"
 #include "world/train_static_camera.h"
-#include "world/trackside.h"
 #include "world/trigger_properties_for_train.h"
 
 namespace {

@@ -254,6 +254,25 @@ TEST_F(TrainPageTest, KeysReachEveryButton) {
     EXPECT_EQ(GlobalVariables::iMenuEnableIndex, 3) << "Escape and the pad's B are the back button";
 }
 
+// Play, buy and watch share one place: the focus goes with whichever of them shows, without a key.
+TEST_F(TrainPageTest, TheFocusFollowsThePageActionFromTrainToTrain) {
+    OpenPage([] {
+        prefs::SetInt(keys::totalCoins, Train(1).price);
+        prefs::SetInt(keys::WatchVideo(1), Train(1).videos);
+    });
+    auto* page = TrainSelectionHandler::Instance();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->focus.focused(), "BTN_PLAY");
+    Key("right");
+    ASSERT_TRUE(Shown("BTN_BUY"));
+    EXPECT_EQ(page->focus.focused(), "BTN_BUY") << "train 1 is for sale";
+    EXPECT_TRUE(Shown("FocusRing"));
+    Key("return");
+    ASSERT_TRUE(Owned(1));
+    EXPECT_EQ(page->focus.focused(), "BTN_PLAY") << "the bought train is ready to play";
+    EXPECT_TRUE(Shown("FocusRing"));
+}
+
 // The drag moves the camera's anchor in front of the train shown: 50 screen units per unit, up
 // to 2 to either side and from the ground to 3 above where it started. Positions here are the
 // input's own (y down); the page reads them with y up, as a phone's screen does.
