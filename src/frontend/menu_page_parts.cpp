@@ -28,9 +28,19 @@ void PageFocus::HandleKeys(engine::Engine& e) {
         engine::ClickByName(e, backButton, kKeyFinger);
         return;
     }
-    if (InputState::GetKeyDown("tab") || InputState::GetKeyDown("down") || InputState::GetKeyDown("right")) {
+    const bool left = InputState::GetKeyDown("left");
+    const bool right = InputState::GetKeyDown("right");
+    const bool sidewaysPress = !leftButton.empty() || !rightButton.empty();
+    if (sidewaysPress) {
+        if (left || InputState::GetKeyDown("a")) {
+            engine::ClickByName(e, leftButton, kKeyFinger);
+        } else if (right || InputState::GetKeyDown("d")) {
+            engine::ClickByName(e, rightButton, kKeyFinger);
+        }
+    }
+    if (InputState::GetKeyDown("tab") || InputState::GetKeyDown("down") || (right && !sidewaysPress)) {
         Move(e, 1);
-    } else if (InputState::GetKeyDown("up") || InputState::GetKeyDown("left")) {
+    } else if (InputState::GetKeyDown("up") || (left && !sidewaysPress)) {
         Move(e, -1);
     }
     if (InputState::GetKeyDown("return") || InputState::GetKeyDown("space")) {
@@ -41,7 +51,9 @@ void PageFocus::HandleKeys(engine::Engine& e) {
             engine::ClickByName(e, focused_, kKeyFinger);
         }
     }
-    if (!focused_.empty()) {
+    if (alwaysShown) {
+        Refresh(e);
+    } else if (!focused_.empty()) {
         ShowRing(e);
     }
 }
@@ -51,12 +63,14 @@ void PageFocus::Move(engine::Engine& e, int step) {
     if (it == order.end() || !Showing(e, focused_)) {
         // The first key only shows where the focus is: on the primary action.
         focused_ = Showing(e, primary) ? primary : std::string();
-        if (focused_.empty()) {
-            for (const auto& name : order) {
-                if (Showing(e, name)) {
-                    focused_ = name;
-                    break;
-                }
+        for (const auto& name : otherPrimaries) {
+            if (focused_.empty() && Showing(e, name)) {
+                focused_ = name;
+            }
+        }
+        for (const auto& name : order) {
+            if (focused_.empty() && Showing(e, name)) {
+                focused_ = name;
             }
         }
         return;
@@ -70,6 +84,16 @@ void PageFocus::Move(engine::Engine& e, int step) {
             return;
         }
     }
+}
+
+void PageFocus::Refresh(engine::Engine& e) {
+    if (!alwaysShown) {
+        return;
+    }
+    if (!Showing(e, focused_)) {
+        Move(e, 0);
+    }
+    ShowRing(e);
 }
 
 void PageFocus::FocusOn(engine::Engine& e, const std::string& name) {

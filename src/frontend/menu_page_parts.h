@@ -34,7 +34,16 @@ public:
     /// The buttons in focus order (top to bottom, left to right) and the one the focus starts on.
     std::vector<std::string> order;
     std::string primary;
+    /// Where the focus starts when `primary` is not shown, tried in turn: a page whose primary
+    /// action changes (the train page's play, buy and watch share one place) lists the others.
+    std::vector<std::string> otherPrimaries;
     std::string backButton = "BTN_BACK";
+    /// When set, left and right (and A and D) press these wherever the focus is, instead of moving
+    /// it: the train page's arrows step through the trains.
+    std::string leftButton, rightButton;
+    /// The ring shows from the page's first frame and follows the primary action when the focused
+    /// button goes, rather than waiting for a key.
+    bool alwaysShown = false;
     /// The yellow outline, laid over the focused button.
     engine::Ref<engine::GameObject> ring;
 
@@ -45,6 +54,9 @@ public:
     void Move(engine::Engine& e, int step);
     /// Puts the focus on `name` and the ring around it.
     void FocusOn(engine::Engine& e, const std::string& name);
+    /// With `alwaysShown`: puts the focus back on a shown button if its own is gone, and the ring
+    /// around it. Call when the page changes which buttons it shows.
+    void Refresh(engine::Engine& e);
     const std::string& focused() const { return focused_; }
 
 private:

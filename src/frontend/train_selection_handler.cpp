@@ -6,11 +6,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/instance_slot.h"
 #include "engine/core/log.h"
-#include "engine/input/input_state.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_helpers.h"
 #include "frontend/levelselection_new.h"
 #include "frontend/selection_train_script.h"
 #include "frontend/sound_controller.h"
@@ -24,8 +21,6 @@ namespace {
 
 constexpr int kShownLayer = 15;
 constexpr int kOtherLayer = 8;
-/// Keys press buttons with a finger of their own, clear of the mouse and of real fingers.
-constexpr int kKeyFinger = 90;
 
 void Show(const engine::Ref<engine::GameObject>& o, bool shown) {
     if (o) {
@@ -38,11 +33,6 @@ void SetLayerRecursively(engine::GameObject& o, int layer) {
     for (engine::Transform* child : o.transform().children()) {
         SetLayerRecursively(child->gameObject(), layer);
     }
-}
-
-bool Showing(engine::Engine& e, const std::string& name) {
-    const engine::GameObject* o = e.Find(name);
-    return o && o->activeInHierarchy();
 }
 
 } // namespace
@@ -72,6 +62,14 @@ int TrainSelectionHandler::LastTrain() const {
 
 void TrainSelectionHandler::OnEnable() {
     _instance = this;
+    focus.order = FocusOrder();
+    // Play, buy and watch share one place; whichever is shown is the page's action.
+    focus.primary = "BTN_PLAY";
+    focus.otherPrimaries = {"BTN_BUY", "BTN_WATCH"};
+    // Left and right step through the trains as the arrows do, wherever the focus is.
+    focus.leftButton = "BTN_LEFT_ARROW";
+    focus.rightButton = "BTN_RIGHT_ARROW";
+    focus.alwaysShown = true;
     GlobalVariables::i_CurrentTrainSelected =
         std::clamp(prefs::GetInt(keys::SelectedTrain, 0), 0, std::max(0, LastTrain()));
     GlobalVariables::mCurrentScene = eCURRENT_SCENE::TrainSelection;
@@ -80,14 +78,13 @@ void TrainSelectionHandler::OnEnable() {
 
 void TrainSelectionHandler::Start() {
     HideStorePage();
-    MoveFocus(0);
-    ShowFocus();
+    focus.Refresh(gameObject().engine());
     AdManager::RunActions(PageType::Upgrade, levelselectionNew::mee().OpenLevelNUm, 0);
 }
 
 void TrainSelectionHandler::Update() {
     SetText(_totalCoins, std::to_string(prefs::GetInt(keys::totalCoins, 0)));
-    HandleKeys();
+    focus.HandleKeys(gameObject().engine());
 }
 
 void TrainSelectionHandler::TrainChange() {
@@ -171,8 +168,8 @@ void TrainSelectionHandler::ResetData() {
     }
     Show(BTN_LEFT_ARROW, i > 0);
     Show(BTN_RIGHT_ARROW, i < LastTrain());
-    if (!focused_.empty()) {
-        ShowFocus();
+    if (!focus.focused().empty()) {
+        focus.Refresh(gameObject().engine());
     }
 }
 
@@ -292,84 +289,4 @@ const std::vector<std::string>& TrainSelectionHandler::FocusOrder() {
                                                 "BTN_RIGHT_ARROW", "BTN_WATCH",      "BTN_BUY",
                                                 "BTN_PLAY"};
     return order;
-}
-
-void TrainSelectionHandler::HandleKeys() {
-    using engine::InputState;
-    engine::Engine& e = gameObject().engine();
-    if (InputState::GetBackKeyDown()) {
-        engine::ClickByName(e, "BTN_BACK", kKeyFinger);
-        return;
-    }
-    // Left and right step through the trains as the arrows do, wherever the focus is.
-    if (InputState::GetKeyDown("left") || InputState::GetKeyDown("a")) {
-        engine::ClickByName(e, "BTN_LEFT_ARROW", kKeyFinger);
-    } else if (InputState::GetKeyDown("right") || InputState::GetKeyDown("d")) {
-        engine::ClickByName(e, "BTN_RIGHT_ARROW", kKeyFinger);
-    }
-    if (InputState::GetKeyDown("tab") || InputState::GetKeyDown("down")) {
-        MoveFocus(1);
-    } else if (InputState::GetKeyDown("up")) {
-        MoveFocus(-1);
-    }
-    if (InputState::GetKeyDown("return") || InputState::GetKeyDown("space")) {
-        if (focused_.empty() || !Showing(e, focused_)) {
-            MoveFocus(0);
-        }
-        engine::ClickByName(e, focused_, kKeyFinger);
-    }
-    if (!focused_.empty()) {
-        ShowFocus();
-    }
-}
-
-void TrainSelectionHandler::MoveFocus(int step) {
-    engine::Engine& e = gameObject().engine();
-    const auto& order = FocusOrder();
-    const auto it = std::find(order.begin(), order.end(), focused_);
-    if (it == order.end() || !Showing(e, focused_)) {
-        // The focus starts on the primary action: whichever of play, buy and watch is shown. The
-        // first key only shows it there.
-        for (const char* primary : {"BTN_PLAY", "BTN_BUY", "BTN_WATCH"}) {
-            if (Showing(e, primary)) {
-                focused_ = primary;
-                return;
-            }
-        }
-        return;
-    }
-    const int n = static_cast<int>(order.size());
-    int at = static_cast<int>(it - order.begin());
-    for (int tries = 0; tries < n && step != 0; ++tries) {
-        at = ((at + step) % n + n) % n;
-        if (Showing(e, order[static_cast<size_t>(at)])) {
-            focused_ = order[static_cast<size_t>(at)];
-            return;
-        }
-    }
-}
-
-void TrainSelectionHandler::ShowFocus() {
-    if (!focusRing) {
-        return;
-    }
-    engine::GameObject* button = gameObject().engine().Find(focused_);
-    if (!button || !button->activeInHierarchy()) {
-        MoveFocus(0);
-        button = gameObject().engine().Find(focused_);
-    }
-    auto* ring = focusRing->GetComponent<engine::RectTransform>();
-    auto* rect = button ? button->GetComponent<engine::RectTransform>() : nullptr;
-    if (!ring || !rect) {
-        focusRing->SetActive(false);
-        return;
-    }
-    // The ring sits behind the button, 4 units wider on each side, so it reads as an outline.
-    ring->anchorMin = rect->anchorMin;
-    ring->anchorMax = rect->anchorMax;
-    ring->pivot = rect->pivot;
-    // Grown about the button's middle, whichever corner its pivot is on.
-    ring->anchoredPosition = rect->anchoredPosition + (rect->pivot * 2.0f - glm::vec2(1.0f)) * 4.0f;
-    ring->sizeDelta = rect->sizeDelta + glm::vec2(8.0f);
-    focusRing->SetActive(true);
 }

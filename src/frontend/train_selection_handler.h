@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "frontend/menu_page_parts.h"
 
 namespace engine {
 class Text;
@@ -86,9 +87,8 @@ public:
 
     /// The buttons keys and the game controller move through, top to bottom, left to right.
     static const std::vector<std::string>& FocusOrder();
-    /// The focused button's name ("" before any key was used).
-    const std::string& focused() const { return focused_; }
-    engine::Ref<engine::GameObject> focusRing;
+    /// Keys and the game controller; the scene hands in its ring.
+    PageFocus focus;
 
 private:
     void TrainChange();
@@ -97,10 +97,5 @@ private:
     engine::Routine LoadAfter(float seconds, std::string scene);
     void OnVideoClosed(bool rewarded);
     void SetTrainLayer(int train, int layer);
-    void HandleKeys();
-    void MoveFocus(int step);
-    void ShowFocus();
-
-    std::string focused_;
     static engine::Ref<TrainSelectionHandler> _instance;
 };

@@ -7,16 +7,11 @@
 #include "frontend/sound_controller.h"
 #include "race/train_multi_player_manager.h"
 #include "run/game_play_manager.h"
-#include "run/instruction_trigger_script.h"
-#include "run/level_enabler.h"
 #include "state/game_random.h"
 #include "state/global_variables.h"
 #include "world/signals.h"
-#include "world/trackside.h"
 #include "world/train_break_script.h"
-#include "world/train_collision_handler.h"
 #include "world/train_movement_script.h"
-#include "world/train_static_camera.h"
 #include "world/trigger_properties_for_train.h"
 
 engine::Ref<TrainCollisionMultiPlayerHandler> TrainCollisionMultiPlayerHandler::_instance;
@@ -29,25 +24,6 @@ namespace {
 bool RaceIsOn() {
     auto* manager = TrainMultiPlayerManager::Instance();
     return manager && manager->isAIEnabled;
-}
-
-e_INSTRUCTION_STATE StepFor(e_INSTRUCTION_TRIGGER trigger) {
-    switch (trigger) {
-    case e_INSTRUCTION_TRIGGER::SpeedTrigger:
-        return e_INSTRUCTION_STATE::SpeedLimit;
-    case e_INSTRUCTION_TRIGGER::ChangeDirectionLeft_Trigger:
-        return e_INSTRUCTION_STATE::ChangeDirection_Left;
-    case e_INSTRUCTION_TRIGGER::ChangeDirectionRight_Trigger:
-        return e_INSTRUCTION_STATE::ChangeDirection_Right;
-    case e_INSTRUCTION_TRIGGER::HornTrigger:
-        return e_INSTRUCTION_STATE::Horn;
-    case e_INSTRUCTION_TRIGGER::StationStopTrigger:
-        return e_INSTRUCTION_STATE::Break;
-    case e_INSTRUCTION_TRIGGER::AITrainSignalTrigger:
-        return e_INSTRUCTION_STATE::Signals;
-    default:
-        return e_INSTRUCTION_STATE::NoInstruction;
-    }
 }
 } // namespace
 
@@ -65,99 +41,25 @@ void TrainCollisionMultiPlayerHandler::OnTriggerEnter(engine::Collider& other) {
         return;
     }
     engine::GameObject& volume = other.gameObject();
-    _TriggerScript = volume.GetComponent<TriggerPropertiesForTrain>();
+    TriggerPropertiesForTrain* t = EnterVolume(other);
     GamePlayManager* gpm = GamePlayManager::Instance();
-    if (!_TriggerScript) {
-        auto* instruction = volume.GetComponent<InstructionTriggerScript>();
-        if (!instruction || instruction->mTriggerState == e_INSTRUCTION_TRIGGER::NoTrigger) {
-            return;
-        }
-        if (instruction->mTriggerState == e_INSTRUCTION_TRIGGER::SpeedTrigger) {
-            GlobalVariables::mInsTrigger = e_INSTRUCTION_TRIGGER::SpeedTrigger;
-        }
-        other.SetEnabled(false);
-        if (gpm) {
-            gpm->SetInstructionVisibleOnTrigger(StepFor(instruction->mTriggerState));
-        }
+    if (!t || !gpm) {
         return;
     }
-    if (!gpm) {
-        return;
-    }
-    TriggerPropertiesForTrain& t = *_TriggerScript;
     bool check = false;
-    switch (t.mTriggerState) {
-    case eTRIGGER_STATE::SpeedLimiter:
-        if (_trainMovementScript) {
-            _trainMovementScript->ResetSpeedLimiterValues(t.SpeedLimit);
-        }
-        break;
-    case eTRIGGER_STATE::Horn:
-        gpm->OnResetHornBool(true);
-        break;
-    case eTRIGGER_STATE::HornGateClose:
-        if (auto* crossing = volume.GetComponent<OnTriggerFunctionalities>()) {
-            crossing->OnTriggered();
-        }
-        break;
+    switch (t->mTriggerState) {
     case eTRIGGER_STATE::DirectionChangeEnable:
-        if (t.mb_IsFakeDirectionAvalaiable) {
-            gpm->mDirectionToChange = t.mFakeDirection;
+        if (t->mb_IsFakeDirectionAvalaiable) {
+            gpm->mDirectionToChange = t->mFakeDirection;
         } else {
-            gpm->mDirectionToChange = t.mDirection;
+            gpm->mDirectionToChange = t->mDirection;
             check = true;
         }
         break;
-    case eTRIGGER_STATE::StationStop:
-        _cCollider = &other;
-        mb_IsStationTriggered = true;
-        break;
-    case eTRIGGER_STATE::DirectionChangeDisable:
-        if (LevelEnabler::TrainDirection == 1) {
-            gpm->mDirectionToChange = eDIRECTION_TO_CHANGE::None;
-        } else if (LevelEnabler::TrainDirection == -1) {
-            gpm->mDirectionToChange = t.mDirection;
-        }
-        break;
-    case eTRIGGER_STATE::AITrainStart:
-    case eTRIGGER_STATE::AICarStart:
-        if (auto* starter = volume.GetComponent<TrainAIEnableOnTrigger>()) {
-            starter->OnTriggerToEnableAIMovement();
-        }
-        break;
-    case eTRIGGER_STATE::TrainSignalAlert:
-        if (auto* signal = volume.GetComponent<TrainSignalHandler>()) {
-            signal->SetSignalToRed();
-        }
-        if (auto* box = volume.GetComponent<engine::BoxCollider>()) {
-            box->SetEnabled(false);
-        }
-        break;
-    case eTRIGGER_STATE::TrainSignalAlertExit:
-        gpm->OnSignalBroke();
-        break;
     case eTRIGGER_STATE::LeftTrainStationTrigger:
-        gpm->mb_IsStationLeftSide = true;
-        check = true;
-        break;
     case eTRIGGER_STATE::RightTrainStationTrigger:
-        gpm->mb_IsStationLeftSide = false;
+        HandleSharedVolume(other, *t, *gpm, _trainMovementScript.get());
         check = true;
-        break;
-    case eTRIGGER_STATE::StaticCameraEntry:
-        if (auto* spot = volume.GetComponent<TrainStaticCamera>()) {
-            gpm->OnStaticCameraEntry(spot->_staticCameraTransform ? &spot->_staticCameraTransform->transform()
-                                                                  : nullptr);
-        }
-        break;
-    case eTRIGGER_STATE::StaticCameraExit:
-        gpm->OnStaticCameraExit();
-        break;
-    case eTRIGGER_STATE::TunnelStaticCameraEntry:
-        gpm->OnTunnelEnterTrain(true);
-        break;
-    case eTRIGGER_STATE::TunnelStaticCameraExit:
-        gpm->OnTunnelEnterTrain(false);
         break;
     case eTRIGGER_STATE::TrainSignalAlertMP:
         if (auto* signal = volume.GetComponent<TrainSignalHandler>()) {
@@ -178,10 +80,11 @@ void TrainCollisionMultiPlayerHandler::OnTriggerEnter(engine::Collider& other) {
         }
         break;
     default:
+        HandleSharedVolume(other, *t, *gpm, _trainMovementScript.get());
         break;
     }
     if (check) {
-        AiCheck(t);
+        AiCheck(*t);
     }
 }
 
@@ -274,29 +177,8 @@ void TrainCollisionMultiPlayerHandler::ApplySpeetoAI() {
 }
 
 void TrainCollisionMultiPlayerHandler::OnTriggerExit(engine::Collider& other) {
-    if (!IsEngine) {
-        return;
-    }
-    _TriggerScript = other.gameObject().GetComponent<TriggerPropertiesForTrain>();
-    if (!_TriggerScript) {
-        return;
-    }
-    switch (_TriggerScript->mTriggerState) {
-    case eTRIGGER_STATE::StationStop:
-        if (_cCollider.get() == &other) {
-            other.SetEnabled(false);
-            _cCollider.reset();
-        }
-        mb_IsStationTriggered = false;
-        break;
-    case eTRIGGER_STATE::Horn:
-        if (auto* gpm = GamePlayManager::Instance()) {
-            gpm->OnResetHornBool(false);
-        }
-        other.gameObject().SetActive(false);
-        break;
-    default:
-        break;
+    if (IsEngine) {
+        LeaveVolume(other);
     }
 }
 
@@ -336,12 +218,6 @@ void TrainCollisionMultiPlayerHandler::OnCollisionEnter(const engine::Collision&
         } else {
             gpm->OnLevelCompleted();
         }
-    }
-}
-
-void TrainCollisionMultiPlayerHandler::DisableCollider() {
-    if (_cCollider) {
-        _cCollider->SetEnabled(false);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
+#include "world/train_trigger_sensor.h"
 
 namespace engine {
 class Collider;
@@ -20,17 +21,11 @@ class TrainMovementScript;
 /// to the line's volumes much as the campaign's does, adds the race signals, makes the
 /// opponent's decisions, and any handler turns touching the finish or an obstacle into the
 /// race's result. The opponent's failure is the player's win.
-class TrainCollisionMultiPlayerHandler : public engine::Behaviour {
+class TrainCollisionMultiPlayerHandler : public TrainTriggerSensor {
 public:
     static TrainCollisionMultiPlayerHandler* Instance();
 
-    bool IsEngine = false; // scene
-    bool mb_IsStationTriggered = false;
-    engine::Ref<TriggerPropertiesForTrain> _TriggerScript;
-    engine::Ref<engine::Collider> _cCollider;
     engine::Ref<TrainMovementScript> _trainMovementScript;
-    bool isAI = false;
-    std::string _Particle = "CrashEffect"; // prefab of the crash effect
     int chancesToFail = 0;
 
     /// Takes the train's movement from its own object and holds it until the race starts.
@@ -39,7 +34,6 @@ public:
     void OnTriggerExit(engine::Collider& other) override;
     void OnCollisionEnter(const engine::Collision& collision) override;
 
-    void DisableCollider();
     void CreateParticleOnCollision(const glm::vec3& pos);
     /// The opponent lets go of its brake and drives on at its skill's throttle.
     void ApplySpeetoAI();

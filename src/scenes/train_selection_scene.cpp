@@ -193,7 +193,7 @@ void BuildTrainSelectionScene(engine::Engine& e) {
     page->BTN_WATCH = scene_refs::Find(e, "BTN_WATCH");
     page->TEX_LOCK = scene_refs::Find(e, "TEX_LOCK");
     page->StorePage = scene_refs::Find(e, "StorePage");
-    page->focusRing = scene_refs::Find(e, "FocusRing");
+    page->focus.ring = scene_refs::Find(e, "FocusRing");
     page->_totalCoins = TextNamed("_totalCoins");
     page->_trainCost = TextNamed("_trainCost");
     page->TxtWatchCount = TextNamed("TxtWatchCount");

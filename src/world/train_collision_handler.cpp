@@ -6,12 +6,9 @@
 #include "engine/tween/tween.h"
 #include "frontend/sound_controller.h"
 #include "run/game_play_manager.h"
-#include "run/instruction_trigger_script.h"
-#include "run/level_enabler.h"
 #include "state/global_variables.h"
 #include "world/ai_way_point_movement.h"
 #include "world/camera_smooth_follow.h"
-#include "world/trackside.h"
 #include "world/train_movement_script.h"
 #include "world/trigger_properties_for_train.h"
 
@@ -31,123 +28,29 @@ void TrainCollisionHandler::Start() {
     _mee = this;
 }
 
-namespace {
-e_INSTRUCTION_STATE StepFor(e_INSTRUCTION_TRIGGER trigger) {
-    switch (trigger) {
-    case e_INSTRUCTION_TRIGGER::SpeedTrigger:
-        return e_INSTRUCTION_STATE::SpeedLimit;
-    case e_INSTRUCTION_TRIGGER::ChangeDirectionLeft_Trigger:
-        return e_INSTRUCTION_STATE::ChangeDirection_Left;
-    case e_INSTRUCTION_TRIGGER::ChangeDirectionRight_Trigger:
-        return e_INSTRUCTION_STATE::ChangeDirection_Right;
-    case e_INSTRUCTION_TRIGGER::HornTrigger:
-        return e_INSTRUCTION_STATE::Horn;
-    case e_INSTRUCTION_TRIGGER::StationStopTrigger:
-        return e_INSTRUCTION_STATE::Break;
-    case e_INSTRUCTION_TRIGGER::AITrainSignalTrigger:
-        return e_INSTRUCTION_STATE::Signals;
-    default:
-        return e_INSTRUCTION_STATE::NoInstruction;
-    }
-}
-} // namespace
-
 void TrainCollisionHandler::OnTriggerEnter(engine::Collider& other) {
     if (!IsEngine) {
         return;
     }
     engine::GameObject& volume = other.gameObject();
     engine::Log("game")->debug("the engine enters {}", volume.name);
-    _TriggerScript = volume.GetComponent<TriggerPropertiesForTrain>();
+    TriggerPropertiesForTrain* t = EnterVolume(other);
     GamePlayManager* gpm = GamePlayManager::Instance();
-    if (!_TriggerScript) {
-        auto* instruction = volume.GetComponent<InstructionTriggerScript>();
-        if (!instruction || instruction->mTriggerState == e_INSTRUCTION_TRIGGER::NoTrigger) {
-            return;
-        }
-        if (instruction->mTriggerState == e_INSTRUCTION_TRIGGER::SpeedTrigger) {
-            GlobalVariables::mInsTrigger = e_INSTRUCTION_TRIGGER::SpeedTrigger;
-        }
-        other.SetEnabled(false);
-        if (gpm) {
-            gpm->SetInstructionVisibleOnTrigger(StepFor(instruction->mTriggerState));
-        }
+    if (!t || !gpm) {
         return;
     }
-    if (!gpm) {
-        return;
-    }
-    TriggerPropertiesForTrain& t = *_TriggerScript;
-    switch (t.mTriggerState) {
-    case eTRIGGER_STATE::SpeedLimiter:
-        if (auto* train = TrainMovementScript::Instance()) {
-            train->ResetSpeedLimiterValues(t.SpeedLimit);
-        }
-        break;
-    case eTRIGGER_STATE::Horn:
-        gpm->OnResetHornBool(true);
-        break;
-    case eTRIGGER_STATE::HornGateClose:
-        if (auto* crossing = volume.GetComponent<OnTriggerFunctionalities>()) {
-            crossing->OnTriggered();
-        }
-        break;
+    switch (t->mTriggerState) {
     case eTRIGGER_STATE::DirectionChangeEnable:
         gpm->PathChanger_obj =
             volume.transform().parent() ? &volume.transform().parent()->gameObject() : nullptr;
-        gpm->mDirectionToChange = t.ArmedDirection();
-        break;
-    case eTRIGGER_STATE::StationStop:
-        _cCollider = &other;
-        mb_IsStationTriggered = true;
+        gpm->mDirectionToChange = t->ArmedDirection();
         break;
     case eTRIGGER_STATE::DirectionChangeDisable:
         gpm->PathChanger_obj.reset();
-        if (LevelEnabler::TrainDirection == 1) {
-            gpm->mDirectionToChange = eDIRECTION_TO_CHANGE::None;
-        } else if (LevelEnabler::TrainDirection == -1) {
-            gpm->mDirectionToChange = t.mDirection; // backing into a switch zone meets its exit first
-        }
-        break;
-    case eTRIGGER_STATE::AITrainStart:
-    case eTRIGGER_STATE::AICarStart:
-        if (auto* starter = volume.GetComponent<TrainAIEnableOnTrigger>()) {
-            starter->OnTriggerToEnableAIMovement();
-        }
-        break;
-    case eTRIGGER_STATE::TrainSignalAlert:
-        if (auto* signal = volume.GetComponent<TrainSignalHandler>()) {
-            signal->SetSignalToRed();
-        }
-        if (auto* box = volume.GetComponent<engine::BoxCollider>()) {
-            box->SetEnabled(false);
-        }
-        break;
-    case eTRIGGER_STATE::TrainSignalAlertExit:
-        gpm->OnSignalBroke();
-        break;
-    case eTRIGGER_STATE::LeftTrainStationTrigger:
-        gpm->mb_IsStationLeftSide = true;
-        break;
-    case eTRIGGER_STATE::RightTrainStationTrigger:
-        gpm->mb_IsStationLeftSide = false;
-        break;
-    case eTRIGGER_STATE::StaticCameraEntry:
-        if (auto* spot = volume.GetComponent<TrainStaticCamera>()) {
-            gpm->OnStaticCameraEntry(spot->_staticCameraTransform ? &spot->_staticCameraTransform->transform()
-                                                                  : nullptr);
-        }
-        break;
-    case eTRIGGER_STATE::StaticCameraExit:
-        gpm->OnStaticCameraExit();
-        break;
-    case eTRIGGER_STATE::TunnelStaticCameraEntry:
-        gpm->OnTunnelEnterTrain(true);
-        break;
-    case eTRIGGER_STATE::TunnelStaticCameraExit:
-        gpm->OnTunnelEnterTrain(false);
+        HandleSharedVolume(other, *t, *gpm, TrainMovementScript::Instance());
         break;
     default:
+        HandleSharedVolume(other, *t, *gpm, TrainMovementScript::Instance());
         break;
     }
 }
@@ -156,28 +59,9 @@ void TrainCollisionHandler::OnTriggerExit(engine::Collider& other) {
     if (!IsEngine) {
         return;
     }
-    _TriggerScript = other.gameObject().GetComponent<TriggerPropertiesForTrain>();
-    if (!_TriggerScript) {
-        return;
-    }
-    switch (_TriggerScript->mTriggerState) {
-    case eTRIGGER_STATE::StationStop:
-        if (_cCollider.get() == &other) {
-            // Left without stopping: the zone is remembered so a crash reversal can re-arm it.
-            other.SetEnabled(false);
-            finalStopCol = &other;
-            _cCollider.reset();
-        }
-        mb_IsStationTriggered = false;
-        break;
-    case eTRIGGER_STATE::Horn:
-        if (auto* gpm = GamePlayManager::Instance()) {
-            gpm->OnResetHornBool(false);
-        }
-        other.gameObject().SetActive(false);
-        break;
-    default:
-        break;
+    if (LeaveVolume(other)) {
+        // Left without stopping: the zone is remembered so a crash reversal can re-arm it.
+        finalStopCol = &other;
     }
 }
 
@@ -214,12 +98,6 @@ void TrainCollisionHandler::OnCollisionEnter(const engine::Collision& collision)
         }
     }
     lFailCall();
-}
-
-void TrainCollisionHandler::DisableCollider() {
-    if (_cCollider) {
-        _cCollider->SetEnabled(false);
-    }
 }
 
 void TrainCollisionHandler::EnableCollider() {

@@ -6,17 +6,16 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "world/train_trigger_sensor.h"
 
 namespace engine {
 class Collider;
 struct Collision;
 } // namespace engine
 
-class TriggerPropertiesForTrain;
-
 /// The player's train's sensor: the engine's handler dispatches every trigger volume it enters
 /// or leaves; any handler of the train turns contact with an obstacle into a crash.
-class TrainCollisionHandler : public engine::Behaviour {
+class TrainCollisionHandler : public TrainTriggerSensor {
 public:
     /// The last handler started; EnableCollider is called on it after a crash reversal.
     static TrainCollisionHandler* mee() { return _mee.get(); }
@@ -24,14 +23,8 @@ public:
     static engine::Ref<engine::Collider> disabledCollider;
     static engine::Ref<engine::Collider> AiMovingTrainCollider;
 
-    bool IsEngine = false; // scene
-    bool mb_IsStationTriggered = false;
-    engine::Ref<TriggerPropertiesForTrain> _TriggerScript;
-    engine::Ref<engine::Collider> _cCollider;
-    bool isAI = false;
     std::string _sObstacleTag = "Obstacle";
-    std::string _Particle = "CrashEffect"; // prefab of the crash effect
-    int crashes = 0;                       // contacts that counted as crashes
+    int crashes = 0; // contacts that counted as crashes
     /// The camera's jolt at a crash: short, and small enough to keep the wreck in view.
     static constexpr float kCrashShakeSeconds = 0.6f;
     static constexpr float kCrashShakeAmplitude = 0.35f;
@@ -41,7 +34,6 @@ public:
     void OnTriggerExit(engine::Collider& other) override;
     void OnCollisionEnter(const engine::Collision& collision) override;
 
-    void DisableCollider();
     void EnableCollider();
     void lFailCall();
 

@@ -229,19 +229,19 @@ TEST_F(TrainPageTest, KeysReachEveryButton) {
     // The focus starts on the primary action and Tab walks the shown buttons in order.
     auto* page = TrainSelectionHandler::Instance();
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->focused(), "BTN_PLAY");
+    EXPECT_EQ(page->focus.focused(), "BTN_PLAY");
     EXPECT_TRUE(Shown("FocusRing"));
     Key("tab");
-    EXPECT_EQ(page->focused(), "BTN_BACK") << "from play, Tab wraps round to the top of the page";
+    EXPECT_EQ(page->focus.focused(), "BTN_BACK") << "from play, Tab wraps round to the top of the page";
     Key("tab");
-    EXPECT_EQ(page->focused(), "TEX_COINS_PLUS");
+    EXPECT_EQ(page->focus.focused(), "TEX_COINS_PLUS");
     Key("tab");
-    EXPECT_EQ(page->focused(), "BTN_RIGHT_ARROW") << "the hidden left arrow is skipped";
+    EXPECT_EQ(page->focus.focused(), "BTN_RIGHT_ARROW") << "the hidden left arrow is skipped";
     Key("return");
     EXPECT_EQ(Shown(), 1);
     Key("up");
     Key("up");
-    EXPECT_EQ(page->focused(), "TEX_COINS_PLUS");
+    EXPECT_EQ(page->focus.focused(), "TEX_COINS_PLUS");
     Key("return");
     EXPECT_EQ(GlobalVariables::iMenuEnableIndex, 2);
 
@@ -252,6 +252,25 @@ TEST_F(TrainPageTest, KeysReachEveryButton) {
     input().QueueBack();
     RunFor(0.5);
     EXPECT_EQ(GlobalVariables::iMenuEnableIndex, 3) << "Escape and the pad's B are the back button";
+}
+
+// Play, buy and watch share one place: the focus goes with whichever of them shows, without a key.
+TEST_F(TrainPageTest, TheFocusFollowsThePageActionFromTrainToTrain) {
+    OpenPage([] {
+        prefs::SetInt(keys::totalCoins, Train(1).price);
+        prefs::SetInt(keys::WatchVideo(1), Train(1).videos);
+    });
+    auto* page = TrainSelectionHandler::Instance();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->focus.focused(), "BTN_PLAY");
+    Key("right");
+    ASSERT_TRUE(Shown("BTN_BUY"));
+    EXPECT_EQ(page->focus.focused(), "BTN_BUY") << "train 1 is for sale";
+    EXPECT_TRUE(Shown("FocusRing"));
+    Key("return");
+    ASSERT_TRUE(Owned(1));
+    EXPECT_EQ(page->focus.focused(), "BTN_PLAY") << "the bought train is ready to play";
+    EXPECT_TRUE(Shown("FocusRing"));
 }
 
 // The drag moves the camera's anchor in front of the train shown: 50 screen units per unit, up
