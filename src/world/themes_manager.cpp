@@ -203,7 +203,8 @@ ThemesPathHandler* ThemesPathHandler::Instance() {
 }
 
 void ThemesPathHandler::RequestToSetTheme(int tIndex) {
-    if (forcedTheme >= 0) {
+    // A forced landscape the scene does not have is ignored, so a mistyped --theme still races.
+    if (forcedTheme >= 0 && forcedTheme < static_cast<int>(_themesInfo.size())) {
         tIndex = forcedTheme;
     }
     if (tIndex < 0 || tIndex >= static_cast<int>(_themesInfo.size())) {

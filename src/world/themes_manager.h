@@ -92,7 +92,7 @@ public:
 
     /// Records the landscape in use, shows only it, sets its sky and finish point, hands the race
     /// its switch lists (when ThemesManager keeps lists per landscape), then starts the race. An index
-    /// without a landscape logs and changes nothing. A forced theme wins.
+    /// without a landscape logs and changes nothing. A forced theme the scene has wins.
     void RequestToSetTheme(int tIndex);
 
 private:
