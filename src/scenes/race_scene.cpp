@@ -300,6 +300,9 @@ void BuildRaceScene(engine::Engine& e) {
     engine::GameObject* landscapesHolder = e.CreateObject("Themes");
     ThemesPathHandler& landscapes = WorldVisuals::RaceLandscapes(e, *landscapesHolder, MiddleOfLanes(lanes),
                                                                  finishPoint, RailPoints(lanes));
+    // The search is watched over the tracks: they stand in the landscape asked for, or the first,
+    // until the race draws its own.
+    landscapes.ShowLandscape(std::max(0, ThemesPathHandler::forcedTheme));
 
     // Both trains start with their engines level, far enough along for the longest train.
     float longest = 0.0f;
@@ -317,6 +320,11 @@ void BuildRaceScene(engine::Engine& e) {
 
     engine::GameObject* camera = e.CreateObject("Main Camera");
     camera->AddComponent<engine::CameraLens>();
+    // While searching, the view waits where the fly-by will begin, over the start.
+    if (engine::GameObject* firstView = e.Find("Pos1")) {
+        camera->transform().SetPosition(firstView->transform().position());
+        camera->transform().SetRotation(firstView->transform().rotation());
+    }
     auto* follow = camera->AddComponent<CameraSmoothFollowWithRotation>();
     follow->SetEnabled(false);
 

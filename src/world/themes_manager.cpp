@@ -215,16 +215,8 @@ void ThemesPathHandler::RequestToSetTheme(int tIndex) {
     if (GameManager* gm = GameManager::Instance()) {
         gm->themesIndex = tIndex;
     }
-    for (ThemesInfo& info : _themesInfo) {
-        if (info.theme) {
-            info.theme->SetActive(false);
-        }
-    }
+    ShowLandscape(tIndex);
     const ThemesInfo& chosen = _themesInfo[static_cast<size_t>(tIndex)];
-    if (chosen.theme) {
-        chosen.theme->SetActive(true);
-    }
-    ThemeRecords::ApplySky(gameObject().engine(), chosen.skyBox);
     if (chosen.finalPosition && setFinalPosition) {
         setFinalPosition(*chosen.finalPosition);
     }
@@ -235,6 +227,22 @@ void ThemesPathHandler::RequestToSetTheme(int tIndex) {
     if (requestToStartRace) {
         requestToStartRace();
     }
+}
+
+void ThemesPathHandler::ShowLandscape(int tIndex) {
+    if (tIndex < 0 || tIndex >= static_cast<int>(_themesInfo.size())) {
+        return;
+    }
+    for (ThemesInfo& info : _themesInfo) {
+        if (info.theme) {
+            info.theme->SetActive(false);
+        }
+    }
+    const ThemesInfo& chosen = _themesInfo[static_cast<size_t>(tIndex)];
+    if (chosen.theme) {
+        chosen.theme->SetActive(true);
+    }
+    ThemeRecords::ApplySky(gameObject().engine(), chosen.skyBox);
 }
 
 void ThemesHandler::Start() {

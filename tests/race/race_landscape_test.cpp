@@ -60,11 +60,12 @@ class RaceLandscapeTest : public RaceSceneFixture {
 protected:
     ThemesPathHandler& landscapes() { return *ThemesPathHandler::Instance(); }
     bool RunUntilTrainsMade() {
-        return RunUntil([] {
-            auto* h = TrainMultiPlayerManager::Instance();
-            return h && h->isAIEnabled;
-        },
-                        20.0);
+        return RunUntil(
+            [] {
+                auto* h = TrainMultiPlayerManager::Instance();
+                return h && h->isAIEnabled;
+            },
+            20.0);
     }
 };
 
@@ -83,13 +84,15 @@ TEST_F(RaceLandscapeTest, TheDrawnLandscapeAloneIsShownWithItsSkyLightAndFinishA
     EXPECT_EQ(PointerHandler::Instance()->finalPosition.get(),
               landscapes()._themesInfo[static_cast<size_t>(chosen)].finalPosition.get());
 
-    // Its trees and rocks took its baked light, and the scene's light maps gained exactly its own.
+    // Its trees and rocks were pointed at its own baked light among the scene's light maps (the
+    // landscape shown while searching brought its own before).
     const auto& maps = LightmapSettings::Of(eng()).lightmaps;
-    ASSERT_EQ(maps.size(), 1u);
-    EXPECT_EQ(maps[0].tint, look.lightTint);
+    ASSERT_EQ(maps.size(), chosen == 0 ? 1u : 2u);
     int lit = 0;
-    for (auto* tiling : landscapes()._themesInfo[static_cast<size_t>(chosen)].theme->GetComponentsInChildren<Tiling>()) {
-        EXPECT_EQ(tiling->LightMapIndexNumber, 0);
+    for (auto* tiling :
+         landscapes()._themesInfo[static_cast<size_t>(chosen)].theme->GetComponentsInChildren<Tiling>()) {
+        ASSERT_LT(tiling->LightMapIndexNumber, static_cast<int>(maps.size()));
+        EXPECT_EQ(maps[static_cast<size_t>(tiling->LightMapIndexNumber)].tint, look.lightTint);
         lit += 1;
     }
     EXPECT_GT(lit, 20);
@@ -125,9 +128,8 @@ TEST_F(RaceLandscapeTest, EveryLandscapeLiesAlongBothTracksWithNothingOnThemAndT
     const glm::vec3 finishB = eng().Find("RaceWin-1")->transform().position();
     // The race's sections curve and branch off, so the rails wander wider than the two tracks'
     // gap: a landscape laid along a straight line would not fit them.
-    const auto [minX, maxX] = std::minmax_element(rails.begin(), rails.end(), [](glm::vec3 a, glm::vec3 b) {
-        return a.x < b.x;
-    });
+    const auto [minX, maxX] =
+        std::minmax_element(rails.begin(), rails.end(), [](glm::vec3 a, glm::vec3 b) { return a.x < b.x; });
     ASSERT_GT(maxX->x - minX->x, RaceContent::Get().laneGap + 5.0f);
 
     const std::vector<std::string> names = {"meadow", "alpine", "autumn", "desert", "dusk moor"};
