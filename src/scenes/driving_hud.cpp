@@ -141,10 +141,19 @@ void AddSaveNotice(UiBuilder& ui) {
     notice->Update();
 }
 
+/// What a race's screen leaves out: it is decided at the finish, not by a clock, and pays only
+/// its prize, so the campaign's free coins have no place on it.
+bool LeftOutOfRace(const LayoutElement& element) {
+    return element.name == "FreeCoins" || element.name == "Timer";
+}
+
 } // namespace
 
 void BuildDrivingHud(UiBuilder& ui, RunKind run) {
-    const UiLayout layout = ReadContentUiLayout("hud.json");
+    UiLayout layout = ReadContentUiLayout("hud.json");
+    if (run == RunKind::Race) {
+        std::erase_if(layout.elements, LeftOutOfRace);
+    }
     const auto freeCoins = std::find_if(layout.elements.begin(), layout.elements.end(),
                                         [](const LayoutElement& e) { return e.name == "FreeCoins"; });
     const int freeCoinsPay = freeCoins == layout.elements.end() ? 0 : freeCoins->coins;

@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_module.h"
+#include "engine/physics/rail_piece.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/meshes/primitives.h"
 #include "engine/ui/image.h"
@@ -33,11 +34,13 @@
 #include "world/level_manager.h"
 #include "world/pattern_manager.h"
 #include "world/signals.h"
+#include "world/sky_box_controller.h"
 #include "world/themes_manager.h"
 #include "world/track_builder.h"
 #include "world/train_collision_handler.h"
 #include "world/train_factory.h"
 #include "world/trigger_properties_for_train.h"
+#include "world/world_visuals.h"
 
 namespace {
 
@@ -47,6 +50,7 @@ struct RaceLane {
     engine::GameObject* root = nullptr;
     std::vector<TrackBuilder::RouteStretch> route;
     std::vector<TrackInfo> switches;
+    double length = 0.0;
 };
 
 void Draw(engine::GameObject& o, const engine::MeshData& mesh, glm::vec4 colour, float glow = 0.0f) {
@@ -96,16 +100,58 @@ RaceLane LayLane(engine::Engine& e, engine::Transform& track, const char* name, 
             }
         }
         // A section start resets the endless mode's switch count, which a race keeps for the
-        // whole line.
+        // whole line. A section's own trees and fields were placed for one track and would stand
+        // on the other; the race's landscape dresses both.
         for (engine::Transform* child : section.root->transform().children()) {
-            if (child->gameObject().name == "PatternStart") {
+            if (child->gameObject().name == "PatternStart" || child->gameObject().name == "Scenery") {
                 e.Destroy(&child->gameObject());
             }
+        }
+        // A sky volume would chain the next endless section or switch to a campaign sky; the
+        // race keeps its landscape's.
+        for (SkyBoxController* sky : section.root->GetComponentsInChildren<SkyBoxController>(true)) {
+            e.Destroy(&sky->gameObject());
         }
         along += section.length;
         pose = section.end;
     }
+    lane.length = along;
     return lane;
+}
+
+/// Points every 2 m along every rail of the tracks, the branches and sidings too: where no tree
+/// or rock of a landscape may stand.
+std::vector<glm::vec3> RailPoints(const std::vector<RaceLane>& lanes) {
+    std::vector<glm::vec3> points;
+    for (const RaceLane& lane : lanes) {
+        for (engine::RailPiece* piece : lane.root->GetComponentsInChildren<engine::RailPiece>(true)) {
+            for (float s = 0.0f; s < piece->length; s += 2.0f) {
+                points.push_back(piece->PoseAt(s).position);
+            }
+            points.push_back(piece->worldEnd());
+        }
+    }
+    return points;
+}
+
+/// The path midway between the two tracks as laid, every few metres from the start of the line
+/// to its end: the line the race's landscapes are dressed along.
+std::vector<glm::vec3> MiddleOfLanes(const std::vector<RaceLane>& lanes) {
+    std::vector<glm::vec3> path;
+    if (lanes.empty()) {
+        return path;
+    }
+    const double length = std::min(lanes.front().length, lanes.back().length);
+    constexpr double kStep = 5.0;
+    for (double d = 0.0;; d = std::min(d + kStep, length)) {
+        const glm::vec3 a = TrackBuilder::PoseAlongRoute(lanes.front().route, d).position;
+        const glm::vec3 b = TrackBuilder::PoseAlongRoute(lanes.back().route, d).position;
+        path.push_back((a + b) * 0.5f);
+        if (d >= length) {
+            break;
+        }
+    }
+    return path;
 }
 
 /// A race signal: red for `redSeconds` once a train reaches it, and an exit that must not be
@@ -145,9 +191,7 @@ void AddRaceSignal(engine::Engine& e, TrackBuilder& builder, RaceLane& lane, con
 }
 
 /// The finish: a solid marker on each track that the engines run into, under one gantry.
-engine::GameObject* AddFinish(engine::Engine& e, engine::Transform& track, const std::vector<RaceLane>& lanes,
-                              double at) {
-    engine::GameObject* finish = nullptr;
+void AddFinish(engine::Engine& e, engine::Transform& track, const std::vector<RaceLane>& lanes, double at) {
     for (size_t i = 0; i < lanes.size(); ++i) {
         const engine::TrackPose pose = TrackBuilder::PoseAlongRoute(lanes[i].route, at);
         engine::GameObject* line = e.CreateObject("RaceWin-" + std::to_string(i), &track);
@@ -157,9 +201,6 @@ engine::GameObject* AddFinish(engine::Engine& e, engine::Transform& track, const
         line->AddComponent<engine::BoxCollider>(glm::vec3(0.0f, 2.0f, 0.0f), glm::vec3(3.0f, 4.0f, 1.0f));
         Draw(*Part(e, line->transform(), "FinishLine", {0.0f, 0.03f, 0.0f}),
              engine::meshes::Box({3.4f, 0.05f, 1.2f}, glm::vec4(1.0f)), {0.97f, 0.97f, 0.97f, 1.0f});
-        if (!finish) {
-            finish = line;
-        }
     }
     if (lanes.size() == 2) {
         const glm::vec3 a = TrackBuilder::PoseAlongRoute(lanes[0].route, at).position;
@@ -174,7 +215,6 @@ engine::GameObject* AddFinish(engine::Engine& e, engine::Transform& track, const
                  engine::meshes::Box({0.5f, 7.0f, 0.5f}, glm::vec4(1.0f)), {0.9f, 0.9f, 0.92f, 1.0f});
         }
     }
-    return finish;
 }
 
 /// The opening fly-by's three views, around both trains at their start.
@@ -251,7 +291,18 @@ void BuildRaceScene(engine::Engine& e) {
             AddRaceSignal(e, builder, lane, place, number++);
         }
     }
-    engine::GameObject* finish = AddFinish(e, track->transform(), lanes, race.finish);
+    AddFinish(e, track->transform(), lanes, race.finish);
+
+    // The landscapes follow the tracks as laid, and each one's finish point is the race's finish.
+    const glm::vec3 finishPoint = (TrackBuilder::PoseAlongRoute(lanes.front().route, race.finish).position +
+                                   TrackBuilder::PoseAlongRoute(lanes.back().route, race.finish).position) *
+                                  0.5f;
+    engine::GameObject* landscapesHolder = e.CreateObject("Themes");
+    ThemesPathHandler& landscapes = WorldVisuals::RaceLandscapes(e, *landscapesHolder, MiddleOfLanes(lanes),
+                                                                 finishPoint, RailPoints(lanes));
+    // The search is watched over the tracks: they stand in the landscape asked for, or the first,
+    // until the race draws its own.
+    landscapes.ShowLandscape(std::max(0, ThemesPathHandler::forcedTheme));
 
     // Both trains start with their engines level, far enough along for the longest train.
     float longest = 0.0f;
@@ -269,6 +320,11 @@ void BuildRaceScene(engine::Engine& e) {
 
     engine::GameObject* camera = e.CreateObject("Main Camera");
     camera->AddComponent<engine::CameraLens>();
+    // While searching, the view waits where the fly-by will begin, over the start.
+    if (engine::GameObject* firstView = e.Find("Pos1")) {
+        camera->transform().SetPosition(firstView->transform().position());
+        camera->transform().SetRotation(firstView->transform().rotation());
+    }
     auto* follow = camera->AddComponent<CameraSmoothFollowWithRotation>();
     follow->SetEnabled(false);
 
@@ -279,10 +335,6 @@ void BuildRaceScene(engine::Engine& e) {
     UiBuilder ui(e);
     BuildDrivingHud(ui, RunKind::Race);
     BuildGameplayPopups(ui);
-    // A race is decided at the finish, not by a clock.
-    if (engine::GameObject* timer = e.Find("Timer")) {
-        e.Destroy(timer);
-    }
 
     engine::GameObject* host = e.CreateObject("TrainMultiPlayerManager");
     auto* manager = host->AddComponent<TrainMultiPlayerManager>();
@@ -338,15 +390,22 @@ void BuildRaceScene(engine::Engine& e) {
         BuildFlyByCountDown(e, hud->transform(), *follow);
     }
     if (bar) {
-        bar->finalPosition = finish;
         bar->pointerToTravel = race.progressBarLength;
     }
-    manager->requestToSetTheme = [hostRef](int index) {
-        if (auto* gm = GameManager::Instance()) {
-            gm->themesIndex = index;
+    landscapes.setFinalPosition = [](engine::GameObject& at) {
+        if (auto* progress = PointerHandler::Instance()) {
+            progress->finalPosition = &at;
         }
+    };
+    landscapes.requestToStartRace = [hostRef] {
         if (hostRef) {
             hostRef->RequestToStartRace();
+        }
+    };
+    engine::Ref<ThemesPathHandler> landscapesRef(&landscapes);
+    manager->requestToSetTheme = [landscapesRef](int index) {
+        if (landscapesRef) {
+            landscapesRef->RequestToSetTheme(index);
         }
     };
     engine::Ref<ThemesManager> themesRef(themes);

@@ -203,7 +203,8 @@ ThemesPathHandler* ThemesPathHandler::Instance() {
 }
 
 void ThemesPathHandler::RequestToSetTheme(int tIndex) {
-    if (forcedTheme >= 0) {
+    // A forced landscape the scene does not have is ignored, so a mistyped --theme still races.
+    if (forcedTheme >= 0 && forcedTheme < static_cast<int>(_themesInfo.size())) {
         tIndex = forcedTheme;
     }
     if (tIndex < 0 || tIndex >= static_cast<int>(_themesInfo.size())) {
@@ -213,6 +214,24 @@ void ThemesPathHandler::RequestToSetTheme(int tIndex) {
     }
     if (GameManager* gm = GameManager::Instance()) {
         gm->themesIndex = tIndex;
+    }
+    ShowLandscape(tIndex);
+    const ThemesInfo& chosen = _themesInfo[static_cast<size_t>(tIndex)];
+    if (chosen.finalPosition && setFinalPosition) {
+        setFinalPosition(*chosen.finalPosition);
+    }
+    // The branch choice must throw the switches of the track now on show, not the last one's.
+    if (ThemesManager* themes = ThemesManager::Instance(); themes && !themes->themeSwitches.empty()) {
+        themes->UseSwitchesOfTheme(tIndex);
+    }
+    if (requestToStartRace) {
+        requestToStartRace();
+    }
+}
+
+void ThemesPathHandler::ShowLandscape(int tIndex) {
+    if (tIndex < 0 || tIndex >= static_cast<int>(_themesInfo.size())) {
+        return;
     }
     for (ThemesInfo& info : _themesInfo) {
         if (info.theme) {
@@ -224,16 +243,6 @@ void ThemesPathHandler::RequestToSetTheme(int tIndex) {
         chosen.theme->SetActive(true);
     }
     ThemeRecords::ApplySky(gameObject().engine(), chosen.skyBox);
-    if (chosen.finalPosition && setFinalPosition) {
-        setFinalPosition(*chosen.finalPosition);
-    }
-    // The branch choice must throw the switches of the track now on show, not the last one's.
-    if (ThemesManager* themes = ThemesManager::Instance(); themes && !themes->themeSwitches.empty()) {
-        themes->UseSwitchesOfTheme(tIndex);
-    }
-    if (requestToStartRace) {
-        requestToStartRace();
-    }
 }
 
 void ThemesHandler::Start() {

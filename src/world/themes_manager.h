@@ -92,8 +92,11 @@ public:
 
     /// Records the landscape in use, shows only it, sets its sky and finish point, hands the race
     /// its switch lists (when ThemesManager keeps lists per landscape), then starts the race. An index
-    /// without a landscape logs and changes nothing. A forced theme wins.
+    /// without a landscape logs and changes nothing. A forced theme the scene has wins.
     void RequestToSetTheme(int tIndex);
+    /// Shows landscape `tIndex` alone under its sky, and nothing else: what the scene looks like
+    /// before a race has drawn its landscape. An index without a landscape changes nothing.
+    void ShowLandscape(int tIndex);
 
 private:
     static engine::Ref<ThemesPathHandler> _instance;

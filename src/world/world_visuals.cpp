@@ -1,5 +1,6 @@
 #include "world/world_visuals.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -297,10 +298,28 @@ glm::vec3 AlongLine(const std::vector<glm::vec3>& line, float distance) {
     return line.empty() ? glm::vec3(0.0f) : line.back();
 }
 
+/// Whether `mesh`, placed by `m`, stays a train's half width and more off every point of `rails`.
+bool StandsClearOf(std::span<const glm::vec3> rails, const engine::MeshData& mesh, const glm::mat4& m) {
+    if (rails.empty()) {
+        return true;
+    }
+    const glm::vec2 centre(m[3].x, m[3].z);
+    float reach = 0.0f;
+    for (const engine::Vertex& v : mesh.vertices) {
+        const glm::vec4 p = m * glm::vec4(v.position, 1.0f);
+        reach = std::max(reach, glm::length(glm::vec2(p.x, p.z) - centre));
+    }
+    const float keepOff = reach + kRaceLandscapeGauge;
+    return std::none_of(rails.begin(), rails.end(), [&](const glm::vec3& r) {
+        return glm::length(glm::vec2(r.x, r.z) - centre) < keepOff;
+    });
+}
+
 } // namespace
 
 ThemesInfo RaceLandscape(engine::Engine& engine, engine::Transform* parent, const LandscapeLook& look,
-                         const std::vector<glm::vec3>& centreline, int seed) {
+                         const std::vector<glm::vec3>& centreline, int seed,
+                         std::optional<glm::vec3> finishPoint, std::span<const glm::vec3> rails) {
     ThemesInfo info;
     engine::GameObject* root = engine.CreateObject("Landscape-" + look.name, parent);
     // Hidden before anything is added, so the baked light waits for the landscape to be shown.
@@ -312,50 +331,52 @@ ThemesInfo RaceLandscape(engine::Engine& engine, engine::Transform* parent, cons
     Attach(*ground, Share(Ground(centreline, palette)), glm::vec4(1.0f), engine::kNoCullDistance);
 
     models::ScatterOptions options;
-    options.clearance = 14.0f; // two tracks side by side, each with room for its train
+    options.clearance = kRaceLandscapeClearance;
     const auto items = models::ScatterScenery(centreline, static_cast<std::uint32_t>(seed * 4099 + 5),
                                               look.density, options);
     const bool hills = look.trees == "mixed" || look.trees == "broadleaf";
     int n = 0;
     for (const auto& item : items) {
-        engine::GameObject* o = engine.CreateObject("Scenery-" + std::to_string(n++), &root->transform());
         const std::uint32_t variant = item.seed % 6;
         const bool rock = static_cast<float>(item.seed % 100) < look.rocks * 100.0f;
+        const auto rockMesh = [variant] {
+            return Cached("rock" + std::to_string(variant), [variant] { return models::Rock(variant); });
+        };
+        MeshPtr mesh;
+        float extraScale = 1.0f;
+        float cull = 600.0f;
         switch (item.kind) {
         case models::SceneryKind::Tree:
-            PlaceItem(*o, item.transform, 1.0f);
-            if (rock) {
-                Attach(*o,
-                       Cached("rock" + std::to_string(variant), [variant] { return models::Rock(variant); }),
-                       glm::vec4(1.0f), 700.0f);
-            } else {
-                Attach(*o, LandscapeTree(look.trees, variant), glm::vec4(1.0f), 600.0f);
-            }
+            mesh = rock ? rockMesh() : LandscapeTree(look.trees, variant);
+            cull = rock ? 700.0f : 600.0f;
             break;
         case models::SceneryKind::Building: // no houses out here: a rock outcrop stands in their place
-            PlaceItem(*o, item.transform, 2.0f);
-            Attach(*o, Cached("rock" + std::to_string(variant), [variant] { return models::Rock(variant); }),
-                   glm::vec4(1.0f), 900.0f);
+            mesh = rockMesh();
+            extraScale = 2.0f;
+            cull = 900.0f;
             break;
         case models::SceneryKind::Hill:
-            if (hills) {
-                PlaceItem(*o, item.transform, 1.0f);
-                Attach(*o,
-                       Cached("hill" + std::to_string(variant), [variant] { return models::Hill(variant); }),
-                       glm::vec4(1.0f), 1500.0f);
-            } else {
-                PlaceItem(*o, item.transform, 4.0f);
-                Attach(*o,
-                       Cached("rock" + std::to_string(variant), [variant] { return models::Rock(variant); }),
-                       glm::vec4(1.0f), 1500.0f);
-            }
+            mesh = hills
+                       ? Cached("hill" + std::to_string(variant), [variant] { return models::Hill(variant); })
+                       : rockMesh();
+            extraScale = hills ? 1.0f : 4.0f;
+            cull = 1500.0f;
             break;
         }
+        // The scatter keeps clear of the middle line by each kind's usual size; a branch, a siding
+        // or a wide tree can still reach a rail, and then the piece is left out.
+        if (!StandsClearOf(rails, *mesh,
+                           item.transform * glm::scale(glm::mat4(1.0f), glm::vec3(extraScale)))) {
+            continue;
+        }
+        engine::GameObject* o = engine.CreateObject("Scenery-" + std::to_string(n++), &root->transform());
+        PlaceItem(*o, item.transform, extraScale);
+        Attach(*o, mesh, glm::vec4(1.0f), cull);
         o->AddComponent<Tiling>()->LightMapIndexNumber = 0;
     }
 
     engine::GameObject* finish = engine.CreateObject("FinalPosition", &root->transform());
-    finish->transform().localPosition = AlongLine(centreline, look.finish);
+    finish->transform().localPosition = finishPoint ? *finishPoint : AlongLine(centreline, look.finish);
     info.finalPosition = finish;
 
     // The ground keeps the colours the record gives it; only the scenery carries baked light.
@@ -367,11 +388,13 @@ ThemesInfo RaceLandscape(engine::Engine& engine, engine::Transform* parent, cons
 }
 
 ThemesPathHandler& RaceLandscapes(engine::Engine& engine, engine::GameObject& holder,
-                                  const std::vector<glm::vec3>& centreline) {
+                                  const std::vector<glm::vec3>& centreline,
+                                  std::optional<glm::vec3> finishPoint, std::span<const glm::vec3> rails) {
     auto* handler = holder.AddComponent<ThemesPathHandler>();
     int seed = 0;
     for (const LandscapeLook& look : ThemeRecords::Landscapes()) {
-        handler->_themesInfo.push_back(RaceLandscape(engine, &holder.transform(), look, centreline, seed++));
+        handler->_themesInfo.push_back(
+            RaceLandscape(engine, &holder.transform(), look, centreline, seed++, finishPoint, rails));
     }
     return *handler;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,14 +38,26 @@ void Passenger(engine::Engine& engine, engine::GameObject& passenger, int varian
 void Scenery(engine::Engine& engine, engine::Transform& sectionRoot,
              const std::vector<TrackBuilder::RouteStretch>& route, double length, const std::string& style,
              int seed);
-/// A whole race landscape beside `centreline` (points in `parent`'s space): ground in its colours,
-/// its trees and rocks lit by their baked light (a LightMapScript, applied when the landscape is
-/// first shown) and its finish point `look.finish` metres along the line. Built hidden.
+/// Nearest the middle of a race landscape's line a tree or rock may reach: half the gap between
+/// the two race tracks and room beside the outer one for its train.
+inline constexpr float kRaceLandscapeClearance = 14.0f;
+/// Nearest any rail a tree or rock may reach: half a train's width and a little over.
+inline constexpr float kRaceLandscapeGauge = 2.5f;
+/// A whole race landscape along `centreline` (points in `parent`'s space, the path midway between
+/// the two race tracks): ground in its colours under all of it, its trees and rocks kept
+/// kRaceLandscapeClearance off the line and kRaceLandscapeGauge off every point of `rails` (the
+/// tracks as laid, branches included), lit by their baked light (a LightMapScript, applied when
+/// the landscape is first shown), and its finish point: `finishPoint` where the race has a finish
+/// of its own, else `look.finish` metres along the line. Built hidden.
 ThemesInfo RaceLandscape(engine::Engine& engine, engine::Transform* parent, const LandscapeLook& look,
-                         const std::vector<glm::vec3>& centreline, int seed);
+                         const std::vector<glm::vec3>& centreline, int seed,
+                         std::optional<glm::vec3> finishPoint = std::nullopt,
+                         std::span<const glm::vec3> rails = {});
 /// Every landscape of content/themes.json, hidden, on a ThemesPathHandler made on `holder`.
 ThemesPathHandler& RaceLandscapes(engine::Engine& engine, engine::GameObject& holder,
-                                  const std::vector<glm::vec3>& centreline);
+                                  const std::vector<glm::vec3>& centreline,
+                                  std::optional<glm::vec3> finishPoint = std::nullopt,
+                                  std::span<const glm::vec3> rails = {});
 /// Menu backdrop `eIndex` of content/themes.json round the origin, looking along +z, with its
 /// weather. Built hidden; EnvironmentInfo::Enable shows it. An unknown index gives an empty record.
 EnvironmentInfo MenuBackdrop(engine::Engine& engine, engine::Transform* parent, int eIndex);

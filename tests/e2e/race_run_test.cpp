@@ -11,10 +11,17 @@ namespace {
 
 using testing_support::RaceSceneFixture;
 
-TEST_F(RaceSceneFixture, AutopilotRaceWithAFixedSeedEndsWithTheWinnerPaid) {
-    StartRace(4, true, 30.0);
+/// The same race in each landscape: the scenery is only to look at, so it changes nothing of the
+/// outcome, and the landscape asked for is the one raced in.
+class RaceInEachLandscape : public RaceSceneFixture, public testing::WithParamInterface<int> {};
+
+TEST_P(RaceInEachLandscape, AutopilotRaceWithAFixedSeedEndsWithTheWinnerPaid) {
+    StartRace(4, true, 30.0, GetParam());
     ASSERT_TRUE(RunUntil([this] { return GamePlayManager::Instance() && gpm().ResultName(); }, 400.0));
     const nlohmann::json report = game->StateJson();
+    EXPECT_EQ(report["theme"], GetParam());
+    EXPECT_TRUE(
+        ThemesPathHandler::Instance()->_themesInfo[static_cast<size_t>(GetParam())].theme->activeSelf());
     EXPECT_EQ(report["winner"], "player");
     EXPECT_EQ(report["signals_run"], 0);
     EXPECT_GT(report["opponent_distance_km"].get<double>(), 0.3);
@@ -22,5 +29,7 @@ TEST_F(RaceSceneFixture, AutopilotRaceWithAFixedSeedEndsWithTheWinnerPaid) {
     EXPECT_EQ(prefs::GetInt(keys::totalCoins), RaceContent::Get().races.front().prize);
     EXPECT_TRUE(CanvasShown("LevelComplete"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Landscapes, RaceInEachLandscape, testing::Range(0, 5));
 
 } // namespace

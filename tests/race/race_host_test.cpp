@@ -85,6 +85,23 @@ TEST_F(RaceSceneFixture, SearchingTextCyclesItsDotsThenConnectsAndSetsTheRaceUp)
     EXPECT_FALSE(CanvasShown("ServerSearching"));
 }
 
+TEST_F(RaceSceneFixture, TheRaceScreenHasTheDrivingControlsAndTheBarButNothingOfTheCampaign) {
+    StartRace(3);
+    ASSERT_TRUE(RunUntilRacing());
+    for (const char* name : {"Accelerometer", "BrakeButton", "ReverseButton", "HornButton", "SpeedText",
+                             "MaxSpeedText", "DirectionChangeSlider", "CameraButton", "LightButton",
+                             "PauseButton", "MapPanel", "PointerPlayer", "PointerOpponent"}) {
+        engine::GameObject* o = eng().Find(name);
+        EXPECT_TRUE(o && o->activeInHierarchy()) << name;
+    }
+    // A race pays its prize only and is decided at the finish: no free coins, clock, distance,
+    // stops, points or stars.
+    for (const char* name : {"FreeCoins", "Timer", "InfoPanel", "KM-Dist", "AllStopsText", "XPGained",
+                             "Star1", "NextStopPanel"}) {
+        EXPECT_EQ(AnyObject(name), nullptr) << name;
+    }
+}
+
 TEST_F(RaceSceneFixture, LeaveOnTheSearchingScreenGoesBackToTheModePage) {
     StartRace(2);
     RunFor(2.0);

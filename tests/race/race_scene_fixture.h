@@ -2,6 +2,7 @@
 
 // The real race scene, run headless through app::Game, with its two trains and their sensors.
 
+#include <optional>
 #include <string>
 
 #include "engine/physics/collider.h"
@@ -10,15 +11,18 @@
 #include "race/train_multi_player_manager.h"
 #include "run/game_scene_fixture.h"
 #include "state/game_random.h"
+#include "world/themes_manager.h"
 #include "world/trigger_properties_for_train.h"
 
 namespace testing_support {
 
 class RaceSceneFixture : public GameSceneFixture {
 protected:
-    /// Loads the race with `seed` and runs it through the search and the fly-by, until racing.
-    void StartRace(unsigned seed, bool autopilot = false, double fps = 60.0) {
+    /// Loads the race with `seed`, in landscape `theme` when one is given (as --theme does).
+    void StartRace(unsigned seed, bool autopilot = false, double fps = 60.0,
+                   std::optional<int> theme = std::nullopt) {
         GlobalVariables::ResetForNewProcess();
+        ThemesPathHandler::forcedTheme = -1; // a process-wide flag: one test's choice is not the next's
         GameManager::ResetStatics();
         AdManager::ClearToasts();
         TrainCollisionHandler::ResetStatics();
@@ -30,11 +34,17 @@ protected:
         options.autopilot = autopilot;
         options.fps = fps;
         options.seed = seed;
+        options.theme = theme;
         game = std::make_unique<app::Game>(options);
         game->Start();
     }
     bool RunUntilRacing() {
         return RunUntil([] { return GlobalVariables::mGameState == eGAME_STATE::GamePlay; }, 40.0);
+    }
+
+    void TearDown() override {
+        GameSceneFixture::TearDown();
+        ThemesPathHandler::forcedTheme = -1;
     }
 
     TrainMultiPlayerManager& host() { return *TrainMultiPlayerManager::Instance(); }
