@@ -41,8 +41,8 @@ TEST(RaceFromMenuTest, TheFeeIsPaidOnTheRacePageAndAWinPaysThatRacesPrize) {
     const RaceTerms& first = RaceContent::Get().races.at(0);
     const int start = first.fee + 700; // room for a penalty or two after the fee
     testing_support::TempDir dir;
-    const std::vector<json> states = testing_support::PlayScript(RaceOptions(dir, 600),
-                                                                 std::string(kToTheFirstRace) + R"(
+    const std::vector<json> states =
+        testing_support::PlayScript(RaceOptions(dir, 600), std::string(kToTheFirstRace) + R"(
 0 await BTN_PLAY 20
 1 state
 1 click BTN_PLAY
@@ -50,10 +50,10 @@ TEST(RaceFromMenuTest, TheFeeIsPaidOnTheRacePageAndAWinPaysThatRacesPrize) {
 1 state
 2 quit
 )",
-                                                                 [start] {
-                                                                     prefs::SetInt("TutorialComplete", 1);
-                                                                     prefs::SetInt(keys::totalCoins, start);
-                                                                 });
+                                    [start] {
+                                        prefs::SetInt("TutorialComplete", 1);
+                                        prefs::SetInt(keys::totalCoins, start);
+                                    });
     ASSERT_EQ(states.size(), 2u);
     EXPECT_EQ(states[0]["scene"], "TrainSelectionPage");
     EXPECT_EQ(states[0]["total_coins"], start - first.fee) << "the fee is taken on the race page";
@@ -74,16 +74,16 @@ TEST(RaceFromMenuTest, TheFeeIsPaidOnTheRacePageAndAWinPaysThatRacesPrize) {
 TEST(RaceFromMenuTest, WithoutEnoughCoinsTheRacePageSaysSoAndTakesNothing) {
     const int start = RaceContent::Get().races.at(0).fee - 1;
     testing_support::TempDir dir;
-    const std::vector<json> states = testing_support::PlayScript(RaceOptions(dir, 60),
-                                                                 std::string(kToTheFirstRace) + R"(
+    const std::vector<json> states =
+        testing_support::PlayScript(RaceOptions(dir, 60), std::string(kToTheFirstRace) + R"(
 1.5 state
 2 quit
 )",
-                                                                 [start] {
-                                                                     AdManager::ClearToasts();
-                                                                     prefs::SetInt("TutorialComplete", 1);
-                                                                     prefs::SetInt(keys::totalCoins, start);
-                                                                 });
+                                    [start] {
+                                        AdManager::ClearToasts();
+                                        prefs::SetInt("TutorialComplete", 1);
+                                        prefs::SetInt(keys::totalCoins, start);
+                                    });
     ASSERT_EQ(states.size(), 1u);
     EXPECT_EQ(states[0]["scene"], "GameUI");
     EXPECT_EQ(states[0]["page"], 4) << "the player stays on the race page";
