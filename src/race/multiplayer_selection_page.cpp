@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <iomanip>
+#include <iterator>
 #include <sstream>
 
 #include "ads/ad_manager.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "frontend/sound_controller.h"
+#include "race/race_content.h"
 #include "state/game_manager.h"
 #include "state/prefs.h"
 #include "ui_kit/text_util.h"
@@ -26,8 +28,18 @@ MultiplayerSelectionPage* MultiplayerSelectionPage::Instance() {
 }
 
 const std::vector<RaceOffer>& MultiplayerSelectionPage::Races() {
-    static const std::vector<RaceOffer> races{
-        {"BTN_500", 2500, 201}, {"BTN_750", 5000, 202}, {"BTN_1000", 10000, 203}};
+    // The buttons keep their first names and versions; fees and prizes are the race content's.
+    static const std::vector<RaceOffer> races = [] {
+        static constexpr const char* kButtons[] = {"BTN_500", "BTN_750", "BTN_1000"};
+        static constexpr int kFirstVersion = 201;
+        const std::vector<RaceTerms>& terms = RaceContent::Get().races;
+        std::vector<RaceOffer> offers;
+        for (size_t i = 0; i < terms.size() && i < std::size(kButtons); ++i) {
+            offers.push_back(
+                {kButtons[i], terms[i].fee, kFirstVersion + static_cast<int>(i), terms[i].prize});
+        }
+        return offers;
+    }();
     return races;
 }
 
@@ -63,17 +75,6 @@ void MultiplayerSelectionPage::Start() {
 void MultiplayerSelectionPage::OnEnable() {
     TotalCoinInfo();
     SetFreeCashProperties();
-    RefreshPrizes();
-}
-
-void MultiplayerSelectionPage::RefreshPrizes() {
-    const GameManager* manager = GameManager::Instance();
-    for (size_t i = 0; i < prizeTexts.size() && i < Races().size(); ++i) {
-        const size_t at = static_cast<size_t>(Races()[i].RaceIndex());
-        SetText(prizeTexts[i], manager && at < manager->Prize.size()
-                                   ? "Prize " + std::to_string(manager->Prize[at])
-                                   : std::string("Race for a prize"));
-    }
 }
 
 void MultiplayerSelectionPage::Update() {
@@ -201,8 +202,9 @@ MultiplayerSelectionPage* BuildRaceSelectionPage(UiBuilder& ui, engine::GameObje
         engine::GameObject* card =
             ui.Panel(parent, "PNL_" + id, {{0.5f, 0.5f}, {x, 20}, {340, 330}}, kPanel, 16.0f);
         ui.Label(card, "TEX_" + id + "_NAME", {{0.5f, 1.0f}, {0, -40}, {320, 40}}, names[i], 36.0f, kGold);
-        page->prizeTexts.emplace_back(
-            ui.Label(card, "TEX_" + id + "_PRIZE", {{0.5f, 1.0f}, {0, -100}, {320, 30}}, "", 24.0f));
+        page->prizeTexts.emplace_back(ui.Label(card, "TEX_" + id + "_PRIZE",
+                                               {{0.5f, 1.0f}, {0, -100}, {320, 30}},
+                                               "Prize " + std::to_string(race.prize), 24.0f));
         ui.Label(card, "TEX_" + id + "_FEE", {{0.5f, 1.0f}, {0, -166}, {320, 26}}, "Entry fee", 18.0f, kDim);
         engine::Button* pay = ui.Button(card, id, {{0.5f, 0.0f}, {0, 40}, {292, 88}}, id, onClick, "",
                                         std::to_string(race.entryFee), kGreen);

@@ -25,11 +25,13 @@ inline constexpr std::string_view IsGameInstalling = "IsGameInstalling";
 inline constexpr std::string_view FreeCashAddedTime = "FreeCashAddedTime";
 } // namespace keys
 
-/// One race on offer: its button, its entry fee and the version its payment carries.
+/// One race on offer: its button, its entry fee, the version its payment carries and the prize a
+/// win pays.
 struct RaceOffer {
     const char* button;
     int entryFee;
     int mpVersion;
+    int prize;
     /// The race index (GameManager.pathIndex, and so the prize) the version stands for.
     int RaceIndex() const { return (mpVersion + 55) % 256; }
 };
@@ -48,6 +50,7 @@ public:
     static constexpr const char* kFreeCashLabel = "Free 2500 coins";
     static constexpr const char* kClaimLabel = "claim";
     static constexpr const char* kFreeCoinsToast = "2500 Coins has been added";
+    /// The races of content/race.json, as many as the page has buttons for.
     static const std::vector<RaceOffer>& Races();
 
     /// The page switcher's request to show a page, set by the menu scene.
@@ -59,7 +62,7 @@ public:
     /// The free-coins label; the button is its parent.
     engine::Ref<engine::Text> FreeCashText;
     engine::Ref<engine::Text> _totalCoins;
-    /// One per race: the prize it pays, as the game manager holds it when the page is shown.
+    /// One per race: the prize it pays.
     std::vector<engine::Ref<engine::Text>> prizeTexts;
     PageFocus focus;
 
@@ -86,7 +89,6 @@ public:
     static const std::vector<std::string>& FocusOrder();
 
 private:
-    void RefreshPrizes();
     void OnVideoClosed(bool rewarded);
     static engine::Ref<MultiplayerSelectionPage> _instance;
 };

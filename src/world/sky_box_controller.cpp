@@ -14,11 +14,29 @@ void SkyBoxController::OnTriggerEnter(engine::Collider& other) {
     if (auto* box = gameObject().GetComponent<engine::BoxCollider>()) {
         box->SetEnabled(false);
     }
+    if (const PatternScript* section = gameObject().GetComponentInParent<PatternScript>()) {
+        passed_ = true;
+        passedWithSectionAt_ = section->routeStart;
+    }
     if (!levelManager::LevelMode) {
         if (auto* patterns = PatternManager::Instance()) {
             patterns->SetToNextPattern();
         }
     } else if (auto* levels = levelManager::mee()) {
         levels->ChangeSkyboxAndFog();
+    }
+}
+
+void SkyBoxController::Update() {
+    if (!passed_) {
+        return;
+    }
+    const PatternScript* section = gameObject().GetComponentInParent<PatternScript>();
+    if (!section || section->routeStart == passedWithSectionAt_) {
+        return;
+    }
+    passed_ = false;
+    if (auto* box = gameObject().GetComponent<engine::BoxCollider>()) {
+        box->SetEnabled(true);
     }
 }

@@ -12,4 +12,11 @@ class Collider;
 class SkyBoxController : public engine::Behaviour {
 public:
     void OnTriggerEnter(engine::Collider& other) override;
+    /// A campaign may lay one section twice; laid again further down the line, its sky volume is
+    /// armed again for the second pass.
+    void Update() override;
+
+private:
+    bool passed_ = false;
+    double passedWithSectionAt_ = 0.0; // where its section began on the line when the train passed
 };

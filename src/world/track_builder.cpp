@@ -9,9 +9,11 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rail_piece.h"
 #include "state/content.h"
+#include "world/level_manager.h"
 #include "world/line_features.h"
 #include "world/pattern_manager.h"
 #include "world/route_marker.h"
+#include "world/sky_box_controller.h"
 #include "world/station_overrun_watch.h"
 #include "world/track_change_handler.h"
 #include "world/track_changer_indicator.h"
@@ -24,6 +26,7 @@ namespace {
 constexpr float kTriggerWidth = 6.0f;
 constexpr float kTriggerHeight = 6.0f;
 constexpr double kGeneratorAt = 160.0;
+constexpr double kSkyBeforeGenerator = 8.0;
 // The buffers reach this far back from the stop's frame: set it back so they meet the train's
 // front where the rails end.
 constexpr float kBufferSetBack = 0.6f;
@@ -401,7 +404,20 @@ TrackBuilder::BuiltSection TrackBuilder::Build(int index, const engine::TrackPos
     const double generatorAt = std::min(kGeneratorAt, d * 0.5);
     engine::GameObject* generator = AddTrigger(&section.root->transform(), PoseAlong(section, generatorAt),
                                                2.0f, "NextPatternGenerate", generatorAt);
-    generator->AddComponent<PatternController>();
+    if (levelManager::LevelMode) {
+        generator->AddComponent<PatternController>();
+        // A campaign section puts up its own sky once the train is wholly on it: the start
+        // volume puts up the endless chain's sky for every carriage that passes it, so the sky
+        // volume waits until the last one has; and it comes just before this section lays the
+        // next, while this is still the last section the level has laid.
+        const double skyAt = std::max(generatorAt - kSkyBeforeGenerator, generatorAt * 0.5);
+        AddTrigger(&section.root->transform(), PoseAlong(section, skyAt), 2.0f, "SkyVolume", skyAt)
+            ->AddComponent<SkyBoxController>();
+    } else {
+        // Outside the campaign a sky volume lays the next section itself, so the section's one
+        // generator is its sky volume: a second would advance the chain twice per section.
+        generator->AddComponent<SkyBoxController>();
+    }
     generator->GetComponent<engine::BoxCollider>()->SetEnabled(false);
     section.pattern->nextPatternGenerate = generator;
 

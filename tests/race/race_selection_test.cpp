@@ -6,6 +6,7 @@
 
 #include "frontend/mode_level_pages_fixture.h"
 #include "race/multiplayer_selection_page.h"
+#include "race/race_content.h"
 #include "state/game_manager.h"
 #include "state/prefs.h"
 
@@ -80,12 +81,22 @@ INSTANTIATE_TEST_SUITE_P(
                       FeeCase{"BTN_750", 5000, true, 1, 5000}, FeeCase{"BTN_750", 4999, false, 0, 0},
                       FeeCase{"BTN_1000", 12000, true, 2, 10000}, FeeCase{"BTN_1000", 9999, false, 0, 0}));
 
-TEST_F(RaceSelectionTest, TheVersionOfEachRaceNamesItsIndex) {
+TEST_F(RaceSelectionTest, EachCardShowsTheFeeAndPrizeOfItsRaceInTheRaceContent) {
+    const std::vector<RaceTerms>& terms = RaceContent::Get().races;
+    ASSERT_EQ(MultiplayerSelectionPage::Races().size(), 3u);
+    ASSERT_GE(terms.size(), 3u);
+    Open(0);
     std::vector<int> indices;
-    for (const RaceOffer& race : MultiplayerSelectionPage::Races()) {
+    for (size_t i = 0; i < MultiplayerSelectionPage::Races().size(); ++i) {
+        const RaceOffer& race = MultiplayerSelectionPage::Races()[i];
+        SCOPED_TRACE(race.button);
         indices.push_back(race.RaceIndex());
+        EXPECT_EQ(race.entryFee, terms[i].fee);
+        EXPECT_EQ(race.prize, terms[i].prize);
+        EXPECT_EQ(page->prizeTexts[i]->text, "Prize " + std::to_string(terms[i].prize));
+        EXPECT_EQ(TextOf(race.button), std::to_string(terms[i].fee));
     }
-    EXPECT_EQ(indices, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(indices, (std::vector<int>{0, 1, 2})) << "the version of each race names its index";
 }
 
 TEST_F(RaceSelectionTest, AWatchedVideoAddsCoinsAndAToastHalfASecondLater) {

@@ -1,13 +1,18 @@
 // Sky volumes: in the endless mode each one lays the next section, in a campaign level it puts up
 // the sky of the section last laid.
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "engine/physics/collider.h"
 #include "support/fixture.h"
 #include "world/level_manager.h"
 #include "world/pattern_manager.h"
+#include "world/route_marker.h"
 #include "world/sky_box_controller.h"
+#include "world/track_builder.h"
+#include "world/train_factory.h"
 
 namespace {
 
@@ -99,6 +104,73 @@ TEST_F(SkyBoxTest, InACampaignLevelWithoutALevelManagerItOnlyDisablesItself) {
     EXPECT_FALSE(Armed(volume));
     EXPECT_EQ(patterns->currentSky, "day");
     EXPECT_EQ(patterns->sectionsLaid, 0);
+}
+
+TEST_F(SkyBoxTest, ASkyVolumeLaidAgainFurtherOnIsArmedForTheSecondPass) {
+    levelManager::LevelMode = true;
+    SkyBoxController* volume = Volume("Sky");
+    volume->OnTriggerEnter(*trainCollider);
+    Run(2);
+    EXPECT_FALSE(Armed(volume)) << "still the same pass";
+    patterns->Pattern(2)->routeStart = 200.0;
+    patterns->Pattern(0)->LayAfter(*patterns->Pattern(2)); // a level lays section 0 once more
+    Run(1);
+    EXPECT_TRUE(Armed(volume));
+}
+
+/// The sky volumes a built section carries, and the route distance of each.
+struct SkyVolumes {
+    std::vector<SkyBoxController*> volumes;
+    std::vector<double> at;
+};
+
+SkyVolumes SkyVolumesOf(const TrackBuilder::BuiltSection& section) {
+    SkyVolumes found;
+    for (SkyBoxController* v : section.root->GetComponentsInChildren<SkyBoxController>(true)) {
+        found.volumes.push_back(v);
+        found.at.push_back(v->gameObject().GetComponent<RouteMarker>()->routeDistance);
+    }
+    return found;
+}
+
+TEST_F(SkyBoxTest, EverySectionOutsideTheCampaignAdvancesTheChainThroughItsOneSkyVolume) {
+    levelManager::LevelMode = false;
+    TrackBuilder builder(*engine);
+    for (int i = 0; i < TrackBuilder::SectionCount(); ++i) {
+        SCOPED_TRACE(i);
+        const TrackBuilder::BuiltSection section = builder.Build(i, engine::TrackPose{}, nullptr);
+        const SkyVolumes sky = SkyVolumesOf(section);
+        ASSERT_EQ(sky.volumes.size(), 1u) << "a second would lay a second section per pass";
+        EXPECT_EQ(&sky.volumes[0]->gameObject(), section.pattern->nextPatternGenerate.get());
+        EXPECT_TRUE(section.root->GetComponentsInChildren<PatternController>(true).empty());
+        EXPECT_FALSE(Armed(sky.volumes[0])) << "armed only once its section is laid ahead";
+    }
+}
+
+TEST_F(SkyBoxTest, EveryCampaignSectionPutsUpItsSkyBeforeItLaysTheNext) {
+    levelManager::LevelMode = true;
+    float longestTrain = 0.0f;
+    for (const TrainModel& model : TrainFactory::Models()) {
+        longestTrain = std::max(longestTrain, TrainFactory::TotalLength(model));
+    }
+    TrackBuilder builder(*engine);
+    for (int i = 0; i < TrackBuilder::SectionCount(); ++i) {
+        SCOPED_TRACE(i);
+        const TrackBuilder::BuiltSection section = builder.Build(i, engine::TrackPose{}, nullptr);
+        const SkyVolumes sky = SkyVolumesOf(section);
+        ASSERT_EQ(sky.volumes.size(), 1u);
+        EXPECT_TRUE(Armed(sky.volumes[0]));
+        ASSERT_TRUE(section.pattern->nextPatternGenerate);
+        EXPECT_TRUE(section.pattern->nextPatternGenerate->GetComponent<PatternController>());
+        const double generatorAt =
+            section.pattern->nextPatternGenerate->GetComponent<RouteMarker>()->routeDistance;
+        engine::Transform* start = section.root->transform().Find("PatternStart");
+        ASSERT_NE(start, nullptr);
+        // Every carriage passing the start volume puts up the endless chain's sky again.
+        EXPECT_GT(sky.at[0], start->gameObject().GetComponent<RouteMarker>()->routeDistance + longestTrain)
+            << "the whole train is past the start volume";
+        EXPECT_LT(sky.at[0], generatorAt) << "while the section is still the last laid";
+    }
 }
 
 } // namespace
