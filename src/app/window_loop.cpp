@@ -118,6 +118,7 @@ DrawFigures WindowLoop::Figures() const {
     f.frameMsP99 = percentile(0.99);
     f.simMsMean = simMsTotal_ / n;
     f.drawMsMean = drawMsTotal_ / n;
+    f.fenceWaitMsMean = fenceWaitMsTotal_ / n;
     f.renderFps = drawnWallSeconds_ > 0.0 ? n / drawnWallSeconds_ : 0.0;
     return f;
 }
@@ -205,6 +206,7 @@ void WindowLoop::Frame(double dt) {
     if (drew) {
         simMsTotal_ += stepMs - renderMs;
         drawMsTotal_ += renderMs + swapMs;
+        fenceWaitMsTotal_ += fenceWaitMs;
     }
     if (drew && tracing_) {
         if (trace_.empty()) {

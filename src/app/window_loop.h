@@ -40,6 +40,8 @@ struct DrawFigures {
     double frameMsP99 = 0.0;
     double simMsMean = 0.0;
     double drawMsMean = 0.0;
+    /// Of draw_ms, the time blocked until the GL finished the frame before.
+    double fenceWaitMsMean = 0.0;
 };
 
 /// The game in a window: SDL events into the engine's input, real frame time with a cap, the
@@ -120,6 +122,7 @@ private:
     long long framesFinishedSeen_ = 0;
     double simMsTotal_ = 0.0;
     double drawMsTotal_ = 0.0;
+    double fenceWaitMsTotal_ = 0.0;
     double drawnWallSeconds_ = 0.0;
     bool tracing_ = false;
     std::vector<FrameTrace> trace_;
