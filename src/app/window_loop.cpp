@@ -220,6 +220,11 @@ void WindowLoop::Frame(double dt) {
         t.submitMs = std::max(0.0, renderMs - fenceWaitMs);
         t.fenceWaitMs = fenceWaitMs;
         t.swapMs = swapMs;
+        const engine::FrameStats& stats = renderer_->Stats();
+        t.instances = stats.instances;
+        t.drawCalls = stats.drawCalls;
+        t.uploads = module_->LastFrameUploads();
+        t.uiQuads = stats.uiQuads;
         t.scene = game_.engine().activeSceneName();
         trace_.push_back(std::move(t));
     }
@@ -231,10 +236,13 @@ bool WindowLoop::WriteFrameTrace(const std::string& path) const {
         engine::Log("game")->error("cannot write the frame trace {}: {}", path, std::strerror(errno));
         return false;
     }
-    fmt::print(file, "frame,sim_s,wall_ms,frame_ms,sim_ms,submit_ms,fence_wait_ms,swap_ms,scene\n");
+    fmt::print(file,
+               "frame,sim_s,wall_ms,frame_ms,sim_ms,submit_ms,fence_wait_ms,swap_ms,instances,draw_calls,"
+               "uploads,ui_quads,scene\n");
     for (const FrameTrace& t : trace_) {
-        fmt::print(file, "{},{:.4f},{:.3f},{:.3f},{:.3f},{:.3f},{:.3f},{:.3f},{}\n", t.frame, t.simSeconds,
-                   t.wallMs, t.frameMs, t.simMs, t.submitMs, t.fenceWaitMs, t.swapMs, t.scene);
+        fmt::print(file, "{},{:.4f},{:.3f},{:.3f},{:.3f},{:.3f},{:.3f},{:.3f},{},{},{},{},{}\n", t.frame,
+                   t.simSeconds, t.wallMs, t.frameMs, t.simMs, t.submitMs, t.fenceWaitMs, t.swapMs,
+                   t.instances, t.drawCalls, t.uploads, t.uiQuads, t.scene);
     }
     const bool ok = std::ferror(file) == 0;
     if (std::fclose(file) != 0 || !ok) {

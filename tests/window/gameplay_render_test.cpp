@@ -211,24 +211,30 @@ TEST_F(GameplayRenderTest, FrameTraceHasOneRowPerDrawnFrameWithTheReportedFrameT
     std::ifstream in(trace);
     std::string line;
     ASSERT_TRUE(std::getline(in, line));
-    EXPECT_EQ(line, "frame,sim_s,wall_ms,frame_ms,sim_ms,submit_ms,fence_wait_ms,swap_ms,scene");
+    EXPECT_EQ(line,
+              "frame,sim_s,wall_ms,frame_ms,sim_ms,submit_ms,fence_wait_ms,swap_ms,instances,draw_calls,"
+              "uploads,ui_quads,scene");
     std::vector<double> frameMs;
+    int uploads = 0;
     while (std::getline(in, line)) {
         std::vector<std::string> cells;
         std::stringstream row(line);
         for (std::string cell; std::getline(row, cell, ',');) {
             cells.push_back(cell);
         }
-        ASSERT_EQ(cells.size(), 9u) << line;
+        ASSERT_EQ(cells.size(), 13u) << line;
         EXPECT_EQ(std::stoll(cells[0]), static_cast<long long>(frameMs.size())) << line;
-        for (size_t i = 1; i < 8; ++i) {
+        for (size_t i = 1; i < 12; ++i) {
             EXPECT_GE(std::stod(cells[i]), 0.0) << "column " << i << ": " << line;
         }
-        EXPECT_EQ(cells[8], "Game_levels");
+        EXPECT_GT(std::stoi(cells[8]), 0) << "the level shows meshes: " << line;
+        uploads += std::stoi(cells[10]);
+        EXPECT_EQ(cells[12], "Game_levels");
         frameMs.push_back(std::stod(cells[3]));
     }
-    // Each row carries the frame time the report counted for that frame, not its neighbour's.
+    // The rows hold the very frame times the report takes its percentiles from, one per drawn frame.
     ASSERT_EQ(static_cast<long long>(frameMs.size()), drawn);
+    EXPECT_GT(uploads, 0) << "the first frames upload the level's meshes";
     std::sort(frameMs.begin(), frameMs.end());
     EXPECT_NEAR(frameMs[frameMs.size() / 2], report["frame_ms_p50"].get<double>(), 1e-3);
     EXPECT_NEAR(frameMs[std::min(frameMs.size() - 1, frameMs.size() * 99 / 100)],
