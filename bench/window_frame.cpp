@@ -81,6 +81,9 @@ void BM_GameplayFrameDrawn(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["sim_ms"] = f.simMsMean;
     state.counters["draw_ms"] = f.drawMsMean;
+    // The part of draw_ms spent idle until the GL finished the frame before: what the GL's own
+    // threads, not this one, cost.
+    state.counters["fence_wait_ms"] = f.fenceWaitMsMean;
     state.counters["frame_ms_p99"] = f.frameMsP99;
     state.counters["draw_share"] =
         f.simMsMean + f.drawMsMean > 0.0 ? f.drawMsMean / (f.simMsMean + f.drawMsMean) : 0.0;

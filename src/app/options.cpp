@@ -108,6 +108,9 @@ ParsedOptions ParseOptions(int argc, char** argv) {
     cli.add_option("--at-seconds", o.atSeconds, "When to take the screenshot")->check(NumberIn(0.0));
     cli.add_option("--max-fps", o.maxFps, "Frame cap of a drawing run (0: as fast as possible)")
         ->check(NumberIn(0.0));
+    cli.add_option(
+        "--trace-frames", o.traceFrames,
+        "Write each drawn frame's times (simulate, render submit, fence wait, swap) to a CSV file");
     cli.add_option("--msaa", o.msaa, "Multisampling: auto (off on a software renderer), on, off")
         ->check(CLI::IsMember({"auto", "on", "off"}));
     cli.add_option("--config-url", o.configUrl, "Address of the remote configuration document");

@@ -25,6 +25,7 @@ struct Options {
     std::string screenshot;
     double atSeconds = 0.0;
     double maxFps = 60.0;
+    std::string traceFrames;   // CSV of every drawn frame's phases, written when the run ends
     std::string msaa = "auto"; // multisampling of the window: auto (off on a software GL), on, off
     std::string configUrl;
     bool offline = false;

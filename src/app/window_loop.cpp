@@ -1,8 +1,11 @@
 #include "app/window_loop.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -29,10 +32,8 @@ namespace app {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double MillisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 /// A real frame longer than this (a dragged window, a debugger stop) is simulated as this long,
@@ -42,7 +43,8 @@ constexpr double kLongestFrame = 0.1;
 } // namespace
 
 WindowLoop::WindowLoop(Game& game, const WindowLoopOptions& options)
-    : game_(game), options_(options), figures_(std::make_shared<DrawFigures>()) {}
+    : game_(game), options_(options), figures_(std::make_shared<DrawFigures>()),
+      tracing_(!game.options().traceFrames.empty()) {}
 
 std::unique_ptr<WindowLoop> WindowLoop::Create(Game& game, const WindowLoopOptions& options) {
     std::unique_ptr<WindowLoop> loop(new WindowLoop(game, options));
@@ -116,6 +118,7 @@ DrawFigures WindowLoop::Figures() const {
     f.frameMsP99 = percentile(0.99);
     f.simMsMean = simMsTotal_ / n;
     f.drawMsMean = drawMsTotal_ / n;
+    f.fenceWaitMsMean = fenceWaitMsTotal_ / n;
     f.renderFps = drawnWallSeconds_ > 0.0 ? n / drawnWallSeconds_ : 0.0;
     return f;
 }
@@ -168,10 +171,13 @@ void WindowLoop::Frame(double dt) {
     }
 
     const long long drawnBefore = module_->FramesDrawn();
+    const double simSecondsBefore = game_.simSeconds();
+    window_->TakeWaitMilliseconds();
     game_.Step(dt);
     const bool drew = module_->FramesDrawn() > drawnBefore;
     const double renderMs = drew ? module_->LastRenderMilliseconds() : 0.0;
     const double stepMs = MillisecondsSince(start);
+    const double fenceWaitMs = window_->TakeWaitMilliseconds();
     if (drew && !periodStart_) {
         periodStart_ = start;
         excludedMs_ = 0.0;
@@ -200,7 +206,50 @@ void WindowLoop::Frame(double dt) {
     if (drew) {
         simMsTotal_ += stepMs - renderMs;
         drawMsTotal_ += renderMs + swapMs;
+        fenceWaitMsTotal_ += fenceWaitMs;
     }
+    if (drew && tracing_) {
+        if (trace_.empty()) {
+            traceStart_ = start;
+        }
+        FrameTrace t;
+        t.frame = drawnBefore;
+        t.simSeconds = simSecondsBefore;
+        t.wallMs = std::chrono::duration<double, std::milli>(start - traceStart_).count();
+        t.simMs = stepMs - renderMs;
+        t.submitMs = std::max(0.0, renderMs - fenceWaitMs);
+        t.fenceWaitMs = fenceWaitMs;
+        t.swapMs = swapMs;
+        const engine::FrameStats& stats = renderer_->Stats();
+        t.instances = stats.instances;
+        t.drawCalls = stats.drawCalls;
+        t.uploads = module_->LastFrameUploads();
+        t.uiQuads = stats.uiQuads;
+        t.scene = game_.engine().activeSceneName();
+        trace_.push_back(std::move(t));
+    }
+}
+
+bool WindowLoop::WriteFrameTrace(const std::string& path) const {
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (!file) {
+        engine::Log("game")->error("cannot write the frame trace {}: {}", path, std::strerror(errno));
+        return false;
+    }
+    fmt::print(file,
+               "frame,sim_s,wall_ms,frame_ms,sim_ms,submit_ms,fence_wait_ms,swap_ms,instances,draw_calls,"
+               "uploads,ui_quads,scene\n");
+    for (const FrameTrace& t : trace_) {
+        fmt::print(file, "{},{:.4f},{:.3f},{:.3f},{:.3f},{:.3f},{:.3f},{:.3f},{},{},{},{},{}\n", t.frame,
+                   t.simSeconds, t.wallMs, t.frameMs, t.simMs, t.submitMs, t.fenceWaitMs, t.swapMs,
+                   t.instances, t.drawCalls, t.uploads, t.uiQuads, t.scene);
+    }
+    const bool ok = std::ferror(file) == 0;
+    if (std::fclose(file) != 0 || !ok) {
+        engine::Log("game")->error("cannot write the frame trace {}", path);
+        return false;
+    }
+    return true;
 }
 
 void WindowLoop::FinishDrawnFrame() {
@@ -217,6 +266,10 @@ void WindowLoop::NoteFinishedFrames() {
     if (periodStart_) {
         const double ms = std::chrono::duration<double, std::milli>(finished - *periodStart_).count();
         frameMs_.push_back(std::max(0.0, ms - excludedMs_));
+        // The k-th finished frame is the k-th drawn one: each drawn frame waits for the one before.
+        if (tracing_ && frameMs_.size() <= trace_.size()) {
+            trace_[frameMs_.size() - 1].frameMs = frameMs_.back();
+        }
     }
     // The next frame is timed from this one's end, unless it is not drawn at all.
     periodStart_ = options_.drawEveryFrame ? std::optional<Clock::time_point>(finished) : std::nullopt;
@@ -262,12 +315,13 @@ bool WindowLoop::Run() {
     }
     FinishDrawnFrame();
     *figures_ = Figures();
+    const bool traced = !tracing_ || WriteFrameTrace(o.traceFrames);
     if (!o.screenshot.empty() && !shotTaken_) {
         engine::Log("game")->error("the run ended at {:.2f} s, before the screenshot at {:.2f} s",
                                    game_.simSeconds(), o.atSeconds);
         return false;
     }
-    return !shotFailed_;
+    return !shotFailed_ && traced;
 }
 
 int RunWindowed(Game& game) {

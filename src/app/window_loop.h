@@ -40,11 +40,15 @@ struct DrawFigures {
     double frameMsP99 = 0.0;
     double simMsMean = 0.0;
     double drawMsMean = 0.0;
+    /// Of draw_ms, the time blocked until the GL finished the frame before.
+    double fenceWaitMsMean = 0.0;
 };
 
 /// The game in a window: SDL events into the engine's input, real frame time with a cap, the
 /// engine's frame drawn by the render module, then screenshots and the swap.
 class WindowLoop {
+    using Clock = std::chrono::steady_clock;
+
 public:
     /// Null, with a log line, when no window or GL renderer can be made.
     static std::unique_ptr<WindowLoop> Create(Game& game, const WindowLoopOptions& options = {});
@@ -72,7 +76,28 @@ public:
     engine::RenderModule& renderModule() { return *module_; }
     SdlInput& input() { return *input_; }
 
+    /// Writes the trace of every drawn frame (see --trace-frames) to `path` as CSV; false, logged,
+    /// when the file cannot be written.
+    bool WriteFrameTrace(const std::string& path) const;
+
 private:
+    /// One drawn frame's phases, in milliseconds of wall time.
+    struct FrameTrace {
+        long long frame = 0;    // frames drawn before this one
+        double simSeconds = 0;  // game time when it began
+        double wallMs = 0;      // since the first traced frame began
+        double simMs = 0;       // events and the engine's frame without the drawing
+        double submitMs = 0;    // scene walk, UI and GL commands, without the fence wait
+        double fenceWaitMs = 0; // blocked until the GL finished the frame before
+        double swapMs = 0;
+        double frameMs = -1; // the frame time the report counts (-1: never finished)
+        int instances = 0;   // meshes drawn
+        int drawCalls = 0;
+        int uploads = 0; // meshes drawn for the first time
+        int uiQuads = 0;
+        std::string scene;
+    };
+
     WindowLoop(Game& game, const WindowLoopOptions& options);
     std::string F12Path() const;
     /// Waits until the GL has finished the last swapped frame and times it.
@@ -101,7 +126,11 @@ private:
     long long framesFinishedSeen_ = 0;
     double simMsTotal_ = 0.0;
     double drawMsTotal_ = 0.0;
+    double fenceWaitMsTotal_ = 0.0;
     double drawnWallSeconds_ = 0.0;
+    bool tracing_ = false;
+    std::vector<FrameTrace> trace_;
+    Clock::time_point traceStart_{};
 };
 
 /// Runs the game with drawing: in a window, or (for --headless --screenshot) in a hidden

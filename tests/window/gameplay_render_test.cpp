@@ -1,8 +1,13 @@
 // What a player sees of the gameplay scene, read back from screenshots taken through the game's
 // own drawing run (a hidden offscreen window, the path of `--headless --screenshot`).
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -190,6 +195,57 @@ TEST_F(GameplayRenderTest, HeadlessScreenshotFlagWritesThePictureAndReportsDrawF
                                 " --at-seconds 3 " + data + " >/dev/null 2>&1";
     EXPECT_NE(std::system(command.c_str()), 0);
     EXPECT_FALSE(std::filesystem::exists(late));
+}
+
+TEST_F(GameplayRenderTest, FrameTraceHasOneRowPerDrawnFrameWithTheReportedFrameTimes) {
+    const std::string trace = (dir_.path() / "frames.csv").string();
+    const std::string data = "--data-dir " + (dir_.path() / "trace-data").string();
+    const auto report = nlohmann::json::parse(
+        RunBinary("--scene Game_levels --level 1 --frames 24 --max-fps 0 --report json --trace-frames " +
+                  trace + " " + data),
+        nullptr, false);
+    ASSERT_FALSE(report.is_discarded());
+    const long long drawn = report["frames_drawn"].get<long long>();
+    ASSERT_GT(drawn, 0);
+
+    std::ifstream in(trace);
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(line,
+              "frame,sim_s,wall_ms,frame_ms,sim_ms,submit_ms,fence_wait_ms,swap_ms,instances,draw_calls,"
+              "uploads,ui_quads,scene");
+    std::vector<double> frameMs;
+    int uploads = 0;
+    while (std::getline(in, line)) {
+        std::vector<std::string> cells;
+        std::stringstream row(line);
+        for (std::string cell; std::getline(row, cell, ',');) {
+            cells.push_back(cell);
+        }
+        ASSERT_EQ(cells.size(), 13u) << line;
+        EXPECT_EQ(std::stoll(cells[0]), static_cast<long long>(frameMs.size())) << line;
+        for (size_t i = 1; i < 12; ++i) {
+            EXPECT_GE(std::stod(cells[i]), 0.0) << "column " << i << ": " << line;
+        }
+        EXPECT_GT(std::stoi(cells[8]), 0) << "the level shows meshes: " << line;
+        uploads += std::stoi(cells[10]);
+        EXPECT_EQ(cells[12], "Game_levels");
+        frameMs.push_back(std::stod(cells[3]));
+    }
+    // The rows hold the very frame times the report takes its percentiles from, one per drawn frame.
+    ASSERT_EQ(static_cast<long long>(frameMs.size()), drawn);
+    EXPECT_GT(uploads, 0) << "the first frames upload the level's meshes";
+    std::sort(frameMs.begin(), frameMs.end());
+    EXPECT_NEAR(frameMs[frameMs.size() / 2], report["frame_ms_p50"].get<double>(), 1e-3);
+    EXPECT_NEAR(frameMs[std::min(frameMs.size() - 1, frameMs.size() * 99 / 100)],
+                report["frame_ms_p99"].get<double>(), 1e-3);
+
+    // A trace that cannot be written fails the run.
+    const std::string command =
+        std::string("env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=0 ") + STEELRAIL_BINARY +
+        " --frames 2 --max-fps 0 --trace-frames " + (dir_.path() / "no-such-dir" / "frames.csv").string() +
+        " " + data + " >/dev/null 2>&1";
+    EXPECT_NE(std::system(command.c_str()), 0);
 }
 
 } // namespace

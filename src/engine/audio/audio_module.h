@@ -4,6 +4,8 @@
 #include <memory>
 #include <thread>
 
+#include <sched.h>
+
 #include "engine/audio/audio_device.h"
 #include "engine/audio/mixer.h"
 #include "engine/audio/sound_bank.h"
@@ -23,7 +25,7 @@ class AudioModule : public EngineModule {
 public:
     explicit AudioModule(bool headless) : device_(OpenAudioDevice(mixer_, headless)) {
         if (!headless || !kSanitized) {
-            const unsigned cores = std::thread::hardware_concurrency();
+            const unsigned cores = UsableCores();
             bank_.BuildAhead(static_cast<int>(std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 6u)));
         }
     }
@@ -36,6 +38,18 @@ public:
     void EndFrame(Engine& engine) override { device_->Pump(engine.clock().unscaledDeltaTime); }
 
 private:
+    /// The cores this process may run on: a run pinned to a few (taskset, a container's CPU set)
+    /// has only those to spare, however many the machine has, and more builders than that would
+    /// take turns with the first frames' drawing.
+    static unsigned UsableCores() {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        if (sched_getaffinity(0, sizeof set, &set) == 0) {
+            return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
+        }
+        return std::max(1u, std::thread::hardware_concurrency());
+    }
+
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     static constexpr bool kSanitized = true;
 #else

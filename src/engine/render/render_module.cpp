@@ -117,6 +117,7 @@ void RenderModule::Render(Engine& engine) {
         return;
     }
     const auto start = std::chrono::steady_clock::now();
+    uploads_ = 0;
     setup_ = FrameSetup{};
     setup_.sky = sky_.gradient;
     setup_.fog = sky_.fog;
@@ -132,6 +133,7 @@ void RenderModule::Render(Engine& engine) {
     renderer_->EndFrame();
 
     ++framesDrawn_;
+    lastUploads_ = uploads_;
     if (framesDrawn_ % kReleaseEveryFrames == 0) {
         ReleaseUnused();
     }
@@ -207,6 +209,7 @@ MeshHandle RenderModule::HandleFor(const std::shared_ptr<const MeshData>& mesh) 
     }
     // Empty meshes get a null handle too; caching it keeps them from being uploaded every frame.
     CachedMesh cached{mesh, renderer_->Upload(*mesh)};
+    ++uploads_;
     meshes_.emplace(mesh.get(), cached);
     return cached.handle;
 }

@@ -60,6 +60,8 @@ public:
     int CachedMeshes() const { return static_cast<int>(meshes_.size()); }
     /// Frames drawn so far.
     long long FramesDrawn() const { return framesDrawn_; }
+    /// Meshes the last drawn frame uploaded because it was the first to draw them.
+    int LastFrameUploads() const { return lastUploads_; }
 
 private:
     struct CachedMesh {
@@ -83,6 +85,8 @@ private:
     std::unordered_map<const MeshData*, CachedMesh> meshes_;
     std::map<std::string, IconDrawing, std::less<>> sprites_;
     long long framesDrawn_ = 0;
+    int uploads_ = 0; // in the frame being drawn
+    int lastUploads_ = 0;
     double lastMilliseconds_ = 0.0;
     bool warnedNoCamera_ = false;
 };

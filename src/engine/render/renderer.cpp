@@ -358,10 +358,6 @@ void Renderer::SetFrameUniforms(MeshProgram& p) {
 }
 
 void Renderer::EndFrame() {
-    // At most one frame in flight: the GL must be done with the last one before this one's
-    // commands go in. Everything of this frame up to here (the simulation, the scene walk, the
-    // culling) ran while the GL was still drawing the last one.
-    window_.WaitForSwappedFrame();
     draws_.Build();
     ++frameNumber_;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -374,6 +370,11 @@ void Renderer::EndFrame() {
     DrawScene();
     DrawUi();
     glBindVertexArray(0);
+    // At most one frame in flight: the GL must be done with the last one before this one is
+    // swapped. A software GL shades the vertices and bins the triangles of every draw call on
+    // this thread, so this frame's commands go in while its threads still rasterise the last
+    // frame; waiting before them would leave one side idle while the other works.
+    window_.WaitForSwappedFrame();
 
     stats_.culled = draws_.Culled();
     stats_.uiElements = uiElements_;

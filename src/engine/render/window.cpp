@@ -167,6 +167,7 @@ bool Window::WaitForSwappedFrame() {
         return false;
     }
     const auto fence = static_cast<GLsync>(frameFence_);
+    const auto waitStart = std::chrono::steady_clock::now();
     // The flush bit matters: without it a driver may never start the frame the fence follows.
     constexpr GLuint64 kSecond = 1'000'000'000;
     GLenum status = glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, kSecond);
@@ -180,6 +181,7 @@ bool Window::WaitForSwappedFrame() {
     frameFence_ = nullptr;
     ++framesFinished_;
     lastFinished_ = std::chrono::steady_clock::now();
+    waitMs_ += std::chrono::duration<double, std::milli>(lastFinished_ - waitStart).count();
     return true;
 }
 

@@ -49,6 +49,13 @@ public:
     /// Frames the GL was seen to finish by WaitForSwappedFrame, and when the last one was.
     long long FramesFinished() const { return framesFinished_; }
     std::chrono::steady_clock::time_point LastFrameFinished() const { return lastFinished_; }
+    /// Milliseconds spent blocked in WaitForSwappedFrame since the last call (a frame trace's
+    /// fence wait); zero when nothing waited.
+    double TakeWaitMilliseconds() {
+        const double ms = waitMs_;
+        waitMs_ = 0.0;
+        return ms;
+    }
     /// Switches between windowed and desktop full screen.
     void ToggleFullscreen();
     bool IsFullscreen() const;
@@ -73,6 +80,7 @@ private:
     int samples_ = 0;
     long long framesFinished_ = 0;
     std::chrono::steady_clock::time_point lastFinished_{};
+    double waitMs_ = 0.0;
     bool ownsVideo_ = false;
 };
 
