@@ -20,7 +20,9 @@ void LevelEnabler::Awake() {
 }
 
 void LevelEnabler::Start() {
-    dollerbutton = engine::Ref<engine::GameObject>(scene_refs::Find(gameObject().engine(), "FreeCoins"));
+    // A race's screen has no free-coins button.
+    dollerbutton =
+        engine::Ref<engine::GameObject>(scene_refs::FindOptional(gameObject().engine(), "FreeCoins"));
     dollerbutonactive = true;
 }
 
