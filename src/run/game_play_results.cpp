@@ -248,6 +248,20 @@ void GamePlayManager::OnLevelCompleted() {
     SetText(_LC_Rewards, std::to_string(prize));
     RequestToCounter(_LC_TotalCoins, 0.0f, static_cast<float>(GameManager::totalCoins), 0.5f, 1.0f,
                      "OnUpdateTotalCoinLC");
+    // A race earns no points, stars or distance: the popup shows only the prize and the balance,
+    // not empty rows and stars that were never won.
+    for (const char* campaignOnly :
+         {"LC_StarSlot1", "LC_StarSlot2", "LC_StarSlot3", "LC_Star1", "LC_Star2", "LC_Star3", "LC_XPLabel",
+          "LC_XPEarned", "LC_DistanceLabel", "_LC_Distance"}) {
+        if (engine::GameObject* o = scene_refs::FindOptional(campaignOnly)) {
+            o->SetActive(false);
+        }
+    }
+    if (engine::GameObject* label = scene_refs::FindOptional("LC_RewardLabel")) {
+        if (auto* text = label->GetComponent<engine::Text>()) {
+            text->text = "Prize";
+        }
+    }
     result_ = eGAME_STATE::LevelComplete;
     {
         prefs::Batch batch;

@@ -3,9 +3,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/engine.h"
+#include "engine/ui/text.h"
 #include "race/race_content.h"
 #include "race/race_scene_fixture.h"
 #include "state/prefs.h"
+#include "state/scene_refs.h"
 
 namespace {
 
@@ -28,6 +31,14 @@ TEST_P(RaceInEachLandscape, AutopilotRaceWithAFixedSeedEndsWithTheWinnerPaid) {
     EXPECT_GE(report["opponent_skill"].get<int>(), 1);
     EXPECT_EQ(prefs::GetInt(keys::totalCoins), RaceContent::Get().races.front().prize);
     EXPECT_TRUE(CanvasShown("LevelComplete"));
+    // The popup shows the prize and the balance; a race wins no stars, points or distance.
+    for (const char* campaignOnly : {"LC_Star1", "LC_StarSlot3", "LC_XPLabel", "_LC_Distance"}) {
+        const engine::GameObject* o = scene_refs::FindOptional(game->engine(), campaignOnly);
+        EXPECT_TRUE(o && !o->activeSelf()) << campaignOnly << " shows in a race's result";
+    }
+    const engine::GameObject* label = game->engine().Find("LC_RewardLabel");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetComponent<engine::Text>()->text, "Prize");
 }
 
 INSTANTIATE_TEST_SUITE_P(Landscapes, RaceInEachLandscape, testing::Range(0, 5));

@@ -30,7 +30,9 @@ TEST(ThemePreviewTest, ADragAcrossTheMiddleCirclesTheCameraRoundTheLandscapeAtIt
     engine::GameObject* centre = e.Find("OrbitCentre");
     ASSERT_NE(camera, nullptr);
     ASSERT_NE(centre, nullptr);
-    const auto offset = [&] { return camera->transform().position() - centre->transform().position(); };
+    const auto offset = [&] {
+        return camera->transform().position() - centre->transform().position();
+    };
     const glm::vec3 before = offset();
 
     auto* input = e.GetModule<engine::Input>();
@@ -39,7 +41,8 @@ TEST(ThemePreviewTest, ADragAcrossTheMiddleCirclesTheCameraRoundTheLandscapeAtIt
     input->QueueTouch(1, engine::TouchPhase::Began, from);
     game.Step();
     for (int i = 1; i <= 20; ++i) {
-        input->QueueTouch(1, engine::TouchPhase::Moved, from + glm::vec2(12.0f * static_cast<float>(i), 0.0f));
+        input->QueueTouch(1, engine::TouchPhase::Moved,
+                          from + glm::vec2(12.0f * static_cast<float>(i), 0.0f));
         game.Step();
     }
     input->QueueTouch(1, engine::TouchPhase::Ended, from + glm::vec2(240.0f, 0.0f));
