@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 
 #include "ads/ad_manager.h"
 #include "engine/core/engine.h"
@@ -23,6 +24,15 @@
 #include "world/train_movement_script.h"
 
 namespace {
+/// Hides the named result rows that a run of this kind never fills.
+void HideAll(std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        if (engine::GameObject* o = scene_refs::FindOptional(name)) {
+            o->SetActive(false);
+        }
+    }
+}
+
 /// Rounds halves to the even neighbour, as the result screens do.
 float RoundHalfEven(float v) {
     return std::nearbyint(v);
@@ -250,13 +260,8 @@ void GamePlayManager::OnLevelCompleted() {
                      "OnUpdateTotalCoinLC");
     // A race earns no points, stars or distance: the popup shows only the prize and the balance,
     // not empty rows and stars that were never won.
-    for (const char* campaignOnly :
-         {"LC_StarSlot1", "LC_StarSlot2", "LC_StarSlot3", "LC_Star1", "LC_Star2", "LC_Star3", "LC_XPLabel",
-          "LC_XPEarned", "LC_DistanceLabel", "_LC_Distance"}) {
-        if (engine::GameObject* o = scene_refs::FindOptional(campaignOnly)) {
-            o->SetActive(false);
-        }
-    }
+    HideAll({"LC_StarSlot1", "LC_StarSlot2", "LC_StarSlot3", "LC_Star1", "LC_Star2", "LC_Star3", "LC_XPLabel",
+             "LC_XPEarned", "LC_DistanceLabel", "_LC_Distance"});
     if (engine::GameObject* label = scene_refs::FindOptional("LC_RewardLabel")) {
         if (auto* text = label->GetComponent<engine::Text>()) {
             text->text = "Prize";
@@ -354,6 +359,9 @@ void GamePlayManager::OpenLevelFailedPopup() {
             SetText(_LF_Title, mb_isTimeUp ? "Time Out!" : "");
         }
         ShowPointsLost("LF_PointsLost");
+    } else {
+        // Nor does a lost race collect coins or distance: its popup shows the balance alone.
+        HideAll({"LF_CoinsLabel", "LF_Coins", "LF_DistanceLabel", "LF_Distance"});
     }
     RequestToCounter(_LF_TotalCoins, 0.0f, static_cast<float>(GameManager::totalCoins), 1.0f, 1.0f,
                      "OnUpdateTotalCoin");

@@ -9,6 +9,7 @@
 #include "race/race_content.h"
 #include "race/race_scene_fixture.h"
 #include "state/prefs.h"
+#include "state/scene_refs.h"
 #include "world/signals.h"
 #include "world/themes_manager.h"
 #include "world/track_change_handler.h"
@@ -147,6 +148,12 @@ TEST_P(RaceEndings, DecideTheRaceOnceAndPayOnlyAWin) {
     const int prize = RaceContent::Get().races.front().prize;
     EXPECT_EQ(prefs::GetInt(keys::totalCoins), before + (won ? prize : 0));
     EXPECT_TRUE(CanvasShown(won ? "LevelComplete" : "LevelFailed"));
+    // Rows a race never fills are not shown empty.
+    for (const char* unfilled : won ? std::vector<const char*>{"LC_XPLabel", "_LC_Distance", "LC_Star3"}
+                                    : std::vector<const char*>{"LF_Coins", "LF_DistanceLabel"}) {
+        const engine::GameObject* row = scene_refs::FindOptional(eng(), unfilled);
+        EXPECT_TRUE(row && !row->activeSelf()) << unfilled;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, RaceEndings,
