@@ -9,8 +9,6 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "state/game_manager.h"
-#include "state/global_variables.h"
 #include "support/fixture.h"
 
 namespace {
@@ -18,16 +16,9 @@ namespace {
 TEST(FrontEndScenesTest, EveryButtonIsWiredAndBigEnoughToTapAndNoTextOverflows) {
     for (const char* scene : {"Startup", "TitlePage", "GameUI", "LoadingPage", "TrainSelectionPage"}) {
         SCOPED_TRACE(scene);
-        GlobalVariables::ResetForNewProcess();
-        GameManager::ResetStatics();
         testing_support::TempDir dir;
-        app::Options options;
-        options.headless = true;
-        options.dataDir = dir.path().string();
-        options.scene = scene;
-        app::Game game(options);
-        game.Start();
-        game.Step();
+        const std::unique_ptr<app::Game> started = testing_support::StartHeadlessScene(dir, scene);
+        app::Game& game = *started;
         EXPECT_EQ(game.engine().Find("LayoutError"), nullptr) << "its layout file did not load";
         for (engine::Button* b : game.engine().FindObjectsOfType<engine::Button>(true)) {
             const std::string& name = b->gameObject().name;

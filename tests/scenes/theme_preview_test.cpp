@@ -8,23 +8,14 @@
 #include "app/game.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
-#include "state/game_manager.h"
-#include "state/global_variables.h"
 #include "support/fixture.h"
 
 namespace {
 
 TEST(ThemePreviewTest, ADragAcrossTheMiddleCirclesTheCameraRoundTheLandscapeAtItsDistance) {
-    GlobalVariables::ResetForNewProcess();
-    GameManager::ResetStatics();
     testing_support::TempDir dir;
-    app::Options options;
-    options.headless = true;
-    options.dataDir = dir.path().string();
-    options.scene = "ThemePreview";
-    app::Game game(options);
-    game.Start();
-    game.Step();
+    const std::unique_ptr<app::Game> started = testing_support::StartHeadlessScene(dir, "ThemePreview");
+    app::Game& game = *started;
     engine::Engine& e = game.engine();
     engine::GameObject* camera = e.Find("Main Camera");
     engine::GameObject* centre = e.Find("OrbitCentre");

@@ -70,6 +70,19 @@ void EngineFixture::ReopenStore() {
 
 namespace testing_support {
 
+std::unique_ptr<app::Game> StartHeadlessScene(const TempDir& dir, const std::string& scene) {
+    GlobalVariables::ResetForNewProcess();
+    GameManager::ResetStatics();
+    app::Options options;
+    options.headless = true;
+    options.dataDir = dir.path().string();
+    options.scene = scene;
+    auto game = std::make_unique<app::Game>(options);
+    game->Start();
+    game->Step();
+    return game;
+}
+
 std::vector<nlohmann::json> PlayScript(app::Options options, const std::string& script,
                                        const std::function<void()>& beforeStart) {
     GlobalVariables::ResetForNewProcess();

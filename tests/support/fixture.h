@@ -13,6 +13,10 @@
 #include "engine/core/engine.h"
 #include "engine/settings/settings_store.h"
 
+namespace app {
+class Game;
+}
+
 namespace testing_support {
 
 /// A fresh directory under the system temp dir, removed at the end of the test.
@@ -47,6 +51,10 @@ protected:
     std::unique_ptr<engine::SettingsStore> store;
     std::unique_ptr<engine::Engine> engine;
 };
+
+/// A headless game of `scene` on the data dir `dir`, from a fresh process state, started and
+/// stepped once, so its scene is built.
+std::unique_ptr<app::Game> StartHeadlessScene(const TempDir& dir, const std::string& scene);
 
 /// Plays `script` headless with `options` (from a fresh process state) and returns the lines
 /// its `state` verb printed. `beforeStart` runs once the store is open, before the first scene.
