@@ -4,7 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/instance_slot.h"
 #include "engine/core/log.h"
-#include "frontend/sound_controller.h"
+#include "frontend/menu_page_parts.h"
 #include "frontend/ui_handler.h"
 #include "state/global_variables.h"
 #include "state/prefs.h"
@@ -26,16 +26,6 @@ void MenuPageHandler::Start() {
 }
 
 namespace {
-engine::Routine ClickSequence(engine::Ref<MenuPageHandler> self, std::string click) {
-    if (SoundController* sound = SoundController::Instance()) {
-        sound->OnButtonClick();
-    }
-    const UIHandler* pages = UIHandler::Instance();
-    co_await engine::Wait(pages ? pages->navigationTime : 0.0f);
-    if (self) {
-        self->OnClickComplete(click);
-    }
-}
 
 void SwitchTo(int page) {
     if (UIHandler* pages = UIHandler::Instance()) {
@@ -45,7 +35,11 @@ void SwitchTo(int page) {
 } // namespace
 
 void MenuPageHandler::OnClick(const std::string& _click) {
-    StartRoutine(ClickSequence(engine::Ref<MenuPageHandler>(this), _click));
+    StartRoutine(AfterMenuClick([self = engine::Ref<MenuPageHandler>(this), click = _click] {
+        if (self) {
+            self->OnClickComplete(click);
+        }
+    }));
 }
 
 void MenuPageHandler::OnClickComplete(const std::string& _click) {

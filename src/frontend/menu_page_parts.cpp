@@ -8,6 +8,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_helpers.h"
+#include "frontend/sound_controller.h"
+#include "frontend/ui_handler.h"
 #include "ui_kit/ui_builder.h"
 
 namespace {
@@ -172,4 +174,13 @@ engine::Text* BuildCoinPanel(UiBuilder& ui, engine::GameObject* parent,
     ui.Button(coins, "TEX_COINS_PLUS", {{1.0f, 0.5f}, {-34, 0}, {56, 56}}, "TEX_COINS_PLUS", onClick, "", "+",
               kGreen);
     return balance;
+}
+
+engine::Routine AfterMenuClick(std::function<void()> then) {
+    if (SoundController* sound = SoundController::Instance()) {
+        sound->OnButtonClick();
+    }
+    const UIHandler* pages = UIHandler::Instance();
+    co_await engine::Wait(pages ? pages->navigationTime : 0.0f);
+    then();
 }

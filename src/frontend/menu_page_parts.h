@@ -8,6 +8,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "engine/core/routine.h"
 
 namespace engine {
 class Engine;
@@ -71,3 +72,7 @@ engine::GameObject* MakeFocusRing(engine::Engine& e, engine::GameObject* parent)
 /// button beside it delivering its name to `onClick`); returns the balance text.
 engine::Text* BuildCoinPanel(UiBuilder& ui, engine::GameObject* parent,
                              const std::function<void(const std::string&)>& onClick);
+
+/// A menu page's click, as every page of the menu scene answers it: the click sound, then the
+/// page switcher's navigation time, then `then` (which checks that its page still exists).
+engine::Routine AfterMenuClick(std::function<void()> then);

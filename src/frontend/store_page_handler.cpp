@@ -4,7 +4,7 @@
 #include "engine/core/instance_slot.h"
 #include "engine/core/routine.h"
 #include "engine/ui/text.h"
-#include "frontend/sound_controller.h"
+#include "frontend/menu_page_parts.h"
 #include "frontend/ui_handler.h"
 #include "state/prefs.h"
 
@@ -38,21 +38,12 @@ void StorePageHandler::ShowCoins() {
     }
 }
 
-namespace {
-engine::Routine StoreClickSequence(engine::Ref<StorePageHandler> self, std::string click) {
-    if (SoundController* sound = SoundController::Instance()) {
-        sound->OnButtonClick();
-    }
-    const UIHandler* pages = UIHandler::Instance();
-    co_await engine::Wait(pages ? pages->navigationTime : 0.0f);
-    if (self) {
-        self->OnClickComplete(click);
-    }
-}
-} // namespace
-
 void StorePageHandler::OnClick(const std::string& _click) {
-    StartRoutine(StoreClickSequence(engine::Ref<StorePageHandler>(this), _click));
+    StartRoutine(AfterMenuClick([self = engine::Ref<StorePageHandler>(this), click = _click] {
+        if (self) {
+            self->OnClickComplete(click);
+        }
+    }));
 }
 
 void StorePageHandler::OnClickComplete(const std::string& _click) {

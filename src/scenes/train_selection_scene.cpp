@@ -44,29 +44,10 @@ engine::GameObject* Visual(engine::Engine& e, engine::Transform* parent, const s
     return o;
 }
 
-models::TrainKind KindOf(const std::string& look) {
-    using K = models::TrainKind;
-    static const std::pair<const char*, K> kLooks[] = {{"electric", K::Electric},   {"steam", K::Steam},
-                                                       {"highspeed", K::HighSpeed}, {"freight", K::Freight},
-                                                       {"metro", K::Metro},         {"classic", K::Classic}};
-    for (const auto& [name, kind] : kLooks) {
-        if (look == name) {
-            return kind;
-        }
-    }
-    return K::Diesel;
-}
-
 /// The locomotive of `model` with its wheels, for show: no bodies, no rails, no cab.
 engine::GameObject* DisplayModel(engine::Engine& e, engine::Transform* parent, int index,
                                  const TrainModel& model) {
-    models::TrainLook look;
-    look.kind = KindOf(model.look);
-    look.body = model.body;
-    look.stripe = model.stripe;
-    look.roof = model.roof;
-    look.window = model.window;
-    look.length = model.length;
+    const models::TrainLook look = TrainLookOf(model, model.length);
     engine::GameObject* root = e.CreateObject("TrainModel-" + std::to_string(index), parent);
     // The rail top is half a unit above the table's centre, where the table's rails end.
     Visual(e, &root->transform(), "Body", Share(models::Locomotive(look)), {0.0f, 0.5f, 0.0f});

@@ -83,6 +83,19 @@ void SetWorldY(engine::GameObject& object, float y) {
 
 // World and anchored positions of an interface element differ by a fixed offset (scales are
 // left out), so a world target becomes an anchored one by adding the present difference.
+float PushOffRest(engine::GameObject& object, bool xDir, bool yDir, bool left, bool up, float shift,
+                  float rest) {
+    if (xDir) {
+        rest = WorldPosition(object).x;
+        SetWorldX(object, left ? rest - shift : rest + shift);
+    }
+    if (yDir) {
+        rest = WorldPosition(object).y;
+        SetWorldY(object, up ? rest + shift : rest - shift);
+    }
+    return rest;
+}
+
 engine::TweenDescr& MoveWorldX(engine::GameObject& object, float to, float time) {
     if (auto* rt = Rect(object)) {
         return engine::Tween::moveRectX(&object, rt->anchoredPosition.x + (to - WorldPosition(object).x),

@@ -24,6 +24,12 @@ glm::vec3 WorldPosition(const engine::GameObject& object);
 void SetWorldX(engine::GameObject& object, float x);
 void SetWorldY(engine::GameObject& object, float y);
 
+/// Pushes an entering element `shift` units off its resting place, to the left or right on x
+/// and up or down on y, and returns its resting coordinate on the axis last pushed (y before x);
+/// with neither axis it stays put and `rest` comes back.
+float PushOffRest(engine::GameObject& object, bool xDir, bool yDir, bool left, bool up, float shift,
+                  float rest);
+
 /// Move-to requests on one world axis; for an interface element the rectangle moves.
 engine::TweenDescr& MoveWorldX(engine::GameObject& object, float to, float time);
 engine::TweenDescr& MoveWorldY(engine::GameObject& object, float to, float time);

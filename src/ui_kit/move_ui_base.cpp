@@ -23,15 +23,7 @@ void MoveUIBase::Awake() {
     if (time == 0.0f) {
         time = 1.0f;
     }
-    const auto shift = static_cast<float>(addValue);
-    if (xDir) {
-        _val = kit::WorldPosition(o).x;
-        kit::SetWorldX(o, left ? _val - shift : _val + shift);
-    }
-    if (yDir) {
-        _val = kit::WorldPosition(o).y;
-        kit::SetWorldY(o, up ? _val + shift : _val - shift);
-    }
+    _val = kit::PushOffRest(o, xDir, yDir, left, up, static_cast<float>(addValue), _val);
     if (directPlay) {
         CallStart();
     }

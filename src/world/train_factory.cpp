@@ -50,17 +50,6 @@ models::TrainKind KindOf(const std::string& look) {
     return K::Diesel;
 }
 
-models::TrainLook LookOf(const TrainModel& model, float length) {
-    models::TrainLook look;
-    look.kind = KindOf(model.look);
-    look.body = model.body;
-    look.stripe = model.stripe;
-    look.roof = model.roof;
-    look.window = model.window;
-    look.length = length;
-    return look;
-}
-
 using MeshPtr = std::shared_ptr<const engine::MeshData>;
 MeshPtr Share(engine::MeshData mesh) {
     return std::make_shared<const engine::MeshData>(std::move(mesh));
@@ -126,7 +115,7 @@ engine::GameObject* AddCar(engine::Engine& e, engine::Transform& root, const std
         train._scrEngineColliderScript = handler;
     }
 
-    const models::TrainLook look = LookOf(model, length);
+    const models::TrainLook look = TrainLookOf(model, length);
     const models::TrainLayout layout =
         isEngine ? models::LocomotiveLayout(look) : models::CarriageLayout(look);
     engine::GameObject* shell = Visual(e, car->transform(), "Body",
@@ -221,6 +210,17 @@ engine::GameObject* AddCar(engine::Engine& e, engine::Transform& root, const std
 }
 
 } // namespace
+
+models::TrainLook TrainLookOf(const TrainModel& model, float length) {
+    models::TrainLook look;
+    look.kind = KindOf(model.look);
+    look.body = model.body;
+    look.stripe = model.stripe;
+    look.roof = model.roof;
+    look.window = model.window;
+    look.length = length;
+    return look;
+}
 
 std::span<const content::Rule> TrainFactory::ContentRules() {
     using content::Type;

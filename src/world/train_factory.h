@@ -9,6 +9,9 @@
 
 #include "state/content.h"
 
+namespace models {
+struct TrainLook;
+}
 namespace engine {
 class Engine;
 class GameObject;
@@ -35,6 +38,9 @@ struct TrainModel {
     float carriageLength = 18.0f;
     glm::vec4 body{1.0f}, stripe{1.0f}, roof{1.0f}, window{1.0f};
 };
+
+/// How `model` looks, `length` long: its kind of locomotive and its colours.
+models::TrainLook TrainLookOf(const TrainModel& model, float length);
 
 /// Builds trains from their content: the engine body with its driven wheels, the carriages
 /// with wheels and doors, head lights and camera anchors, all set up for the rails.

@@ -45,21 +45,9 @@ protected:
     }
     void TearDown() override { game.reset(); }
 
-    void RunFor(double seconds) {
-        const double end = game->simSeconds() + seconds - 1e-6;
-        while (game->simSeconds() < end) {
-            game->Step();
-        }
-    }
+    void RunFor(double seconds) { testing_support::RunGameFor(*game, seconds); }
     bool RunUntil(const std::function<bool()>& done, double seconds) {
-        const double end = game->simSeconds() + seconds;
-        while (game->simSeconds() < end) {
-            if (done()) {
-                return true;
-            }
-            game->Step();
-        }
-        return done();
+        return testing_support::RunGameUntil(*game, done, seconds);
     }
     bool RunUntilScene(const std::string& name, double seconds = 10.0) {
         return RunUntil([&] { return scene() == name; }, seconds);

@@ -44,12 +44,7 @@ protected:
     }
     void TearDown() override { game.reset(); }
 
-    void RunFor(double seconds) {
-        const double end = game->simSeconds() + seconds - 1e-6;
-        while (game->simSeconds() < end) {
-            game->Step();
-        }
-    }
+    void RunFor(double seconds) { testing_support::RunGameFor(*game, seconds); }
     engine::Engine& eng() { return game->engine(); }
     engine::Input& input() { return *eng().GetModule<engine::Input>(); }
     engine::SimulatedAdNetwork& ads() { return *eng().GetModule<engine::SimulatedAdNetwork>(); }

@@ -62,22 +62,10 @@ protected:
             game->Step();
         }
     }
-    void RunFor(double seconds) {
-        const double end = game->simSeconds() + seconds - 1e-6;
-        while (game->simSeconds() < end) {
-            game->Step();
-        }
-    }
+    void RunFor(double seconds) { testing_support::RunGameFor(*game, seconds); }
     /// Steps until `done` holds or `seconds` of simulated time pass; true when it held.
     bool RunUntil(const std::function<bool()>& done, double seconds) {
-        const double end = game->simSeconds() + seconds;
-        while (game->simSeconds() < end) {
-            if (done()) {
-                return true;
-            }
-            game->Step();
-        }
-        return done();
+        return testing_support::RunGameUntil(*game, done, seconds);
     }
 
     engine::Engine& eng() { return game->engine(); }

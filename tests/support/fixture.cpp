@@ -70,6 +70,24 @@ void EngineFixture::ReopenStore() {
 
 namespace testing_support {
 
+void RunGameFor(app::Game& game, double seconds) {
+    const double end = game.simSeconds() + seconds - 1e-6;
+    while (game.simSeconds() < end) {
+        game.Step();
+    }
+}
+
+bool RunGameUntil(app::Game& game, const std::function<bool()>& done, double seconds) {
+    const double end = game.simSeconds() + seconds;
+    while (game.simSeconds() < end) {
+        if (done()) {
+            return true;
+        }
+        game.Step();
+    }
+    return done();
+}
+
 std::unique_ptr<app::Game> StartHeadlessScene(const TempDir& dir, const std::string& scene) {
     GlobalVariables::ResetForNewProcess();
     GameManager::ResetStatics();

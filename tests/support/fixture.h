@@ -52,6 +52,11 @@ protected:
     std::unique_ptr<engine::Engine> engine;
 };
 
+/// Steps `game` until `seconds` more of simulated time have passed.
+void RunGameFor(app::Game& game, double seconds);
+/// Steps `game` until `done` holds or `seconds` of simulated time pass; true when it held.
+bool RunGameUntil(app::Game& game, const std::function<bool()>& done, double seconds);
+
 /// A headless game of `scene` on the data dir `dir`, from a fresh process state, started and
 /// stepped once, so its scene is built.
 std::unique_ptr<app::Game> StartHeadlessScene(const TempDir& dir, const std::string& scene);
