@@ -36,6 +36,7 @@
 #include "state/game_random.h"
 #include "state/global_variables.h"
 #include "state/prefs.h"
+#include "state/progress.h"
 #include "world/camera_smooth_follow.h"
 #include "world/themes_manager.h"
 #include "world/train_movement_script.h"
@@ -119,6 +120,8 @@ Game::Game(Options options, ScriptParseResult script)
     engine::Platform::SetIdentity(GameIdentity());
     store_ = engine::SettingsStore::Open(options_.dataDir);
     engine::SettingsStore::SetCurrent(store_.get());
+    // A race fee still held belongs to a session that ended before its race started.
+    progress::ReturnRaceFee();
     engine_ = std::make_unique<engine::Engine>();
     // Module order is frame order within each hook: input before the UI routes it, the ad
     // network's events before behaviours run, physics in the fixed step, tweens after updates.
@@ -245,7 +248,7 @@ nlohmann::json Game::StateJson() const {
     j["sim_seconds"] = simSeconds();
     j["wall_seconds"] = wall;
     j["game_state"] = kStateNames[static_cast<int>(GlobalVariables::mGameState)];
-    j["total_coins"] = prefs::GetInt(keys::totalCoins);
+    j["total_coins"] = progress::Balance();
     j["camera_mode"] = CameraModeName(GlobalVariables::mCameraMode);
     j["sound_on"] = !prefs::IsSet(keys::CheckForSounds);
     // The campaign level the next run plays (one-based), as the level page last chose it.

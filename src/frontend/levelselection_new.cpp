@@ -21,6 +21,7 @@
 #include "state/global_variables.h"
 #include "state/level_string.h"
 #include "state/prefs.h"
+#include "state/progress.h"
 #include "ui_kit/text_util.h"
 #include "ui_kit/ui_builder.h"
 
@@ -352,7 +353,7 @@ void LevelSelectionPage::Update() {
 }
 
 void LevelSelectionPage::TotalCoinInfo() {
-    SetText(_totalCoins, std::to_string(prefs::GetInt(keys::totalCoins, 0)));
+    SetText(_totalCoins, std::to_string(progress::Balance()));
 }
 
 void LevelSelectionPage::CheckLevelLocks() {

@@ -8,6 +8,7 @@
 #include "frontend/sound_controller.h"
 #include "state/global_variables.h"
 #include "state/prefs.h"
+#include "state/progress.h"
 #include "ui_kit/ui_builder.h"
 
 engine::Ref<ModeSelectionHandler> ModeSelectionHandler::_instance;
@@ -78,7 +79,7 @@ void ModeSelectionHandler::OnClickComplete(const std::string& _click) {
 
 void ModeSelectionHandler::TotalCoinInfo() {
     if (_totalCoins) {
-        _totalCoins->text = std::to_string(prefs::GetInt(keys::totalCoins));
+        _totalCoins->text = std::to_string(progress::Balance());
     }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/ui/text.h"
 #include "frontend/sound_controller.h"
 #include "state/prefs.h"
+#include "state/progress.h"
 #include "ui_kit/ui_builder.h"
 
 namespace {
@@ -92,7 +93,7 @@ void SettingPageHandler::OnClickComplete(const std::string& _click) {
 
 void SettingPageHandler::TotalCoinInfo() {
     if (_totalCoins) {
-        _totalCoins->text = std::to_string(prefs::GetInt(keys::totalCoins));
+        _totalCoins->text = std::to_string(progress::Balance());
     }
 }
 

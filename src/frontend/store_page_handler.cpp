@@ -7,6 +7,7 @@
 #include "frontend/menu_page_parts.h"
 #include "frontend/ui_handler.h"
 #include "state/prefs.h"
+#include "state/progress.h"
 
 engine::Ref<StorePageHandler> StorePageHandler::_instance;
 int StorePageHandler::Random = 0;
@@ -34,7 +35,7 @@ void StorePageHandler::OnEnable() {
 
 void StorePageHandler::ShowCoins() {
     if (_totalCoins) {
-        _totalCoins->text = std::to_string(prefs::GetInt(keys::totalCoins));
+        _totalCoins->text = std::to_string(progress::Balance());
     }
 }
 

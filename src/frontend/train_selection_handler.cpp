@@ -15,6 +15,7 @@
 #include "state/game_manager.h"
 #include "state/global_variables.h"
 #include "state/prefs.h"
+#include "state/progress.h"
 #include "ui_kit/text_util.h"
 
 namespace {
@@ -73,6 +74,8 @@ void TrainSelectionHandler::OnEnable() {
     GlobalVariables::i_CurrentTrainSelected =
         std::clamp(prefs::GetInt(keys::SelectedTrain, 0), 0, std::max(0, LastTrain()));
     GlobalVariables::mCurrentScene = eCURRENT_SCENE::TrainSelection;
+    // Content may offer more trains than the stored list has places for.
+    GameManager::EnsureTrainSlots(static_cast<int>(TrainCost.size()));
     TrainChange();
 }
 
@@ -83,7 +86,7 @@ void TrainSelectionHandler::Start() {
 }
 
 void TrainSelectionHandler::Update() {
-    SetText(_totalCoins, std::to_string(prefs::GetInt(keys::totalCoins, 0)));
+    SetText(_totalCoins, std::to_string(progress::Balance()));
     focus.HandleKeys(gameObject().engine());
 }
 
@@ -130,7 +133,7 @@ void TrainSelectionHandler::ResetData() {
     const int i = GlobalVariables::i_CurrentTrainSelected;
     const size_t at = static_cast<size_t>(std::max(0, i));
     if (GameManager::Instance()) {
-        SetText(_totalCoins, std::to_string(prefs::GetInt(keys::totalCoins, 0)));
+        SetText(_totalCoins, std::to_string(progress::Balance()));
     }
     isPlayBtnEnable = at < GameManager::TRAINS.size() && GameManager::TRAINS[at] == "1";
 
@@ -205,13 +208,17 @@ void TrainSelectionHandler::OnClickComplete(const std::string& _click) {
         prefs::SetInt(keys::SelectedTrain, i);
         RequestToLoadNextScene(0.0f, "LoadingPage", GlobalVariables::loadScene);
     } else if (_click == "BTN_BACK") {
+        // Backing out of a race before it started gives its entry fee back.
+        progress::ReturnRaceFee();
         const bool campaign = isLevelMode && isLevelMode();
         GlobalVariables::iMenuEnableIndex = campaign ? 5 : GlobalVariables::isMultiPlayerMode ? 4 : 3;
         RequestToLoadNextScene(0.0f, "GameUI", "GameUI");
     } else if (_click == "TEX_COINS_PLUS") {
+        progress::ReturnRaceFee();
         GlobalVariables::iMenuEnableIndex = 2;
         RequestToLoadNextScene(0.0f, "GameUI", "GameUI");
     } else if (_click == "BTN_BUY") {
+        // The manager refuses a train already owned, so a second click pays nothing.
         if (auto* manager = GameManager::Instance(); manager && at < TrainCost.size()) {
             manager->RequestToBuyTrain(TrainCost[at], i, GAME_STATE::TRAIN_SELECTION);
         }
@@ -264,9 +271,15 @@ void TrainSelectionHandler::OnVideoClosed(bool rewarded) {
     }
     const int i = GlobalVariables::i_CurrentTrainSelected;
     const size_t at = static_cast<size_t>(std::max(0, i));
+    const int needed = at < WatchVideoCount.size() ? WatchVideoCount[at] : 0;
+    const bool owned = at < GameManager::TRAINS.size() && GameManager::TRAINS[at] == "1";
+    // A video that ends once the train is owned, or after the count was already reached (more
+    // clicks than videos needed), neither counts nor buys again.
+    if (owned || prefs::GetInt(keys::WatchVideo(i), 0) >= needed) {
+        return;
+    }
     const int watched = prefs::GetInt(keys::WatchVideo(i), 0) + 1;
     prefs::SetInt(keys::WatchVideo(i), watched);
-    const int needed = at < WatchVideoCount.size() ? WatchVideoCount[at] : 0;
     SetText(TxtWatchCount, std::to_string(watched) + "/" + std::to_string(needed));
     if (watched < needed) {
         return;

@@ -18,6 +18,7 @@
 #include "race/race_content.h"
 #include "state/game_manager.h"
 #include "state/prefs.h"
+#include "state/progress.h"
 #include "ui_kit/text_util.h"
 #include "ui_kit/ui_builder.h"
 
@@ -111,7 +112,7 @@ void MultiplayerSelectionPage::OnClickComplete(const std::string& _click) {
 }
 
 void MultiplayerSelectionPage::TotalCoinInfo() {
-    SetText(_totalCoins, std::to_string(prefs::GetInt(keys::totalCoins)));
+    SetText(_totalCoins, std::to_string(progress::Balance()));
 }
 
 void MultiplayerSelectionPage::GetFreeCash() {

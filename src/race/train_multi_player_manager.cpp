@@ -18,6 +18,7 @@
 #include "state/game_manager.h"
 #include "state/game_random.h"
 #include "state/global_variables.h"
+#include "state/progress.h"
 #include "ui_kit/text_util.h"
 #include "world/camera_smooth_follow.h"
 #include "world/train_collision_handler.h"
@@ -171,6 +172,9 @@ void TrainMultiPlayerManager::RequestToStartGame() {
     if (auto* gpm = GamePlayManager::Instance()) {
         gpm->_trainMovementScript = own;
         gpm->f_DiffInSpeed_AI = ThrottleFor(inteligenceLevel);
+        // The race is on: its entry fee is kept whatever happens now, and only a race entered
+        // through the race page (its fee paid) races for the prize.
+        gpm->raceForPrize = progress::KeepRaceFee();
     }
     if (TrainMovementScript* other =
             newPlayerObject2 ? newPlayerObject2->GetComponent<TrainMovementScript>() : nullptr;
@@ -189,7 +193,9 @@ void TrainMultiPlayerManager::RequestToDisconnect() {
         gpm->ieRequestToLoadScene("GameUI", 3);
         return;
     }
-    // Still searching: the run's controller is not awake yet, so the host leaves itself.
+    // Still searching: the race never started, so its entry fee goes back. The run's controller
+    // is not awake yet, so the host leaves itself.
+    progress::ReturnRaceFee();
     engine::Engine* e = &gameObject().engine();
     Invoke(
         "disconnect",

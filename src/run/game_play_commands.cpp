@@ -143,7 +143,7 @@ void GamePlayManager::ieRequestToLoadScene(const std::string& sceneName, int mIn
 void GamePlayManager::OnRetryClick() {
     engine::Time::setTimeScale(1.0f);
     if (GlobalVariables::isMultiPlayerMode) {
-        ieRequestToLoadScene("GameUI", 3); // a race is retried from the mode selection
+        ieRequestToLoadScene("GameUI", 4); // a race is retried from the race page, its fee paid again
     } else {
         Eng().LoadScene(Eng().activeSceneName());
     }
@@ -153,7 +153,8 @@ void GamePlayManager::OnHomeClick() {
     ieRequestToLoadScene("GameUI", 0);
 }
 void GamePlayManager::OnNextClick() {
-    ieRequestToLoadScene("GameUI", 5);
+    // After a race the next one is chosen on the race page; after a level, on the level page.
+    ieRequestToLoadScene("GameUI", GlobalVariables::isMultiPlayerMode ? 4 : 5);
 }
 void GamePlayManager::OnHomeworldClick() {
     ieRequestToLoadScene("GameUI", 4);

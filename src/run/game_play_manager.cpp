@@ -19,6 +19,7 @@
 #include "run/level_enabler.h"
 #include "state/game_manager.h"
 #include "state/prefs.h"
+#include "state/progress.h"
 #include "state/scene_refs.h"
 #include "ui_kit/text_util.h"
 #include "world/camera_smooth_follow.h"
@@ -394,7 +395,7 @@ void GamePlayManager::CompleteTutorial() {
 
 void GamePlayManager::CALL_LCAD1() {
     const int level = levelselectionNew::mee().OpenLevelNUm;
-    const int coins = prefs::GetInt(keys::totalCoins, GameManager::totalCoins);
+    const int coins = progress::Balance();
     AdManager::RunActions(PageType::LCPage, level, coins);
     AdManager::RunActions(Actiontype::Lvl_Win, level, coins);
 }

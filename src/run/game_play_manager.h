@@ -63,6 +63,9 @@ public:
     int previousStarsCount = 0;
     int coinsColledted = 0;
     int reward = 0;
+    /// A race entered through the race page, its entry fee kept when it started: only such a race
+    /// pays its prize (one started straight from the command line races for nothing).
+    bool raceForPrize = false;
     bool mb_isLevelWin = false;
     bool mb_isTimeUp = false;
     bool IsGameResult = false;
@@ -175,7 +178,8 @@ public:
     void OnLevelFailed();
     void CALL_LCAD();
     void CALL_LFAD();
-    /// The level-complete popup's double-reward button: each watched video pays `reward` again.
+    /// The level-complete popup's double-reward button: one watched video pays `reward` once more.
+    /// The button is out of reach while its video plays and gone once it has paid.
     void GetDoubleReward();
     /// A watched skip video on the failed popup unlocks the next level; no stars, no coins.
     void SkipClicked();
@@ -250,6 +254,11 @@ private:
 
     /// Shows the popup's earned stars one after another, each with its pop.
     void FillLevelCompleteStars();
+    /// Offers the double-reward button only while there is an unpaid reward to double.
+    void ShowDoubleRewardButton(bool shown);
+
+    enum class DoubleReward { Offered, Playing, Paid };
+    DoubleReward doubleReward_ = DoubleReward::Offered;
 
     static engine::Ref<GamePlayManager> _instance;
     std::vector<std::string> recentMessages_;

@@ -18,6 +18,7 @@
 #include "run/points_lost.h"
 #include "state/game_manager.h"
 #include "state/prefs.h"
+#include "state/progress.h"
 #include "state/scene_refs.h"
 #include "ui_kit/text_util.h"
 #include "world/level_manager.h"
@@ -124,9 +125,11 @@ void GamePlayManager::Levels_LevelCompleted() {
         coinsColledted = rewards[std::clamp(unlockedStars, 0, 3)];
     }
     GlobalVariables::iNextLevelToUnlock = std::min(page.OpenLevelNUm + 2, GlobalVariables::iTotalLevels);
-    GameManager::totalCoins =
-        progress::SaveLevelWin({GlobalVariables::iCurrentLevel, unlockedStars, GlobalVariables::iTotalLevels,
-                                coinsColledted, GlobalVariables::iNextLevelToUnlock});
+    progress::SaveLevelWin({GlobalVariables::iCurrentLevel, unlockedStars, GlobalVariables::iTotalLevels,
+                            coinsColledted, GlobalVariables::iNextLevelToUnlock});
+    reward = coinsColledted;
+    doubleReward_ = DoubleReward::Offered;
+    ShowDoubleRewardButton(reward > 0);
     Invoke(
         "fillLevelComplete", [this] { FillLevelCompletePopup(); }, 0.5f);
     if (auto* sound = SoundController::Instance()) {
@@ -199,26 +202,42 @@ void GamePlayManager::RequestToCounter(const engine::Ref<engine::Text>& textObje
         .setOnUpdate([target, how](float value) { SetText(target, FormatCount(how, value)); });
 }
 
+void GamePlayManager::ShowDoubleRewardButton(bool shown) {
+    if (engine::GameObject* button = scene_refs::FindOptional("LC_DoubleReward")) {
+        button->SetActive(shown);
+    }
+}
+
 void GamePlayManager::GetDoubleReward() {
+    // One result, one double: further presses while the video plays, or after it paid, do nothing.
+    if (doubleReward_ != DoubleReward::Offered || reward <= 0) {
+        return;
+    }
+    doubleReward_ = DoubleReward::Playing;
+    ShowDoubleRewardButton(false);
     engine::Ref<GamePlayManager> self(this);
     AdManager::ShowRewardVideoWithCallback([self](bool rewarded) {
-        if (!rewarded || !self) {
+        if (!self || self->doubleReward_ != DoubleReward::Playing) {
             return;
         }
+        if (!rewarded) {
+            // Closed early: the offer stands.
+            self->doubleReward_ = DoubleReward::Offered;
+            self->ShowDoubleRewardButton(true);
+            return;
+        }
+        self->doubleReward_ = DoubleReward::Paid;
         self->coinsColledted += self->reward;
         // A count-up still running would write its older number over the doubled one.
         if (self->_LC_Rewards) {
             engine::Tween::cancel(&self->_LC_Rewards->gameObject());
         }
         SetText(self->_LC_Rewards, std::to_string(self->coinsColledted));
-        {
-            prefs::Batch batch;
-            GameManager::totalCoins = progress::AddCoins(self->reward);
-        }
+        const int balance = progress::AddCoins(self->reward);
         if (self->_LC_TotalCoins) {
             engine::Tween::cancel(&self->_LC_TotalCoins->gameObject());
         }
-        SetText(self->_LC_TotalCoins, std::to_string(GameManager::totalCoins));
+        SetText(self->_LC_TotalCoins, std::to_string(balance));
     });
 }
 
@@ -251,27 +270,31 @@ void GamePlayManager::OnLevelCompleted() {
     GlobalVariables::mGameState = eGAME_STATE::LevelComplete;
     mb_isLevelWin = true;
     int prize = 0;
-    if (auto* gm = GameManager::Instance();
-        gm && GameManager::pathIndex >= 0 && GameManager::pathIndex < static_cast<int>(gm->Prize.size())) {
+    if (auto* gm = GameManager::Instance(); raceForPrize && gm && GameManager::pathIndex >= 0 &&
+                                            GameManager::pathIndex < static_cast<int>(gm->Prize.size())) {
         prize = gm->Prize[static_cast<size_t>(GameManager::pathIndex)];
     }
     SetText(_LC_Rewards, std::to_string(prize));
-    RequestToCounter(_LC_TotalCoins, 0.0f, static_cast<float>(GameManager::totalCoins), 0.5f, 1.0f,
-                     "OnUpdateTotalCoinLC");
     // A race earns no points, stars or distance: the popup shows only the prize and the balance,
-    // not empty rows and stars that were never won.
+    // not empty rows and stars that were never won, nor a video that would double nothing.
     HideAll({"LC_StarSlot1", "LC_StarSlot2", "LC_StarSlot3", "LC_Star1", "LC_Star2", "LC_Star3", "LC_XPLabel",
-             "LC_XPEarned", "LC_DistanceLabel", "_LC_Distance"});
+             "LC_XPEarned", "LC_DistanceLabel", "_LC_Distance", "LC_DoubleReward"});
     if (engine::GameObject* label = scene_refs::FindOptional("LC_RewardLabel")) {
         if (auto* text = label->GetComponent<engine::Text>()) {
             text->text = "Prize";
         }
     }
     result_ = eGAME_STATE::LevelComplete;
-    {
-        prefs::Batch batch;
-        GameManager::totalCoins = progress::AddCoins(prize);
+    reward = 0;
+    doubleReward_ = DoubleReward::Paid;
+    const int balance = progress::AddCoins(prize);
+    // The balance counts up to what the player has now, the prize included, and says so.
+    if (engine::GameObject* label = scene_refs::FindOptional("LC_TotalLabel")) {
+        if (auto* text = label->GetComponent<engine::Text>()) {
+            text->text = "Balance with prize";
+        }
     }
+    RequestToCounter(_LC_TotalCoins, 0.0f, static_cast<float>(balance), 0.5f, 1.0f, "OnUpdateTotalCoinLC");
     OpenLevelCompletePopup();
 }
 
@@ -391,7 +414,7 @@ std::vector<std::string> GamePlayManager::ShownPopups() const {
 
 void GamePlayManager::CALL_LCAD() {
     const int level = levelselectionNew::mee().OpenLevelNUm;
-    const int coins = prefs::GetInt(keys::totalCoins);
+    const int coins = progress::Balance();
     AdManager::RunActions(PageType::LCPage, level, coins);
     AdManager::RunActions(Actiontype::Lvl_Win, level, coins);
 }

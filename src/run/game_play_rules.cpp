@@ -13,6 +13,7 @@
 #include "run/points_lost.h"
 #include "state/game_manager.h"
 #include "state/prefs.h"
+#include "state/progress.h"
 #include "state/scene_refs.h"
 #include "ui_kit/text_util.h"
 #include "world/camera_smooth_follow.h"

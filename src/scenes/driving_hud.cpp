@@ -19,6 +19,7 @@
 #include "scenes/ui_layout.h"
 #include "state/game_manager.h"
 #include "state/prefs.h"
+#include "state/progress.h"
 #include "ui_kit/ui_builder.h"
 #include "world/driving_aids.h"
 #include "world/train_break_script.h"
@@ -39,9 +40,9 @@ void HoldToBrake(engine::Button& button, TrainBreakScript* script) {
     });
 }
 
-/// Into the saved balance and the manager's copy of it, as a train purchase takes them out.
+/// Into the saved balance (and with it the manager's copy).
 void PayCoins(int coins) {
-    GameManager::totalCoins = progress::AddCoins(coins);
+    progress::AddCoins(coins);
     AdManager::ShowToast("+" + std::to_string(coins) + " coins");
 }
 

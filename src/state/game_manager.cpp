@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/platform.h"
 #include "state/prefs.h"
+#include "state/progress.h"
 
 namespace {
 constexpr int kTrainSlots = 15;
@@ -70,7 +71,7 @@ void GameManager::GetFromSavedData() {
     } else {
         SetInitialValueToSavedData();
     }
-    totalCoins = prefs::GetInt(keys::totalCoins);
+    totalCoins = progress::Balance();
     stationCount = prefs::GetInt(keys::stationCount);
     iShareRateCounter = prefs::GetInt(keys::iShareRateCounter);
     distance = prefs::GetInt(keys::distance);
@@ -145,12 +146,28 @@ void GameManager::SetCurrentValueToDB(int pIndex, GAME_STATE _gState) {
 }
 
 bool GameManager::RequestToBuyTrain(int buyCost, int _trainID, GAME_STATE _gState) {
-    // The price and the ownership are one purchase on disk.
+    // Ownership is only recorded on the train page; a purchase anywhere else would take the coins
+    // and give nothing for them.
+    if (_gState != GAME_STATE::TRAIN_SELECTION) {
+        return false;
+    }
+    // The price, the ownership test and the ownership are one purchase on disk: a second buy of
+    // the same train (a double click, a video that ends after the count was reached) finds it owned
+    // and pays nothing.
     prefs::Batch batch;
+    if (prefs::HasKey(keys::TRAINS)) {
+        GetCurrentValueFromDB();
+    }
+    if (_trainID < 0 || _trainID >= static_cast<int>(TRAINS.size())) {
+        engine::Log("game")->error("train {} has no place in the train list; nothing was bought", _trainID);
+        return false;
+    }
+    if (TRAINS[static_cast<size_t>(_trainID)] == "1") {
+        return true;
+    }
     if (!progress::SpendCoins(buyCost)) {
         return false;
     }
-    totalCoins = prefs::GetInt(keys::totalCoins);
     SetCurrentValueToDB(_trainID, _gState);
     return true;
 }
@@ -159,8 +176,20 @@ void GameManager::RequestToUnlockTrain(int _trainID, GAME_STATE _gState) {
     SetCurrentValueToDB(_trainID, _gState);
 }
 
+void GameManager::EnsureTrainSlots(int count) {
+    // An empty list is not loaded yet: the manager fills it (train 0 owned) when it wakes.
+    if (TRAINS.empty() || count <= static_cast<int>(TRAINS.size()) || count > kMaxTrainSlots) {
+        return;
+    }
+    // New trains start locked; the stored list keeps its "1#0#..." form, only longer.
+    TRAINS.resize(static_cast<size_t>(count), "0");
+    allTrainIDs = JoinTrainList();
+    prefs::SetString(keys::TRAINS, allTrainIDs);
+}
+
 bool GameManager::RequestTopayEntryFee(int buyCost, int /*mpVersion*/, int pindex) {
-    if (!progress::SpendCoins(buyCost)) {
+    // The fee is held for the race until it starts: backing out before then returns it.
+    if (!progress::HoldRaceFee(buyCost)) {
         Tell(listeners.toast, std::string("Not Enough Coins...Play Career Mode"));
         return false;
     }

@@ -56,13 +56,19 @@ public:
     void GetCurrentValueFromDB();
     /// Marks train `pIndex` owned and stores the list; only on the train selection page.
     void SetCurrentValueToDB(int pIndex, GAME_STATE _gState);
-    /// Pays `buyCost` coins and marks the train owned; with too few coins nothing changes.
-    /// Returns whether the purchase went through.
+    /// Pays `buyCost` coins and marks the train owned, in one transaction. A train already owned
+    /// is not paid for again (true, nothing taken); with too few coins, outside the train page or
+    /// for a train the list has no place for, nothing changes (false).
     bool RequestToBuyTrain(int buyCost, int _trainID, GAME_STATE _gState);
     /// Marks the train owned without payment (after a watched reward video).
     void RequestToUnlockTrain(int _trainID, GAME_STATE _gState);
+    /// Grows the train list to `count` places (new ones locked) when the content offers more trains
+    /// than the list holds; at most kMaxTrainSlots.
+    static void EnsureTrainSlots(int count);
+    static constexpr int kMaxTrainSlots = 64;
     /// Pays a race entry fee and opens the train page, or shows the not-enough-coins toast.
-    /// Returns whether the fee was paid.
+    /// Returns whether the fee was paid. The fee is held for the race until it starts
+    /// (progress::KeepRaceFee) and returned if the player backs out before (progress::ReturnRaceFee).
     static bool RequestTopayEntryFee(int buyCost, int mpVersion, int pindex);
 
     void RegisterGameStates();

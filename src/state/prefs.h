@@ -43,6 +43,9 @@ inline void SetString(std::string_view key, std::string_view value) {
 inline bool HasKey(std::string_view key) {
     return engine::SettingsStore::Current().HasKey(key);
 }
+inline void DeleteKey(std::string_view key) {
+    engine::SettingsStore::Current().DeleteKey(key);
+}
 /// Yes/no values are integers that count as set only when exactly 1.
 inline bool IsSet(std::string_view key) {
     return GetInt(key) == 1;
@@ -52,6 +55,7 @@ inline bool IsSet(std::string_view key) {
 
 /// The save keys owned by global state, each declared once.
 namespace keys {
+/// Written by progress:: alone (state/progress.h), the one writer of the balance.
 inline constexpr std::string_view totalCoins = "totalCoins";     // int, 0: the coin balance
 inline constexpr std::string_view TRAINS = "TRAINS";             // string, absent: ownership list "1#0#..."
 inline constexpr std::string_view PlayerPref = "PlayerPref";     // int, 0: -1 once counters exist
@@ -67,67 +71,13 @@ inline constexpr std::string_view DoneWithSharing = "DoneWithSharing"; // int, 0
 /// int, 1: the HUD's guidance (stop distance and marker, signal and horn warnings, the armed
 /// branch); 0 is the bare game. Read with the default 1.
 inline constexpr std::string_view DrivingAids = "DrivingAids";
+/// int, absent: a race entry fee paid on the race page for a race that has not started yet. Set with
+/// the fee's debit and cleared when the race starts (the fee is kept) or the player backs out (it
+/// is returned); one still set at start-up belongs to a session that ended before its race.
+inline constexpr std::string_view RaceFeeHeld = "RaceFeeHeld";
 
 /// "StarsGainedInEachLevel" followed by the level number: best stars (0..3) of that level.
 inline std::string StarsGainedInEachLevel(int level) {
     return "StarsGainedInEachLevel" + std::to_string(level);
 }
 } // namespace keys
-
-/// The writes behind the game's results, each in one transaction.
-namespace progress {
-
-/// Adds `coins` to the saved balance (saturating) and returns the new balance.
-inline int AddCoins(int coins) {
-    const int balance = prefs::SaturatingAdd(prefs::GetInt(keys::totalCoins), coins);
-    prefs::SetInt(keys::totalCoins, balance);
-    return balance;
-}
-
-/// Takes `cost` coins if the balance covers it; false (and nothing taken) otherwise.
-inline bool SpendCoins(int cost) {
-    const int balance = prefs::GetInt(keys::totalCoins);
-    if (cost < 0 || balance < cost) {
-        return false;
-    }
-    prefs::SetInt(keys::totalCoins, balance - cost);
-    return true;
-}
-
-struct LevelWin {
-    int level = 1;       ///< the level just won
-    int stars = 0;       ///< stars earned this time (only a better result is kept)
-    int totalLevels = 0; ///< levels whose best stars add up to the total
-    int coins = 0;       ///< the reward
-    int nextLevel = 1;   ///< the level this win unlocks
-};
-
-/// A won level: best stars, star total, coins and unlock together. Returns the new balance.
-inline int SaveLevelWin(const LevelWin& win) {
-    prefs::Batch batch;
-    const std::string starsKey = keys::StarsGainedInEachLevel(win.level);
-    if (prefs::GetInt(starsKey) < win.stars) {
-        prefs::SetInt(starsKey, win.stars);
-    }
-    int total = 0;
-    for (int level = 1; level <= win.totalLevels; ++level) {
-        total = prefs::SaturatingAdd(total, prefs::GetInt(keys::StarsGainedInEachLevel(level)));
-    }
-    prefs::SetInt(keys::TotalStarsGainedInAllLevels, total);
-    const int balance = AddCoins(win.coins);
-    if (win.nextLevel >= prefs::GetInt(keys::TotalLevelsToUnlock)) {
-        prefs::SetInt(keys::TotalLevelsToUnlock, win.nextLevel);
-    }
-    return balance;
-}
-
-/// An endless-mode station stop: the stop count and the coins it pays, together.
-inline void SaveStationStop(int stationCount, int coins) {
-    prefs::Batch batch;
-    prefs::SetInt(keys::stationCount, stationCount);
-    if (coins != 0) {
-        AddCoins(coins);
-    }
-}
-
-} // namespace progress

@@ -12,6 +12,7 @@
 #include "frontend/mode_level_pages_fixture.h"
 #include "state/global_variables.h"
 #include "state/prefs.h"
+#include "state/progress.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "frontend/train_page_fixture.h"
 #include "frontend/train_selection_handler.h"
+#include "state/progress.h"
 #include "world/level_manager.h"
 #include "world/train_factory.h"
 
@@ -176,6 +177,61 @@ TEST_F(TrainPageTest, TheLastVideoWithoutThePriceLeavesTheTrainLocked) {
     EXPECT_FALSE(Shown("BTN_PLAY"));
 }
 
+TEST_F(TrainPageTest, TwoQuickBuyClicksPayForTheTrainOnce) {
+    const int price = Train(1).price;
+    OpenPage([&] {
+        prefs::SetInt(keys::totalCoins, 2 * price);
+        prefs::SetInt(keys::WatchVideo(1), Train(1).videos);
+    });
+    ASSERT_TRUE(Tap("BTN_RIGHT_ARROW"));
+    // The second click lands before the first has finished (each waits for its click sound).
+    ASSERT_TRUE(engine::ClickByName(eng(), "BTN_BUY"));
+    RunFor(0.1);
+    ASSERT_TRUE(engine::ClickByName(eng(), "BTN_BUY"));
+    RunFor(1.0);
+    EXPECT_TRUE(Owned(1));
+    EXPECT_EQ(prefs::GetInt(keys::totalCoins), price);
+    EXPECT_EQ(TextOf("_totalCoins"), std::to_string(price));
+}
+
+TEST_F(TrainPageTest, VideosBeyondTheCountNeitherCountNorPayAgain) {
+    const int needed = Train(1).videos;
+    const int price = Train(1).price;
+    OpenPage([&] { prefs::SetInt(keys::totalCoins, 3 * price); });
+    ads().videoSeconds = 0.2;
+    ASSERT_TRUE(Tap("BTN_RIGHT_ARROW"));
+    // More presses than videos needed, each one's video watched to the end; the presses after the
+    // purchase reach the page's handler as a press on a button that has just gone would.
+    for (int press = 0; press < needed + 3; ++press) {
+        if (!engine::ClickByName(eng(), "BTN_WATCH")) {
+            TrainSelectionHandler::Instance()->WatchVideoClicked();
+        }
+        RunFor(0.5);
+    }
+    EXPECT_TRUE(Owned(1));
+    EXPECT_EQ(prefs::GetInt(keys::WatchVideo(1)), needed);
+    EXPECT_EQ(prefs::GetInt(keys::totalCoins), 2 * price) << "the train is paid for once";
+}
+
+TEST_F(TrainPageTest, ATrainTheListHasNoPlaceForIsRefusedBeforeAnyCoinIsTaken) {
+    OpenPage([] { prefs::SetInt(keys::totalCoins, 1000); });
+    auto* manager = GameManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    const int places = static_cast<int>(GameManager::TRAINS.size());
+    EXPECT_FALSE(manager->RequestToBuyTrain(100, places, GAME_STATE::TRAIN_SELECTION));
+    EXPECT_FALSE(manager->RequestToBuyTrain(100, -1, GAME_STATE::TRAIN_SELECTION));
+    EXPECT_FALSE(manager->RequestToBuyTrain(100, 2, GAME_STATE::MAIN_MENU)) << "owned only on the train page";
+    EXPECT_EQ(prefs::GetInt(keys::totalCoins), 1000);
+
+    // More trains in the content than places: the list grows in its stored form, new trains locked.
+    GameManager::EnsureTrainSlots(places + 2);
+    ASSERT_EQ(static_cast<int>(GameManager::TRAINS.size()), places + 2);
+    EXPECT_TRUE(manager->RequestToBuyTrain(100, places + 1, GAME_STATE::TRAIN_SELECTION));
+    const std::string stored = prefs::GetString(keys::TRAINS);
+    EXPECT_EQ(stored.substr(stored.size() - 4), "#0#1") << stored;
+    EXPECT_EQ(prefs::GetInt(keys::totalCoins), 900);
+}
+
 struct LeaveCase {
     const char* what;
     const char* button;
@@ -189,19 +245,27 @@ class TrainPageLeaveTest : public TrainPageFixture, public ::testing::WithParamI
 // The menu scene is not part of this test's game: what counts is the page it is asked to open.
 TEST_P(TrainPageLeaveTest, BackAndCoinsAskTheMenuForTheirPage) {
     const LeaveCase c = GetParam();
-    OpenPage();
+    OpenPage([] { prefs::SetInt(keys::totalCoins, 3000); });
+    if (c.race) {
+        // As the race page leaves it; leaving the train page before the race gives the fee back.
+        ASSERT_TRUE(progress::HoldRaceFee(2500));
+        ASSERT_EQ(prefs::GetInt(keys::totalCoins), 500);
+    }
     levelManager::LevelMode = c.campaign;
     GlobalVariables::isMultiPlayerMode = c.race;
     GlobalVariables::sSceneToBeLoaded = "";
     ASSERT_TRUE(Tap(c.button));
     EXPECT_EQ(GlobalVariables::iMenuEnableIndex, c.menuPage);
     EXPECT_EQ(GlobalVariables::sSceneToBeLoaded, "GameUI");
+    EXPECT_EQ(prefs::GetInt(keys::totalCoins), 3000);
+    EXPECT_FALSE(prefs::HasKey(keys::RaceFeeHeld));
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, TrainPageLeaveTest,
                          ::testing::Values(LeaveCase{"BackFromTheCampaign", "BTN_BACK", true, false, 5},
                                            LeaveCase{"BackFromARace", "BTN_BACK", false, true, 4},
                                            LeaveCase{"BackFromEndless", "BTN_BACK", false, false, 3},
+                                           LeaveCase{"CoinsFromARace", "TEX_COINS_PLUS", false, true, 2},
                                            LeaveCase{"Coins", "TEX_COINS_PLUS", true, false, 2}),
                          CaseName<LeaveCase>);
 

@@ -11,6 +11,7 @@
 #include "race/train_multi_player_manager.h"
 #include "run/game_scene_fixture.h"
 #include "state/game_random.h"
+#include "state/progress.h"
 #include "world/themes_manager.h"
 #include "world/trigger_properties_for_train.h"
 
@@ -36,8 +37,14 @@ protected:
         options.seed = seed;
         options.theme = theme;
         game = std::make_unique<app::Game>(options);
+        if (enteredFromRacePage) {
+            // As the race page leaves it: the fee (here none) held for the race about to start.
+            progress::HoldRaceFee(0);
+        }
         game->Start();
     }
+    /// Whether the race is run as one entered through the race page, and so for its prize.
+    bool enteredFromRacePage = true;
     bool RunUntilRacing() {
         return RunUntil([] { return GlobalVariables::mGameState == eGAME_STATE::GamePlay; }, 40.0);
     }

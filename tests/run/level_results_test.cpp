@@ -149,25 +149,40 @@ TEST_F(LevelResultsTest, TheCompletePopupFillsItsStarsOneAfterAnotherAndCountsIt
     EXPECT_EQ(TextOf("_LC_Distance"), "0KM");
 }
 
-TEST_F(LevelResultsTest, EachWatchedDoubleRewardVideoPaysTheRewardOnceMore) {
+TEST_F(LevelResultsTest, TheDoubleRewardPaysOncePerResult) {
     ads().videoSeconds = 1.0;
     WinWithStars(3);
     RunFor(1.0);
     const int reward = gpm().reward;
     ASSERT_GT(reward, 0);
-    const struct {
-        engine::SimulatedAdNetwork::Outcome outcome;
-        int paidVideos;
-    } presses[] = {{engine::SimulatedAdNetwork::Outcome::Watched, 1},
-                   {engine::SimulatedAdNetwork::Outcome::Closed, 1},
-                   {engine::SimulatedAdNetwork::Outcome::Watched, 2}};
-    for (const auto& press : presses) {
-        ads().rewardOutcome = press.outcome;
-        ASSERT_TRUE(Click("LC_DoubleReward"));
-        RunFor(2.0);
-        EXPECT_EQ(Saved(keys::totalCoins), reward * (1 + press.paidVideos));
-        EXPECT_EQ(TextOf("LC_RewardEarned"), std::to_string(reward * (1 + press.paidVideos)));
+    // A video closed early leaves the offer standing and pays nothing.
+    ads().rewardOutcome = engine::SimulatedAdNetwork::Outcome::Closed;
+    ASSERT_TRUE(Click("LC_DoubleReward"));
+    RunFor(2.0);
+    EXPECT_EQ(Saved(keys::totalCoins), reward);
+    // Five presses, the first of which starts a video watched to the end: the double is paid once.
+    ads().rewardOutcome = engine::SimulatedAdNetwork::Outcome::Watched;
+    ASSERT_TRUE(Click("LC_DoubleReward"));
+    for (int press = 0; press < 4; ++press) {
+        Click("LC_DoubleReward");
+        gpm().GetDoubleReward(); // even a press that reached the handler some other way
+        RunFor(0.1);
     }
+    RunFor(2.0);
+    EXPECT_EQ(Saved(keys::totalCoins), 2 * reward);
+    EXPECT_EQ(TextOf("LC_RewardEarned"), std::to_string(2 * reward));
+    EXPECT_EQ(TextOf("LC_TotalCoins"), std::to_string(2 * reward));
+    EXPECT_FALSE(Shown("LC_DoubleReward")) << "the paid double is not offered again";
+    gpm().GetDoubleReward();
+    RunFor(2.0);
+    EXPECT_EQ(Saved(keys::totalCoins), 2 * reward);
+}
+
+TEST_F(LevelResultsTest, AWinWithoutCoinsOffersNoVideoToDoubleThem) {
+    WinWithStars(0);
+    RunFor(1.0);
+    ASSERT_EQ(gpm().reward, 0);
+    EXPECT_FALSE(Shown("LC_DoubleReward"));
 }
 
 TEST_F(LevelResultsTest, AFailedRunAddsItsDistanceRoundedHalvesToEven) {

@@ -80,7 +80,9 @@ TEST_F(NavigationTest, EveryWayOutResetsTimeAndNamesTheMenuPage) {
         {"home", false, &GamePlayManager::OnHomeClick, 0},
         {"next", false, &GamePlayManager::OnNextClick, 5},
         {"race page", false, &GamePlayManager::OnHomeworldClick, 4},
-        {"retry in a race goes to the mode selection", true, &GamePlayManager::OnRetryClick, 3},
+        {"retry in a race goes to the race page", true, &GamePlayManager::OnRetryClick, 4},
+        {"next after a race goes to the race page", true, &GamePlayManager::OnNextClick, 4},
+        {"home after a race goes home", true, &GamePlayManager::OnHomeClick, 0},
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.what);

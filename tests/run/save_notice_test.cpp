@@ -6,6 +6,7 @@
 #include "engine/settings/settings_store.h"
 #include "run/game_scene_fixture.h"
 #include "state/prefs.h"
+#include "state/progress.h"
 
 namespace {
 

@@ -139,7 +139,8 @@ TEST_F(GameManagerTest, RaceEntryFeeIsPaidOnlyWhenCovered) {
     GameManager::totalCoins = 5000;
     EXPECT_TRUE(GameManager::RequestTopayEntryFee(5000, 202, 1));
     EXPECT_EQ(prefs::GetInt(keys::totalCoins), 0);
-    EXPECT_EQ(GameManager::totalCoins, 5000) << "the fee leaves the cache as it was";
+    EXPECT_EQ(GameManager::totalCoins, 0) << "the one writer of the balance keeps its copy current";
+    EXPECT_EQ(prefs::GetInt(keys::RaceFeeHeld, -1), 5000) << "held until the race starts";
     EXPECT_EQ(GameManager::pathIndex, 1);
     EXPECT_EQ(GameManager::multiplayerEntryFee, 5000);
     EXPECT_EQ(engine->activeSceneName(), "TrainSelectionPage");

@@ -13,6 +13,7 @@
 #include "state/game_manager.h"
 #include "state/game_states.h"
 #include "state/prefs.h"
+#include "state/progress.h"
 #include "support/fixture.h"
 
 namespace {
