@@ -32,13 +32,20 @@ TEST_P(RaceInEachLandscape, AutopilotRaceWithAFixedSeedEndsWithTheWinnerPaid) {
     EXPECT_EQ(prefs::GetInt(keys::totalCoins), RaceContent::Get().races.front().prize);
     EXPECT_TRUE(CanvasShown("LevelComplete"));
     // The popup shows the prize and the balance; a race wins no stars, points or distance.
-    for (const char* campaignOnly : {"LC_Star1", "LC_StarSlot3", "LC_XPLabel", "_LC_Distance"}) {
+    for (const char* campaignOnly :
+         {"LC_Star1", "LC_StarSlot3", "LC_XPLabel", "_LC_Distance", "LC_DoubleReward"}) {
         const engine::GameObject* o = scene_refs::FindOptional(game->engine(), campaignOnly);
         EXPECT_TRUE(o && !o->activeSelf()) << campaignOnly << " shows in a race's result";
     }
     const engine::GameObject* label = game->engine().Find("LC_RewardLabel");
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->GetComponent<engine::Text>()->text, "Prize");
+    const engine::GameObject* balance = game->engine().Find("LC_TotalLabel");
+    ASSERT_NE(balance, nullptr);
+    EXPECT_EQ(balance->GetComponent<engine::Text>()->text, "Balance with prize");
+    RunFor(2.0); // the count-up ends on the balance the prize made
+    EXPECT_EQ(game->engine().Find("LC_TotalCoins")->GetComponent<engine::Text>()->text,
+              std::to_string(RaceContent::Get().races.front().prize));
 }
 
 INSTANTIATE_TEST_SUITE_P(Landscapes, RaceInEachLandscape, testing::Range(0, 5));

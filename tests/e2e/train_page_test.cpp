@@ -1,6 +1,7 @@
 // The train page as a player meets it: the game binary on a saved progress with coins to spend,
 // driven by a script of clicks, and the saved progress read back as `--settings` prints it.
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -75,6 +76,46 @@ TEST(TrainPageRunTest, ClickingRightAndBuyOwnsTrainOneAndTakesItsPrice) {
     const std::string settings = RunGame("--settings --data-dir " + dir.path().string());
     EXPECT_EQ(SettingOf(settings, "TRAINS").substr(0, 4), "1#1#") << settings;
     EXPECT_EQ(SettingOf(settings, "totalCoins"), std::to_string(coins - train.price)) << settings;
+}
+
+/// Clicks faster than a purchase finishes, and more videos than the train asks for: whatever the
+/// player does, the train is paid for once, as `--settings` shows afterwards.
+TEST(TrainPageRunTest, RepeatedBuyAndWatchClicksPayForTheTrainOnce) {
+    const TrainModel& train = TrainFactory::Models().at(1);
+    ASSERT_GE(train.videos, 1);
+    const struct {
+        const char* what;
+        int watched; ///< videos already counted toward the train
+        std::string clicks;
+    } cases[] = {
+        {"two buy clicks 0.1 s apart", train.videos, "2.5 click BTN_BUY\n2.6 click BTN_BUY\n"},
+        {"more watch clicks than videos", 0,
+         [&] {
+             std::string clicks;
+             for (int i = 0; i < train.videos + 3; ++i) {
+                 clicks += std::to_string(2.5 + 2.0 * i) + " click BTN_WATCH\n";
+             }
+             return clicks;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::TempDir dir;
+        const int coins = 3 * train.price;
+        {
+            auto store = engine::SettingsStore::Open(dir.path());
+            store->SetInt(keys::totalCoins, coins);
+            store->SetInt(keys::WatchVideo(1), c.watched);
+        }
+        const std::string script = (dir.path() / "clicks.txt").string();
+        std::ofstream(script) << "1.5 click BTN_RIGHT_ARROW\n" << c.clicks << "40 quit\n";
+        RunGame("--headless --scene TrainSelectionPage --seconds 60 --data-dir " + dir.path().string() +
+                " --script " + script);
+        const std::string settings = RunGame("--settings --data-dir " + dir.path().string());
+        EXPECT_EQ(SettingOf(settings, "TRAINS").substr(0, 4), "1#1#") << settings;
+        EXPECT_EQ(SettingOf(settings, "totalCoins"), std::to_string(coins - train.price)) << settings;
+        EXPECT_EQ(SettingOf(settings, "WatchVideo_1"), std::to_string(std::max(c.watched, train.videos)));
+    }
 }
 
 // Drawn in a real (offscreen) window: the model turns on its turntable while the page's

@@ -155,6 +155,23 @@ TEST_F(KillAtEveryWriteTest, AResultIsOnDiskWholeOrNotAtAll) {
          {{std::string(keys::totalCoins), "4000"},
           {std::string(keys::unlockTrain), "10"},
           {std::string(keys::TRAINS), "1#0#0#0#1#0#0#0#0#0#0#0#0#0#0"}}},
+        // The race page's fee and the note that it is held for a race not yet started.
+        {"RaceFeeTaken",
+         {std::string(keys::totalCoins), std::string(keys::RaceFeeHeld)},
+         {},
+         [] { prefs::SetInt(keys::totalCoins, 3000); },
+         [] { progress::HoldRaceFee(2500); },
+         {{std::string(keys::totalCoins), "500"}, {std::string(keys::RaceFeeHeld), "2500"}}},
+        // Backing out: the fee back and the note gone.
+        {"RaceFeeReturned",
+         {std::string(keys::totalCoins), std::string(keys::RaceFeeHeld)},
+         {},
+         [] {
+             prefs::SetInt(keys::totalCoins, 500);
+             prefs::SetInt(keys::RaceFeeHeld, 2500);
+         },
+         [] { progress::ReturnRaceFee(); },
+         {{std::string(keys::totalCoins), "3000"}, {std::string(keys::RaceFeeHeld), "<none>"}}},
     };
     for (const KillCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -173,6 +190,51 @@ TEST(SaturatingAddTest, ClampsAtTheThirtyTwoBitEnds) {
 }
 
 class CoinBalanceTest : public EngineFixture {};
+
+TEST_F(CoinBalanceTest, EveryWriteKeepsTheManagersCopyOfTheBalance) {
+    prefs::SetInt(keys::totalCoins, 1000);
+    const struct {
+        const char* what;
+        std::function<void()> write;
+        int balance;
+    } writes[] = {
+        {"a credit", [] { progress::AddCoins(250); }, 1250},
+        {"a debit", [] { progress::SpendCoins(50); }, 1200},
+        {"a refused debit", [] { progress::SpendCoins(5000); }, 1200},
+        {"a race fee", [] { progress::HoldRaceFee(1000); }, 200},
+        {"the fee returned", [] { progress::ReturnRaceFee(); }, 1200},
+        {"a station stop", [] { progress::SaveStationStop(1, 500); }, 1700},
+        {"a win",
+         [] {
+             progress::SaveLevelWin({1, 3, 1, 300, 2});
+         },
+         2000},
+    };
+    for (const auto& w : writes) {
+        SCOPED_TRACE(w.what);
+        GameManager::totalCoins = -1;
+        w.write();
+        EXPECT_EQ(progress::Balance(), w.balance);
+        EXPECT_EQ(GameManager::totalCoins, w.balance);
+    }
+}
+
+TEST_F(CoinBalanceTest, ARaceFeeIsHeldOnceKeptWhenTheRaceStartsAndReturnedOtherwise) {
+    prefs::SetInt(keys::totalCoins, 6000);
+    ASSERT_TRUE(progress::HoldRaceFee(2500));
+    // Choosing again before racing pays for the new race only.
+    ASSERT_TRUE(progress::HoldRaceFee(5000));
+    EXPECT_EQ(progress::Balance(), 1000);
+    EXPECT_FALSE(progress::HoldRaceFee(7000)) << "the returned fee and the balance do not cover it";
+    EXPECT_EQ(progress::Balance(), 6000) << "a refused choice leaves the earlier fee returned, nothing held";
+    EXPECT_FALSE(prefs::HasKey(keys::RaceFeeHeld));
+    EXPECT_FALSE(progress::KeepRaceFee()) << "no fee held: a race that pays no prize";
+
+    ASSERT_TRUE(progress::HoldRaceFee(2500));
+    EXPECT_TRUE(progress::KeepRaceFee());
+    EXPECT_EQ(progress::ReturnRaceFee(), 0) << "a race that has started keeps its fee";
+    EXPECT_EQ(progress::Balance(), 3500);
+}
 
 TEST_F(CoinBalanceTest, RewardsNearTheTopStayAtTheTopAndSpendingNeverGoesNegative) {
     prefs::SetInt(keys::totalCoins, INT_MAX - 100);
