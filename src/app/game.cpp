@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <iostream>
+
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "app/autopilot/autopilot.h"
@@ -335,6 +337,23 @@ bool Game::AwaitMet(const ScriptAction& action, double now) {
         quit_ = true;
     }
     return false;
+}
+
+std::string Game::AwaitStillWaiting() {
+    if (!awaitSince_ || !scriptError_.empty() || nextAction_ >= script_.actions.size()) {
+        return {};
+    }
+    const ScriptAction& action = script_.actions[nextAction_];
+    bool reachable = false;
+    // Shown on the run's last frame: met, only never checked again.
+    if (action.verb != "await" || (ShownElement(*engine_, action.args[0], reachable) && reachable)) {
+        return {};
+    }
+    const double now = simSeconds();
+    return fmt::format("script line {}: 'await {}' was still waiting when the run ended at {:g} s (it waited "
+                       "{:g} s of its {:g} s time-out; scene '{}')",
+                       action.line, action.args[0], now, now - *awaitSince_, action.awaitTimeout,
+                       engine_->activeSceneName());
 }
 
 void Game::RunScriptAction(const ScriptAction& action) {
