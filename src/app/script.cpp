@@ -136,8 +136,8 @@ const char* FileKind(mode_t mode) {
 }
 
 std::string TooLarge(long long bytes) {
-    return "has " + std::to_string(bytes) + " bytes, more than the allowed " + std::to_string(kMaxScriptBytes) +
-           " (1 MiB)";
+    return "has " + std::to_string(bytes) + " bytes, more than the allowed " +
+           std::to_string(kMaxScriptBytes) + " (1 MiB)";
 }
 
 /// Reads a regular file of at most kMaxScriptBytes into `text`; returns why not, to follow the
@@ -179,7 +179,8 @@ std::string ReadScriptFile(const std::string& path, std::string& text) {
             return {};
         }
         if (text.size() + static_cast<size_t>(n) > kMaxScriptBytes) {
-            return "grew past the allowed " + std::to_string(kMaxScriptBytes) + " bytes (1 MiB) while it was read";
+            return "grew past the allowed " + std::to_string(kMaxScriptBytes) +
+                   " bytes (1 MiB) while it was read";
         }
         text.append(buffer.data(), static_cast<size_t>(n));
     }
@@ -214,7 +215,7 @@ ScriptParseResult ParseScript(const std::string& text) {
         // NaN or infinity would never come due and would hold back every later line.
         if (!ParseDouble(first, action.seconds) || !std::isfinite(action.seconds) || action.seconds < 0.0) {
             addError("line " + std::to_string(lineNumber) + ": '" + first +
-                                    "' is not a time in seconds (a finite number, 0 or more)");
+                     "' is not a time in seconds (a finite number, 0 or more)");
             continue;
         }
         if (!(words >> action.verb)) {
@@ -231,8 +232,8 @@ ScriptParseResult ParseScript(const std::string& text) {
         result.actions.push_back(std::move(action));
     }
     if (unlisted > 0) {
-        result.errors.push_back("and " + std::to_string(unlisted) + " more bad line" + (unlisted == 1 ? "" : "s") +
-                                ", not listed");
+        result.errors.push_back("and " + std::to_string(unlisted) + " more bad line" +
+                                (unlisted == 1 ? "" : "s") + ", not listed");
     }
     // An await is a barrier: the times below it count from the moment it was met.
     const auto byTime = [](const ScriptAction& a, const ScriptAction& b) {
