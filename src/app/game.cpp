@@ -349,11 +349,15 @@ std::string Game::AwaitStillWaiting() {
     if (action.verb != "await" || (ShownElement(*engine_, action.args[0], reachable) && reachable)) {
         return {};
     }
+    // Hundredths are plenty for a person; a window run's real frame times give long tails.
+    const auto seconds = [](double s) {
+        return std::round(s * 100.0) / 100.0;
+    };
     const double now = simSeconds();
     return fmt::format("script line {}: 'await {}' was still waiting when the run ended at {:g} s (it waited "
                        "{:g} s of its {:g} s time-out; scene '{}')",
-                       action.line, action.args[0], now, now - *awaitSince_, action.awaitTimeout,
-                       engine_->activeSceneName());
+                       action.line, action.args[0], seconds(now), seconds(now - *awaitSince_),
+                       action.awaitTimeout, engine_->activeSceneName());
 }
 
 void Game::RunScriptAction(const ScriptAction& action) {
