@@ -163,8 +163,8 @@ std::string ReadScriptFile(const std::string& path, std::string& text) {
     if (info.st_size > static_cast<off_t>(kMaxScriptBytes)) {
         return TooLarge(static_cast<long long>(info.st_size));
     }
-    // The size is read again as the bytes come: a file may grow after fstat, and files of /proc
-    // report 0.
+    // The limit holds while reading too: a file may grow after fstat, and files of /proc report
+    // a size of 0.
     text.clear();
     std::array<char, 64 * 1024> buffer{};
     for (;;) {
