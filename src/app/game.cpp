@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <iostream>
+
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "app/autopilot/autopilot.h"
@@ -338,6 +340,27 @@ bool Game::AwaitMet(const ScriptAction& action, double now) {
         quit_ = true;
     }
     return false;
+}
+
+std::string Game::AwaitStillWaiting() {
+    if (!awaitSince_ || !scriptError_.empty() || nextAction_ >= script_.actions.size()) {
+        return {};
+    }
+    const ScriptAction& action = script_.actions[nextAction_];
+    bool reachable = false;
+    // Shown on the run's last frame: met, only never checked again.
+    if (action.verb != "await" || (ShownElement(*engine_, action.args[0], reachable) && reachable)) {
+        return {};
+    }
+    // Hundredths are plenty for a person; a window run's real frame times give long tails.
+    const auto seconds = [](double s) {
+        return std::round(s * 100.0) / 100.0;
+    };
+    const double now = simSeconds();
+    return fmt::format("script line {}: 'await {}' was still waiting when the run ended at {:g} s (it waited "
+                       "{:g} s of its {:g} s time-out; scene '{}')",
+                       action.line, action.args[0], seconds(now), seconds(now - *awaitSince_),
+                       action.awaitTimeout, engine_->activeSceneName());
 }
 
 void Game::RunScriptAction(const ScriptAction& action) {

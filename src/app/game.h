@@ -34,6 +34,10 @@ public:
     bool quitRequested() const { return quit_; }
     /// Why the script stopped the run (an await that timed out), or empty.
     const std::string& scriptError() const { return scriptError_; }
+    /// When the script is held at an await whose element is still not shown: which await (its
+    /// line and name) and how long it waited, for a run that ended before it was met. Empty when
+    /// the script is not waiting (or its await already timed out: see scriptError()).
+    std::string AwaitStillWaiting();
 
     engine::Engine& engine() { return *engine_; }
     const Options& options() const { return options_; }

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "app/exit_status.h"
 #include "app/game.h"
 #include "app/stop_signal.h"
 #include "app/window_loop.h"
@@ -53,17 +54,17 @@ int RunGame(int argc, char** argv) {
         script = LoadScript(options.script);
         if (!script.errors.empty()) {
             for (const auto& error : script.errors) {
-                std::cerr << "steelrail: script " << options.script << ": " << error << '\n';
+                std::cerr << "steelrail: " << error << '\n';
             }
             std::cerr << "steelrail: the run did not start\n";
-            return 2;
+            return kExitUsage;
         }
     }
     std::string held;
     const auto lock = engine::DataDirLock::Acquire(options.dataDir, held);
     if (!lock) {
         std::cerr << "steelrail: " << held << "; the run did not start\n";
-        return 2;
+        return kExitDataDirHeld;
     }
     if (!options.contentDir.empty()) {
         content::SetDirectory(options.contentDir);
@@ -84,12 +85,20 @@ int RunGame(int argc, char** argv) {
     }
     if (!game.scriptError().empty()) {
         std::cerr << "steelrail: " << game.scriptError() << '\n';
-        status = 1;
+        status = kExitRunFailed;
+    } else if (!StopSignalled()) {
+        // The run's end came before what the script was waiting for: whatever the lines below
+        // the await were to check never ran, so the run did not do what it was asked.
+        if (const std::string waiting = game.AwaitStillWaiting(); !waiting.empty()) {
+            std::cerr << "steelrail: " << waiting << '\n';
+            status = kExitRunFailed;
+        }
     }
     if (StopSignalled()) {
         // The run was cut short: the report and the saved progress are whole, but whoever started
         // the run should not mistake it for one that ran its course.
-        std::cerr << "steelrail: stopped by signal " << StopSignal() << '\n';
+        std::cerr << "steelrail: stopped by signal " << StopSignal() << " (" << StopSignalName(StopSignal())
+                  << ")\n";
         status = 128 + StopSignal();
     }
     return status;

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "app/exit_status.h"
 #include "scenes/scene_registry.h"
 
 namespace app {
@@ -30,6 +31,24 @@ CLI::Validator NumberIn(double lo, double hi = kUnbounded) {
             const auto [ptr, ec] = std::from_chars(text.data(), end, value);
             if (ec != std::errc() || ptr != end || !std::isfinite(value) || value < lo || value > hi) {
                 return fmt::format("'{}' is not a number {}", text, range);
+            }
+            return {};
+        },
+        range);
+}
+
+/// Whole numbers from `lo` to `hi`, in plain decimal. CLI11 alone reads "0x10" as hex, lets ""
+/// through as no value, converts only after its range check (so "1.5" passes as a level), and
+/// words each refusal differently; a count past the type's end must not wrap round.
+CLI::Validator WholeNumberIn(long long lo, long long hi) {
+    const std::string range = fmt::format("from {} to {}", lo, hi);
+    return CLI::Validator(
+        [lo, hi, range](std::string& text) -> std::string {
+            long long value = 0;
+            const char* end = text.data() + text.size();
+            const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+            if (text.empty() || ec != std::errc() || ptr != end || value < lo || value > hi) {
+                return fmt::format("'{}' is not a whole number {}", text, range);
             }
             return {};
         },
@@ -83,7 +102,8 @@ ParsedOptions ParseOptions(int argc, char** argv) {
     CLI::App cli{"Steelrail - drive a train along real rails.\n"
                  "Without flags the game opens a window; --headless runs without one."};
     cli.add_flag("--headless", o.headless, "Run without a window (fixed frame time, reproducible)");
-    cli.add_option("--frames", o.frames, "Stop after N frames")->check(NumberIn(0.0));
+    cli.add_option("--frames", o.frames, "Stop after N frames")
+        ->check(WholeNumberIn(0, std::numeric_limits<long long>::max()));
     cli.add_option("--seconds", o.seconds, "Stop after S seconds of unscaled game time")
         ->check(NumberIn(0.0));
     cli.add_option("--fps", o.fps, "Frame rate of the fixed headless frame time")
@@ -93,17 +113,18 @@ ParsedOptions ParseOptions(int argc, char** argv) {
                    "Folder of the game's content (trains, levels, layouts); wins over $STEELRAIL_CONTENT")
         ->check(ExistingDirectory());
     cli.add_option("--scene", o.scene, "Scene to start in")->check(KnownScene());
-    cli.add_option("--seed", o.seed, "Seed of every random choice");
+    cli.add_option("--seed", o.seed, "Seed of every random choice")
+        ->check(WholeNumberIn(0, std::numeric_limits<unsigned>::max()));
     cli.add_option("--script", o.script, "Timed input file: '<seconds> <verb> <args>' per line");
     cli.add_flag("--settings", o.printSettings, "Print every saved key (key, type, value) and exit");
     cli.add_option("--report", o.report, "Print a summary at the end (json)")->check(CLI::IsMember({"json"}));
     cli.add_flag("--autopilot", o.autopilot, "Let the autopilot drive with the player's controls");
     cli.add_option("--level", o.level, "Campaign level to play (1-10), as the level page would choose it")
-        ->check(CLI::Range(1, 10));
+        ->check(WholeNumberIn(1, 10));
     cli.add_option("--train", o.train, "Train to drive (0-6), as the train page would store it")
-        ->check(CLI::Range(0, 6));
+        ->check(WholeNumberIn(0, 6));
     cli.add_option("--theme", o.theme, "Race landscape (0-4) every race is run in, and ThemePreview shows")
-        ->check(CLI::Range(0, 4));
+        ->check(WholeNumberIn(0, 4));
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of the frame at --at-seconds");
     cli.add_option("--at-seconds", o.atSeconds, "When to take the screenshot")->check(NumberIn(0.0));
     cli.add_option("--max-fps", o.maxFps, "Frame cap of a drawing run (0: as fast as possible)")
@@ -122,7 +143,7 @@ ParsedOptions ParseOptions(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         // CLI11's codes (105 for a bad value, ...) mean nothing to a shell; a usage error is 2,
         // as a bad script is.
-        parsed.exitCode = cli.exit(e) == 0 ? 0 : 2;
+        parsed.exitCode = cli.exit(e) == 0 ? kExitSuccess : kExitUsage;
         return parsed;
     }
     if (o.dataDir.empty()) {

@@ -34,7 +34,7 @@ struct Options {
 
 struct ParsedOptions {
     Options options;
-    int exitCode = -1; // >= 0: stop now with this status (help printed, or a usage error)
+    int exitCode = -1; // >= 0: stop now with this status (0 help printed, kExitUsage a usage error)
 };
 
 /// Parses argv. Prints help or errors itself.

@@ -1,13 +1,18 @@
 #include "app/script.h"
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <cstring>
 #include <limits>
 #include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace app {
 
@@ -111,6 +116,76 @@ std::string CheckArguments(ScriptAction& a) {
     return {};
 }
 
+const char* FileKind(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return "is a directory, not a script file";
+    }
+    if (S_ISFIFO(mode)) {
+        return "is a named pipe, not a regular file";
+    }
+    if (S_ISCHR(mode)) {
+        return "is a character device, not a regular file";
+    }
+    if (S_ISBLK(mode)) {
+        return "is a block device, not a regular file";
+    }
+    if (S_ISSOCK(mode)) {
+        return "is a socket, not a regular file";
+    }
+    return "is not a regular file";
+}
+
+std::string TooLarge(long long bytes) {
+    return "has " + std::to_string(bytes) + " bytes, more than the allowed " +
+           std::to_string(kMaxScriptBytes) + " (1 MiB)";
+}
+
+/// Reads a regular file of at most kMaxScriptBytes into `text`; returns why not, to follow the
+/// path in a sentence. A named pipe would block the start until a writer came, and /dev/zero
+/// never ends: both are refused by their kind before a byte is read. Non-blocking, so opening
+/// a pipe nobody writes to returns at once.
+std::string ReadScriptFile(const std::string& path, std::string& text) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return std::string("cannot be read: ") + std::strerror(errno);
+    }
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        return std::string("cannot be read: ") + std::strerror(errno);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return FileKind(info.st_mode);
+    }
+    if (info.st_size > static_cast<off_t>(kMaxScriptBytes)) {
+        return TooLarge(static_cast<long long>(info.st_size));
+    }
+    // The limit holds while reading too: a file may grow after fstat, and files of /proc report
+    // a size of 0.
+    text.clear();
+    std::array<char, 64 * 1024> buffer{};
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return std::string("cannot be read: ") + std::strerror(errno);
+        }
+        if (n == 0) {
+            return {};
+        }
+        if (text.size() + static_cast<size_t>(n) > kMaxScriptBytes) {
+            return "grew past the allowed " + std::to_string(kMaxScriptBytes) +
+                   " bytes (1 MiB) while it was read";
+        }
+        text.append(buffer.data(), static_cast<size_t>(n));
+    }
+}
+
 } // namespace
 
 ScriptParseResult ParseScript(const std::string& text) {
@@ -118,6 +193,16 @@ ScriptParseResult ParseScript(const std::string& text) {
     std::istringstream in(text);
     std::string line;
     int lineNumber = 0;
+    // A file of a million bad lines would otherwise bury the first (usually the cause) under
+    // the rest.
+    size_t unlisted = 0;
+    const auto addError = [&](std::string error) {
+        if (result.errors.size() < kMaxListedScriptErrors) {
+            result.errors.push_back(std::move(error));
+        } else {
+            ++unlisted;
+        }
+    };
     while (std::getline(in, line)) {
         ++lineNumber;
         std::istringstream words(line);
@@ -129,22 +214,26 @@ ScriptParseResult ParseScript(const std::string& text) {
         action.line = lineNumber;
         // NaN or infinity would never come due and would hold back every later line.
         if (!ParseDouble(first, action.seconds) || !std::isfinite(action.seconds) || action.seconds < 0.0) {
-            result.errors.push_back("line " + std::to_string(lineNumber) + ": '" + first +
-                                    "' is not a time in seconds (a finite number, 0 or more)");
+            addError("line " + std::to_string(lineNumber) + ": '" + first +
+                     "' is not a time in seconds (a finite number, 0 or more)");
             continue;
         }
         if (!(words >> action.verb)) {
-            result.errors.push_back("line " + std::to_string(lineNumber) + ": missing verb");
+            addError("line " + std::to_string(lineNumber) + ": missing verb");
             continue;
         }
         for (std::string arg; words >> arg;) {
             action.args.push_back(arg);
         }
         if (const std::string problem = CheckArguments(action); !problem.empty()) {
-            result.errors.push_back("line " + std::to_string(lineNumber) + ": " + problem);
+            addError("line " + std::to_string(lineNumber) + ": " + problem);
             continue;
         }
         result.actions.push_back(std::move(action));
+    }
+    if (unlisted > 0) {
+        result.errors.push_back("and " + std::to_string(unlisted) + " more bad line" +
+                                (unlisted == 1 ? "" : "s") + ", not listed");
     }
     // An await is a barrier: the times below it count from the moment it was met.
     const auto byTime = [](const ScriptAction& a, const ScriptAction& b) {
@@ -163,22 +252,16 @@ ScriptParseResult ParseScript(const std::string& text) {
 
 ScriptParseResult LoadScript(const std::string& path) {
     ScriptParseResult result;
-    // A directory opens as a stream on Linux and reads as nothing: the run would start unscripted.
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        result.errors.push_back("'" + path + "' is a directory, not a script file");
+    std::string text;
+    if (std::string problem = ReadScriptFile(path, text); !problem.empty()) {
+        result.errors.push_back("script " + path + " " + problem);
         return result;
     }
-    std::ifstream file(path);
-    std::stringstream buffer;
-    if (file) {
-        buffer << file.rdbuf();
+    result = ParseScript(text);
+    for (std::string& error : result.errors) {
+        error = "script " + path + ": " + error;
     }
-    if (!file || file.bad()) {
-        result.errors.push_back("cannot read script file '" + path + "'");
-        return result;
-    }
-    return ParseScript(buffer.str());
+    return result;
 }
 
 } // namespace app

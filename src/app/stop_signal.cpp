@@ -21,7 +21,8 @@ void InstallStopSignals() {
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
     // No SA_RESTART needed: the loops do not block in system calls that a signal should cut.
-    for (int signal : {SIGTERM, SIGINT}) {
+    // SIGQUIT would dump core by default; a player's Ctrl-\ is a request to stop, not a crash.
+    for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
         sigaction(signal, &action, nullptr);
     }
 }
@@ -32,6 +33,21 @@ bool StopSignalled() {
 
 int StopSignal() {
     return static_cast<int>(gStopSignal);
+}
+
+const char* StopSignalName(int signal) {
+    switch (signal) {
+    case SIGTERM:
+        return "SIGTERM";
+    case SIGINT:
+        return "SIGINT";
+    case SIGHUP:
+        return "SIGHUP";
+    case SIGQUIT:
+        return "SIGQUIT";
+    default:
+        return "a signal";
+    }
 }
 
 } // namespace app

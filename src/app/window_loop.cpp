@@ -15,6 +15,7 @@
 
 #include <fmt/format.h>
 
+#include "app/exit_status.h"
 #include "app/game.h"
 #include "app/identity.h"
 #include "app/stop_signal.h"
@@ -342,18 +343,18 @@ int RunWindowed(Game& game) {
         engine::Log("game")->error("cannot open a window on the display '{}': is an X server running "
                                    "there? Set DISPLAY to one, or run with --headless",
                                    display);
-        return 1;
+        return kExitRunFailed;
     }
     if (!loop) {
         if (o.headless) {
             engine::Log("game")->error("no OpenGL context for the screenshot {}", o.screenshot);
-            return 1;
+            return kExitRunFailed;
         }
         engine::Log("game")->warn("no window could be opened: running headless instead");
         game.RunHeadless();
-        return 0;
+        return kExitSuccess;
     }
-    return loop->Run() ? 0 : 1;
+    return loop->Run() ? kExitSuccess : kExitRunFailed;
 }
 
 } // namespace app

@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -81,6 +82,25 @@ TEST(ScriptParseTest, ActionsComeInTimeOrderKeepingFileOrderForTies) {
     EXPECT_EQ(r.actions[1].args[0], "B");
     EXPECT_EQ(r.actions[2].verb, "quit");
     EXPECT_EQ(r.actions[2].line, 1);
+}
+
+TEST(ScriptParseTest, ListsTheFirstTwentyBadLinesAndCountsTheRest) {
+    // Line 1 is good; the bad lines are 2 onwards, so the twentieth listed is line 21.
+    for (const auto& [bad, last] : {std::pair<int, const char*>{20, "line 21: unknown verb 'fly'"},
+                                    {21, "and 1 more bad line, not listed"},
+                                    {25, "and 5 more bad lines, not listed"}}) {
+        SCOPED_TRACE(bad);
+        std::string text = "0 click Horn\n";
+        for (int i = 0; i < bad; ++i) {
+            text += "1 fly\n";
+        }
+        const app::ScriptParseResult r = app::ParseScript(text);
+        EXPECT_EQ(r.actions.size(), 1u);
+        ASSERT_EQ(r.errors.size(), bad == 20 ? 20u : 21u);
+        EXPECT_EQ(r.errors.front(), "line 2: unknown verb 'fly'");
+        EXPECT_EQ(r.errors[19], "line 21: unknown verb 'fly'");
+        EXPECT_EQ(r.errors.back(), last);
+    }
 }
 
 /// Runs the game binary and returns its standard output and exit status.

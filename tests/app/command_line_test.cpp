@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -95,16 +97,16 @@ public:
     }
     void Signal(int signal) { kill(pid_, signal); }
     /// Reads the rest of the output and returns the exit status (128 + n when killed by signal n).
-    /// A child still running after 60 s is killed, so a run that ignores its stop fails the test
-    /// instead of hanging it.
-    int Wait() {
+    /// A child still running after `seconds` is killed, so a run that ignores its stop (or a
+    /// start that blocks) fails the test instead of hanging it.
+    int Wait(int seconds = 60) {
         bool ended = false;
-        for (int waited = 0; waited < 600 && !ended; ++waited) {
+        for (int waited = 0; waited < seconds * 10 && !ended; ++waited) {
             ended = !ReadSome(100);
         }
         if (!ended) {
             kill(pid_, SIGKILL);
-            output_ += "\n(still running after 60 s: killed)";
+            output_ += "\n(still running after " + std::to_string(seconds) + " s: killed)";
         }
         int raw = 0;
         while (waitpid(pid_, &raw, 0) < 0 && errno == EINTR) {
@@ -150,14 +152,15 @@ std::string Expand(std::string text, const std::filesystem::path& tmp) {
     return text;
 }
 
-/// Splits an expanded command line at spaces.
+/// Splits an expanded command line at spaces; a word `""` is an empty argument.
 std::vector<std::string> Words(const std::string& line, const std::filesystem::path& tmp) {
     const std::string text = Expand(line, tmp);
     std::vector<std::string> words;
     for (size_t start = 0; start < text.size();) {
         const size_t end = std::min(text.find(' ', start), text.size());
         if (end > start) {
-            words.push_back(text.substr(start, end - start));
+            const std::string word = text.substr(start, end - start);
+            words.push_back(word == "\"\"" ? std::string() : word);
         }
         start = end + 1;
     }
@@ -170,6 +173,11 @@ struct CommandCase {
     int status;
     const char* message; // in the output
 };
+
+/// Names a failing case by its command line instead of its bytes.
+[[maybe_unused]] void PrintTo(const CommandCase& c, std::ostream* os) {
+    *os << '"' << c.args << '"';
+}
 
 class CommandLineTest : public ::testing::TestWithParam<CommandCase> {};
 
@@ -195,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"--headless --fps 1001", "", 2, "'1001' is not a number from 1 to 1000"},
         CommandCase{"--headless --seconds nan", "", 2, "--seconds: 'nan' is not a number 0 or more"},
         CommandCase{"--headless --seconds inf", "", 2, "'inf' is not a number 0 or more"},
-        CommandCase{"--headless --frames -5", "", 2, "'-5' is not a number 0 or more"},
+        CommandCase{"--headless --frames -5", "", 2, "'-5' is not a whole number from 0 to"},
         CommandCase{"--headless --at-seconds nan --screenshot {TMP}/x.png", "", 2, "'nan' is not a number"},
         CommandCase{"--headless --max-fps -inf", "", 2, "'-inf' is not a number 0 or more"},
         CommandCase{
@@ -220,6 +228,71 @@ INSTANTIATE_TEST_SUITE_P(
         // X start leaks inside D-Bus, which is not ours to free.)
         CommandCase{"--frames 3", "DISPLAY=:987 ASAN_OPTIONS=detect_leaks=0", 1,
                     "cannot open a window on the display ':987'"}));
+
+class RefusedAtOnceTest : public ::testing::TestWithParam<CommandCase> {};
+
+// Each of these is refused before the run starts, so a few seconds are plenty: a start that blocks
+// (a named pipe nobody writes to) or reads without end (/dev/zero) is killed and fails.
+TEST_P(RefusedAtOnceTest, EndsWithItsStatusAndSaysWhy) {
+    const CommandCase c = GetParam();
+    testing_support::TempDir dir;
+    const std::filesystem::path& tmp = dir.path();
+    ASSERT_EQ(mkfifo((tmp / "fifo").c_str(), 0600), 0) << std::strerror(errno);
+    std::ofstream(tmp / "big.txt") << std::string(1024 * 1024, '#') << "\n";
+    {
+        std::ofstream bad(tmp / "bad.txt");
+        for (int i = 1; i <= 25; ++i) {
+            bad << i << " fly away\n";
+        }
+    }
+    std::ofstream(tmp / "await.txt") << "0.5 await NoSuchButton\n1 state\n";
+    std::vector<std::string> args{"--data-dir", (tmp / "data").string()};
+    for (std::string& w : Words(c.args, tmp)) {
+        args.push_back(std::move(w));
+    }
+    Child child(args, {});
+    EXPECT_EQ(child.Wait(10), c.status) << child.output();
+    EXPECT_NE(child.output().find(Expand(c.message, tmp)), std::string::npos) << child.output();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, RefusedAtOnceTest,
+    ::testing::Values(
+        CommandCase{"--headless --script {TMP}/fifo", "", 2,
+                    "script {TMP}/fifo is a named pipe, not a regular file"},
+        CommandCase{"--headless --script /dev/zero", "", 2, "script /dev/zero is a character device"},
+        CommandCase{"--headless --script {TMP}/big.txt", "", 2,
+                    "script {TMP}/big.txt has 1048577 bytes, more than the allowed 1048576 (1 MiB)"},
+        CommandCase{"--headless --script {TMP}/missing.txt", "", 2,
+                    "script {TMP}/missing.txt cannot be read: No such file or directory"},
+        CommandCase{"--headless --script {TMP}/bad.txt", "", 2,
+                    "line 20: unknown verb 'fly'\nsteelrail: script {TMP}/bad.txt: and 5 more bad lines, not "
+                    "listed\nsteelrail: the run did not start"},
+        // Past the type's end, a fraction, hex, a sign or nothing: each would once have wrapped,
+        // been read another way, or been turned away in the parser's own words.
+        CommandCase{"--headless --frames 9223372036854775808", "", 2,
+                    "--frames: '9223372036854775808' is not a whole number from 0 to 9223372036854775807"},
+        CommandCase{"--headless --frames 1.5", "", 2, "--frames: '1.5' is not a whole number from 0 to"},
+        CommandCase{"--headless --seed \"\"", "", 2, "--seed: '' is not a whole number from 0 to 4294967295"},
+        CommandCase{"--headless --seed 0x10", "", 2,
+                    "--seed: '0x10' is not a whole number from 0 to 4294967295"},
+        CommandCase{"--headless --seed 12abc", "", 2, "--seed: '12abc' is not a whole number"},
+        CommandCase{"--headless --seed -1", "", 2, "--seed: '-1' is not a whole number from 0 to 4294967295"},
+        CommandCase{"--headless --seed 4294967296", "", 2, "--seed: '4294967296' is not a whole number"},
+        CommandCase{"--headless --level 0x3", "", 2, "--level: '0x3' is not a whole number from 1 to 10"},
+        CommandCase{"--headless --level 1.5", "", 2, "--level: '1.5' is not a whole number from 1 to 10"},
+        CommandCase{"--headless --level +3", "", 2, "--level: '+3' is not a whole number from 1 to 10"},
+        CommandCase{"--headless --train -1", "", 2, "--train: '-1' is not a whole number from 0 to 6"},
+        CommandCase{"--headless --theme 5", "", 2, "--theme: '5' is not a whole number from 0 to 4"},
+        CommandCase{"--headless --max-fps 0x10", "", 2, "--max-fps: '0x10' is not a number 0 or more"},
+        // The run's end comes while the script still waits: what the lines below were to do never ran.
+        CommandCase{"--headless --seconds 2 --script {TMP}/await.txt", "", 1,
+                    "script line 1: 'await NoSuchButton' was still waiting when the run ended at 2 s (it "
+                    "waited 1.5 s of its 60 s time-out"},
+        CommandCase{"--headless --frames 60 --script {TMP}/await.txt", "", 1,
+                    "script line 1: 'await NoSuchButton' was still waiting when the run ended at 1 s"},
+        // An await whose time never came was not waiting: a script may run longer than its run.
+        CommandCase{"--headless --frames 3 --report json --script {TMP}/await.txt", "", 0, "\"frames\":3,"}));
 
 struct SignalCase {
     const char* mode; // "--headless", or "--max-fps" for a window run
@@ -256,7 +329,9 @@ TEST_P(StopSignalTest, EndsTheRunWithItsReportAndTheSignalsStatus) {
 
 INSTANTIATE_TEST_SUITE_P(Runs, StopSignalTest,
                          ::testing::Values(SignalCase{"--headless", SIGTERM},
-                                           SignalCase{"--headless", SIGINT}, SignalCase{"--max-fps", SIGINT},
-                                           SignalCase{"--max-fps", SIGTERM}));
+                                           SignalCase{"--headless", SIGINT}, SignalCase{"--headless", SIGHUP},
+                                           SignalCase{"--headless", SIGQUIT}, SignalCase{"--max-fps", SIGINT},
+                                           SignalCase{"--max-fps", SIGTERM}, SignalCase{"--max-fps", SIGHUP},
+                                           SignalCase{"--max-fps", SIGQUIT}));
 
 } // namespace

@@ -43,7 +43,7 @@ TEST(DataDirTest, ASecondGameOnTheSameDataDirectoryIsRefused) {
     const auto held = engine::DataDirLock::Acquire(dir.path(), why);
     ASSERT_NE(held, nullptr) << why;
     const GameRun second = RunGame("", "--headless --frames 5 --data-dir " + dir.path().string());
-    EXPECT_NE(second.status, 0);
+    EXPECT_EQ(second.status, 3) << "a held data directory is told apart from a usage error (2)";
     EXPECT_NE(second.out.find("already running"), std::string::npos) << second.out;
     EXPECT_FALSE(fs::exists(dir.path() / "settings.db")) << "the refused game touched the store";
 }
