@@ -99,8 +99,9 @@ std::function<void(engine::GameObject&)> ToAids(DrivingAids*& aids,
 }
 
 /// A one-line note while progress is not being saved (a read-only or busy save file, a full disk),
-/// so the player learns it before driving a run that will not count. It follows the store: the
-/// note appears when saving stops and goes when it works again.
+/// so the player learns it before driving a run that will not count, and for the whole session
+/// after a damaged save file was put aside. It follows the store's Notice(): the note appears when
+/// saving stops and goes when it works again.
 class SaveNotice : public engine::Behaviour {
 public:
     engine::Ref<engine::GameObject> panel;
@@ -112,9 +113,7 @@ public:
             return;
         }
         framesUntilCheck_ = 30;
-        std::string problem = engine::SettingsStore::Current().SaveProblem();
-        // The player needs the what, not the path and error code in parentheses (those are logged).
-        problem = problem.substr(0, problem.find(" ("));
+        const std::string problem = engine::SettingsStore::Current().Notice();
         if (text && text->text != problem) {
             text->text = problem;
         }
@@ -127,10 +126,12 @@ private:
     int framesUntilCheck_ = 0;
 };
 
-void AddSaveNotice(UiBuilder& ui) {
+} // namespace
+
+void AddSaveNotice(UiBuilder& ui, float fromBottom) {
     engine::GameObject* canvas = ui.Canvas("SaveNoticeCanvas", 5);
     engine::GameObject* panel =
-        ui.Panel(canvas, "SaveNotice", {{0.5f, 0.0f}, {0.0f, 210.0f}, {760.0f, 44.0f}},
+        ui.Panel(canvas, "SaveNotice", {{0.5f, 0.0f}, {0.0f, fromBottom}, {760.0f, 44.0f}},
                  {0.12f, 0.16f, 0.22f, 0.88f}, 16.0f);
     engine::Text* text = ui.Label(panel, "SaveNoticeText", {{0.5f, 0.5f}, {0.0f, 0.0f}, {730.0f, 36.0f}}, "",
                                   20.0f, {0.97f, 0.78f, 0.25f, 1.0f});
@@ -141,6 +142,8 @@ void AddSaveNotice(UiBuilder& ui) {
     notice->text = text;
     notice->Update();
 }
+
+namespace {
 
 /// What a race's screen leaves out: it is decided at the finish, not by a clock, and pays only
 /// its prize, so the campaign's free coins have no place on it.

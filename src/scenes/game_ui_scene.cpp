@@ -26,6 +26,7 @@
 #include "frontend/store_page_handler.h"
 #include "frontend/ui_handler.h"
 #include "race/multiplayer_selection_page.h"
+#include "scenes/driving_hud.h"
 #include "scenes/menu_page_stand_ins.h"
 #include "scenes/startup_scene.h"
 #include "scenes/ui_layout.h"
@@ -168,6 +169,9 @@ void BuildGameUIScene(engine::Engine& e) {
     };
     UiBuilder ui(e);
     BuildUiLayout(ui, ReadContentUiLayout("menu.json"), wiring);
+    // Along the bottom edge, under the main menu's panel and the settings, store and gift pages'
+    // buttons.
+    AddSaveNotice(ui, 10.0f);
     // Every page fills the window, so what a page anchors to its edges stays on screen in a
     // window of any shape.
     for (const char* name : kPages) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -298,26 +299,221 @@ TEST_F(StoreFaultTest, AWriteThatFailsIsReportedOnceAndSavedWhenTheDiskRecovers)
     EXPECT_EQ(SettingsStore::Open(dir_)->GetInt("CheckForSounds"), 1);
 }
 
-TEST_F(StoreFaultTest, AValueOutsideThirtyTwoBitsReadsAsTheDefaultEverywhereAndIsReplacedAloud) {
-    SettingsStore::Open(dir_)->SetInt("totalCoins", 5);
+TEST_F(StoreFaultTest, AValueOutsideThirtyTwoBitsReadsAsTheNearestEndAndIsReplacedAloud) {
+    {
+        auto store = SettingsStore::Open(dir_);
+        store->SetInt("totalCoins", 5);
+        store->SetInt("debt", -5);
+    }
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open((dir_ / "settings.db").c_str(), &raw), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(raw, "UPDATE settings SET int_value = 3000000000 WHERE key = 'totalCoins'",
+    ASSERT_EQ(sqlite3_exec(raw,
+                           "UPDATE settings SET int_value = 3000000000 WHERE key = 'totalCoins';"
+                           "UPDATE settings SET int_value = -4000000000 WHERE key = 'debt'",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(raw);
 
     auto store = SettingsStore::Open(dir_);
-    EXPECT_EQ(store->GetInt("totalCoins"), 0);
-    EXPECT_EQ(store->GetInt("totalCoins", 7), 7);
+    // The largest balance the game keeps, never the default: a balance read as 0 would be
+    // written back as 0 by the next purchase.
+    EXPECT_EQ(store->GetInt("totalCoins"), INT_MAX);
+    EXPECT_EQ(store->GetInt("totalCoins", 7), INT_MAX);
+    EXPECT_EQ(store->GetInt("debt", 7), INT_MIN);
     const auto all = store->All();
-    ASSERT_EQ(all.size(), 1u);
-    EXPECT_EQ(all[0].intValue, 0);
-    EXPECT_EQ(all[0].outOfRange, 3000000000LL);
-    EXPECT_EQ(sink_->Containing("does not fit 32 bits"), 1) << "logged once, not on every read";
-    store->SetInt("totalCoins", 250);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].key, "debt");
+    EXPECT_EQ(all[0].intValue, INT_MIN);
+    EXPECT_EQ(all[0].outOfRange, -4000000000LL);
+    EXPECT_EQ(all[1].intValue, INT_MAX);
+    EXPECT_EQ(all[1].outOfRange, 3000000000LL);
+    EXPECT_EQ(sink_->Containing("does not fit 32 bits"), 2) << "logged once a key, not on every read";
+    EXPECT_EQ(sink_->Containing("reading 2147483647 instead"), 1);
+
+    // A purchase takes its price off the clamped balance.
+    store->SetInt("totalCoins", store->GetInt("totalCoins") - 100);
     EXPECT_EQ(sink_->Containing("3000000000"), 2) << "the old number was overwritten without a word";
-    EXPECT_EQ(store->GetInt("totalCoins"), 250);
+    EXPECT_EQ(store->GetInt("totalCoins"), INT_MAX - 100);
+    store.reset();
+    auto reopened = SettingsStore::Open(dir_);
+    EXPECT_EQ(reopened->GetInt("totalCoins"), INT_MAX - 100);
+    EXPECT_EQ(reopened->All()[1].outOfRange, std::nullopt);
+}
+
+/// Another process holding the save file locked: a forked child with its own connection, which
+/// takes the lock with `begin` and lets go when told to.
+class LockHolder {
+public:
+    LockHolder(const fs::path& file, const char* begin) {
+        int ready[2];
+        int release[2];
+        if (pipe(ready) != 0 || pipe(release) != 0) {
+            return;
+        }
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(ready[0]);
+            close(release[1]);
+            sqlite3* db = nullptr;
+            const bool locked = sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
+                                sqlite3_exec(db, begin, nullptr, nullptr, nullptr) == SQLITE_OK;
+            const char answer = locked ? 'y' : 'n';
+            (void)!write(ready[1], &answer, 1);
+            char go = 0;
+            (void)!read(release[0], &go, 1); // returns when the parent writes or closes
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+            _exit(0);
+        }
+        close(ready[1]);
+        close(release[0]);
+        release_ = release[1];
+        char answer = 0;
+        locked_ = read(ready[0], &answer, 1) == 1 && answer == 'y';
+        close(ready[0]);
+    }
+    ~LockHolder() { Release(); }
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+
+    bool locked() const { return locked_; }
+    /// Returns once the child has let go and exited.
+    void Release() {
+        if (release_ >= 0) {
+            close(release_);
+            release_ = -1;
+        }
+        if (pid_ > 0) {
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+
+private:
+    pid_t pid_ = -1;
+    int release_ = -1;
+    bool locked_ = false;
+};
+
+/// A saved store that is not in WAL mode, as an older game or a tool may leave it: there another
+/// connection's lock keeps us from reading or writing at all.
+void MakeRollbackJournalStore(const fs::path& dir) {
+    SettingsStore::Open(dir)->SetInt("totalCoins", 1250);
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "settings.db").c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+    ASSERT_FALSE(fs::exists(dir / "settings.db-wal"));
+}
+
+TEST_F(StoreFaultTest, ALockHeldAtOpenOnlyDelaysSavingUntilItGoes) {
+    // An exclusive lock keeps even readers out; a reserved one (a writer that has not committed
+    // yet) lets the store read but not switch the file to WAL.
+    for (const char* begin : {"BEGIN EXCLUSIVE", "BEGIN IMMEDIATE"}) {
+        SCOPED_TRACE(begin);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        MakeRollbackJournalStore(dir_);
+
+        LockHolder other(dir_ / "settings.db", begin);
+        ASSERT_TRUE(other.locked());
+        auto store = SettingsStore::Open(dir_);
+        EXPECT_TRUE(store->IsPersistent());
+        EXPECT_TRUE(store->IsReadOnly());
+        EXPECT_EQ(store->GetInt("totalCoins", -1), 1250) << "the player must see the real balance";
+        EXPECT_EQ(store->Notice(), "Progress is not being saved: another program keeps the save file busy");
+        store->SetInt("totalCoins", 1300);
+        {
+            SettingsStore::Batch batch(*store);
+            store->SetString("name", "waited");
+            store->SetInt("stars", 3);
+        }
+        EXPECT_EQ(store->GetInt("totalCoins"), 1300) << "a set made while waiting is seen at once";
+        EXPECT_EQ(store->GetString("name"), "waited");
+        store->Flush();
+        EXPECT_EQ(store->PendingWrites(), 3u);
+
+        other.Release();
+        // The game flushes every frame; the store tries to write again about once a second.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (store->IsReadOnly() && std::chrono::steady_clock::now() < deadline) {
+            store->Flush();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        EXPECT_FALSE(store->IsReadOnly()) << "the store never came back from a lock that went away";
+        EXPECT_EQ(store->PendingWrites(), 0u);
+        EXPECT_EQ(store->SaveProblem(), "");
+        EXPECT_EQ(store->Notice(), "");
+        // A purchase made now is saved as usual.
+        store->SetInt("train3", 1);
+        EXPECT_EQ(store->PendingWrites(), 0u);
+        store.reset();
+
+        EXPECT_TRUE(NoFileMovedAside());
+        auto reopened = SettingsStore::Open(dir_);
+        EXPECT_FALSE(reopened->IsReadOnly());
+        EXPECT_EQ(reopened->GetInt("totalCoins"), 1300);
+        EXPECT_EQ(reopened->GetString("name"), "waited");
+        EXPECT_EQ(reopened->GetInt("stars"), 3);
+        EXPECT_EQ(reopened->GetInt("train3"), 1);
+    }
+}
+
+TEST_F(StoreFaultTest, SetsMadeWhileLockedAreSavedAtCloseIfTheLockHasGoneByThen) {
+    MakeRollbackJournalStore(dir_);
+    LockHolder other(dir_ / "settings.db", "BEGIN EXCLUSIVE");
+    ASSERT_TRUE(other.locked());
+    auto store = SettingsStore::Open(dir_);
+    EXPECT_TRUE(store->IsReadOnly());
+    store->SetInt("totalCoins", 1300);
+    other.Release();
+    store.reset(); // no Flush in between: the close is the last chance
+    EXPECT_EQ(SettingsStore::Open(dir_)->GetInt("totalCoins"), 1300);
+}
+
+TEST_F(StoreFaultTest, SetsMadeFromAViewOlderThanTheFileAreNeverWritten) {
+    {
+        auto store = SettingsStore::Open(dir_);
+        store->SetInt("totalCoins", 1250);
+    }
+    // A tool that keeps the file to itself and leaves its last commit in the WAL: the only view
+    // left to the store is the main file, which does not have that commit yet.
+    LockHolder other(dir_ / "settings.db", "PRAGMA locking_mode=EXCLUSIVE; PRAGMA wal_autocheckpoint=0;"
+                                           "UPDATE settings SET int_value = 2000 WHERE key = 'totalCoins'");
+    ASSERT_TRUE(other.locked());
+    auto store = SettingsStore::Open(dir_);
+    EXPECT_TRUE(store->IsReadOnly());
+    store->SetInt("totalCoins", store->GetInt("totalCoins") + 50);
+    other.Release();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    while (std::chrono::steady_clock::now() < until) {
+        store->Flush();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(store->IsReadOnly());
+    EXPECT_NE(store->SaveProblem(), "");
+    store.reset();
+    EXPECT_EQ(SettingsStore::Open(dir_)->GetInt("totalCoins"), 2000)
+        << "the other program's commit was undone";
+}
+
+TEST_F(StoreFaultTest, ALockFileThatCannotBeMadeSaysWhy) {
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+    const Seen seen = InChild([this] {
+        Seen result;
+        if (!DropRoot(dir_)) {
+            return result;
+        }
+        std::string why;
+        result.persistent = engine::DataDirLock::Acquire(dir_, why) != nullptr;
+        result.problemShown = sink_->Containing("cannot make the lock file") == 1 &&
+                              sink_->Containing("Permission denied") == 1;
+        result.readOnly = sink_->Containing("No such file") == 0;
+        return result;
+    });
+    EXPECT_TRUE(seen.persistent) << "a folder without a lock file still lets the game run";
+    EXPECT_TRUE(seen.problemShown) << "the warning does not name the real cause";
+    EXPECT_TRUE(seen.readOnly) << "the warning names the second try's cause";
 }
 
 TEST_F(StoreFaultTest, OneGamePerDataDirectory) {

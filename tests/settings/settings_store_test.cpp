@@ -190,13 +190,31 @@ void WriteShortGarbage(const fs::path& file) {
     WriteFile(file, "not a database");
 }
 
-void WriteWrongSchema(const fs::path& file) {
+/// Runs SQL on the file through a connection of its own, as another program would.
+void Exec(const fs::path& file, const std::string& sql) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE settings(k TEXT, v BLOB); INSERT INTO settings VALUES('a', 1);",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
     sqlite3_close(db);
+}
+
+/// The first column of the first row `sql` gives, read past the store.
+std::string QueryOne(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    std::string answer = "<no row>";
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            answer = text ? text : "<null>";
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return answer;
 }
 
 std::string FilledDatabase(const fs::path& file) {
@@ -247,6 +265,10 @@ TEST_P(CorruptStoreTest, IsMovedAsideAndAFreshStoreKeepsNewValues) {
         EXPECT_EQ(store->GetInt("totalCoins", -1), -1);
         store->SetInt("totalCoins", 77);
         store->SetString("name", "after");
+        // Saving works, so there is no save problem; the player is told all the same, and the
+        // notice outlives the first successful save.
+        EXPECT_EQ(store->SaveProblem(), "");
+        EXPECT_EQ(store->Notice(), "The save file was damaged; it was put aside and a new one started");
     }
     EXPECT_GE(sink_->CountAtLeast(spdlog::level::warn), 1);
 
@@ -268,6 +290,7 @@ TEST_P(CorruptStoreTest, IsMovedAsideAndAFreshStoreKeepsNewValues) {
     auto reopened = Open();
     EXPECT_EQ(reopened->GetInt("totalCoins"), 77);
     EXPECT_EQ(reopened->GetString("name"), "after");
+    EXPECT_EQ(reopened->Notice(), "") << "the next session has nothing to be told";
     EXPECT_EQ(sink_->CountAtLeast(spdlog::level::warn), warningsBefore) << "the fresh store was judged bad";
     EXPECT_EQ(AsideFiles(dir_).size(), 3u);
 }
@@ -275,10 +298,118 @@ TEST_P(CorruptStoreTest, IsMovedAsideAndAFreshStoreKeepsNewValues) {
 INSTANTIATE_TEST_SUITE_P(Kinds, CorruptStoreTest,
                          ::testing::Values(CorruptCase{"Garbage", WriteGarbage},
                                            CorruptCase{"ShortGarbage", WriteShortGarbage},
-                                           CorruptCase{"WrongSchema", WriteWrongSchema},
                                            CorruptCase{"OverwrittenPages", WriteOverwrittenPages},
                                            CorruptCase{"BadCellCount", WriteBadCellCount}),
                          [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(SettingsStoreTest, ExtraTablesAndColumnsAreLeftAloneAndTheStoreWorksAsUsual) {
+    const fs::path file = dir_ / "settings.db";
+    Open()->SetInt("totalCoins", 1250);
+    // What a newer game or a tool might add: a column of its own (with a default), another
+    // table, and a column in every table we use.
+    Exec(file, "ALTER TABLE settings ADD COLUMN synced INTEGER NOT NULL DEFAULT 0;"
+               "UPDATE settings SET synced = 7;"
+               "ALTER TABLE events ADD COLUMN session TEXT;"
+               "ALTER TABLE notifications ADD COLUMN channel TEXT DEFAULT 'main';"
+               "CREATE TABLE cloud(account TEXT, token TEXT); INSERT INTO cloud VALUES('ana', 't0k3n');");
+    {
+        auto store = Open();
+        EXPECT_TRUE(store->IsPersistent());
+        EXPECT_FALSE(store->IsReadOnly());
+        EXPECT_EQ(store->GetInt("totalCoins"), 1250);
+        store->SetInt("totalCoins", 1300);
+        store->SetString("name", "Ana");
+        store->RecordEvent("purchase", "train2");
+        EXPECT_GT(store->ScheduleNotification("Daily", "Free coins", 1000.0), 0);
+        EXPECT_EQ(store->SaveProblem(), "");
+        EXPECT_EQ(store->Notice(), "");
+        EXPECT_EQ(store->PendingWrites(), 0u);
+    }
+    EXPECT_TRUE(AsideFiles(dir_).empty()) << "a store with more than we use was moved aside";
+    EXPECT_EQ(sink_->CountAtLeast(spdlog::level::warn), 0);
+    auto store = Open();
+    EXPECT_EQ(store->GetInt("totalCoins"), 1300);
+    EXPECT_EQ(store->GetString("name"), "Ana");
+    EXPECT_EQ(store->Events().size(), 1u);
+    EXPECT_EQ(store->Notifications().size(), 1u);
+    store.reset();
+    EXPECT_EQ(QueryOne(file, "SELECT synced FROM settings WHERE key = 'totalCoins'"), "7")
+        << "an update wiped a column it does not know";
+    EXPECT_EQ(QueryOne(file, "SELECT token FROM cloud WHERE account = 'ana'"), "t0k3n");
+}
+
+TEST_F(SettingsStoreTest, AnExtraColumnThatMustBeFilledIsASaveProblemNeverAMoveAside) {
+    const fs::path file = dir_ / "settings.db";
+    Exec(file, "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, int_value INTEGER, "
+               "text_value TEXT, owner TEXT NOT NULL);"
+               "INSERT INTO settings VALUES('totalCoins', 'int', 1250, NULL, 'ana');");
+    auto store = Open();
+    EXPECT_TRUE(store->IsPersistent());
+    EXPECT_EQ(store->GetInt("totalCoins"), 1250);
+    store->SetInt("totalCoins", 1300);
+    EXPECT_EQ(store->GetInt("totalCoins"), 1300) << "the session lost the value it just set";
+    EXPECT_EQ(store->PendingWrites(), 1u);
+    EXPECT_NE(store->SaveProblem().find("NOT NULL constraint failed: settings.owner"), std::string::npos)
+        << store->SaveProblem();
+    EXPECT_EQ(store->Notice(),
+              "Progress will not be saved: the save file is laid out for another version of the game");
+    store.reset();
+    EXPECT_TRUE(AsideFiles(dir_).empty());
+    EXPECT_EQ(QueryOne(file, "SELECT int_value || ' ' || owner FROM settings WHERE key = 'totalCoins'"),
+              "1250 ana");
+}
+
+struct ForeignCase {
+    const char* name;
+    const char* sql;
+    int coinsAtOpen; ///< what can still be read of the player's balance (the default, -1, if none)
+};
+
+class ForeignStoreTest : public SettingsStoreTest, public ::testing::WithParamInterface<ForeignCase> {};
+
+TEST_P(ForeignStoreTest, IsReadAsFarAsItGoesNeverWrittenNorMovedAside) {
+    const fs::path file = dir_ / "settings.db";
+    Exec(file, GetParam().sql);
+    const std::string before = ReadFile(file);
+    {
+        auto store = Open();
+        EXPECT_TRUE(store->IsPersistent());
+        EXPECT_TRUE(store->IsReadOnly());
+        EXPECT_EQ(store->GetInt("totalCoins", -1), GetParam().coinsAtOpen);
+        store->SetInt("totalCoins", 99);
+        store->SetString("name", "in session");
+        EXPECT_EQ(store->GetInt("totalCoins"), 99) << "the session lost the value it just set";
+        EXPECT_EQ(store->GetString("name"), "in session");
+        store->Flush();
+        EXPECT_NE(store->SaveProblem(), "");
+        EXPECT_EQ(store->Notice(),
+                  "Progress will not be saved: the save file is laid out for another version of the game");
+    }
+    EXPECT_TRUE(AsideFiles(dir_).empty()) << "a sound database was moved aside for its layout";
+    EXPECT_EQ(ReadFile(file), before) << "a file laid out for another version was changed";
+    EXPECT_FALSE(fs::exists(file.string() + "-wal"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, ForeignStoreTest,
+    ::testing::Values(
+        // Nothing we can read in the settings table at all.
+        ForeignCase{"SettingsTableOfOtherColumns",
+                    "CREATE TABLE settings(k TEXT, v BLOB); INSERT INTO settings VALUES('totalCoins', 1);",
+                    -1},
+        // The progress is all there; only a table beside it is laid out otherwise.
+        ForeignCase{
+            "NotificationsLackAColumn",
+            "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, int_value INTEGER, "
+            "text_value TEXT); INSERT INTO settings VALUES('totalCoins', 'int', 1250, NULL);"
+            "CREATE TABLE notifications(id INTEGER PRIMARY KEY, title TEXT);",
+            1250},
+        // Every column is there by name, but the key is not unique, so no value can be replaced.
+        ForeignCase{"KeyNotUnique",
+                    "CREATE TABLE settings(key TEXT, type TEXT, int_value INTEGER, text_value TEXT);"
+                    "INSERT INTO settings VALUES('totalCoins', 'int', 1250, NULL);",
+                    1250}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SettingsStoreTest, EmptyFileIsAValidStoreNotACorruptOne) {
     WriteFile(dir_ / "settings.db", "");

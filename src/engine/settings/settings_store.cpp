@@ -37,6 +37,13 @@ constexpr int kOpenBusyTimeoutMs = 2000;
 constexpr int kFrameBusyTimeoutMs = 2;
 // Only a store that stays busy this long is worth telling anyone about.
 constexpr double kBusyReportSeconds = 5.0;
+// How often Flush tries to open for writing a file another process held at open. Each try opens
+// and checks the small file without waiting on its lock, well under a frame.
+constexpr std::chrono::seconds kRetryWritableEvery{1};
+constexpr const char* kBusyProblem = "Progress is not being saved: another program keeps the save file busy";
+constexpr const char* kForeignProblem =
+    "Progress will not be saved: the save file is laid out for another version of the game";
+constexpr const char* kMovedAsideNotice = "The save file was damaged; it was put aside and a new one started";
 constexpr const char* kIntType = "int";
 constexpr const char* kStringType = "string";
 
@@ -67,12 +74,16 @@ const std::array<TableSchema, 3>& Schema() {
     return tables;
 }
 
+// The one statement that needs more of a table than its columns' names: a unique key.
+constexpr const char* kUpsertSql =
+    "INSERT INTO settings(key, type, int_value, text_value) VALUES(?1, ?2, ?3, ?4) "
+    "ON CONFLICT(key) DO UPDATE SET type = excluded.type, int_value = excluded.int_value, "
+    "text_value = excluded.text_value";
+
 const char* StatementSql(int which) {
     static constexpr std::array<const char*, 10> sql{
         "SELECT type, int_value, text_value FROM settings WHERE key = ?1",
-        "INSERT INTO settings(key, type, int_value, text_value) VALUES(?1, ?2, ?3, ?4) "
-        "ON CONFLICT(key) DO UPDATE SET type = excluded.type, int_value = excluded.int_value, "
-        "text_value = excluded.text_value",
+        kUpsertSql,
         "SELECT 1 FROM settings WHERE key = ?1",
         "DELETE FROM settings WHERE key = ?1",
         "SELECT key, type, int_value, text_value FROM settings ORDER BY key",
@@ -88,7 +99,8 @@ const char* StatementSql(int which) {
 /// How an attempt to open the file went, which decides what we may do to the file afterwards.
 enum class Verdict {
     Ok,
-    Unusable,    ///< not a database, damaged or with the wrong schema: safe to move aside
+    Unusable,    ///< SQLite cannot read it (not a database, damaged): the only kind moved aside
+    Foreign,     ///< a sound database whose tables lack columns we use: read, never written or moved
     Busy,        ///< another process holds it: the file is fine, so it must not be touched
     NotWritable, ///< readable at best (read-only file, directory or mount): never moved
     Failed,      ///< I/O or resource trouble (out of descriptors, disk full): never moved
@@ -184,8 +196,9 @@ Attempt Fail(Attempt attempt, Verdict verdict, std::string reason) {
 
 /// Opens the database and proves it usable before anyone relies on it: SQLite opens files lazily,
 /// so a garbage file only shows itself at the first statement, and damage deeper in the file only
-/// through an integrity check.
-Attempt OpenChecked(const std::string& path, OpenMode mode) {
+/// through an integrity check. The file is only read until it has proved sound and laid out as we
+/// need, so a file rejected here is left exactly as it was.
+Attempt OpenChecked(const std::string& path, OpenMode mode, int busyTimeoutMs = kOpenBusyTimeoutMs) {
     Attempt attempt;
     std::string location = path;
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
@@ -201,7 +214,7 @@ Attempt OpenChecked(const std::string& path, OpenMode mode) {
         return Fail(attempt, Classify(rc), Describe(attempt.db, rc));
     }
     sqlite3_extended_result_codes(attempt.db, 1);
-    sqlite3_busy_timeout(attempt.db, kOpenBusyTimeoutMs);
+    sqlite3_busy_timeout(attempt.db, busyTimeoutMs);
     // Until the file has proved sound, closing must neither checkpoint a WAL into it nor delete
     // the WAL: a rejected database is moved aside with its companions exactly as they were.
     sqlite3_db_config(attempt.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -209,6 +222,63 @@ Attempt OpenChecked(const std::string& path, OpenMode mode) {
     if (mode == OpenMode::ReadWrite && sqlite3_db_readonly(attempt.db, "main") == 1) {
         return Fail(attempt, Verdict::NotWritable, "the file is read-only");
     }
+    if (mode != OpenMode::Memory) {
+        std::optional<std::string> check;
+        rc = QueryText(attempt.db, "PRAGMA quick_check", check);
+        if (rc != SQLITE_OK) {
+            return Fail(attempt, Classify(rc), Describe(attempt.db, rc));
+        }
+        if (check != "ok") {
+            std::string report = check.value_or("no answer");
+            std::replace(report.begin(), report.end(), '\n', ' ');
+            return Fail(attempt, Verdict::Unusable, "integrity check: " + report);
+        }
+    }
+
+    // A table may have more columns than we use (a newer game, a tool): those are left alone. One
+    // that lacks a column we use is somebody else's layout, which this version cannot write.
+    std::vector<const TableSchema*> absent;
+    std::string lacking;
+    for (const TableSchema& table : Schema()) {
+        std::vector<std::string> columns;
+        rc = TableColumns(attempt.db, table.name, columns);
+        if (rc != SQLITE_OK) {
+            return Fail(attempt, Classify(rc), Describe(attempt.db, rc));
+        }
+        if (columns.empty()) {
+            absent.push_back(&table);
+            continue;
+        }
+        std::string missing;
+        for (const std::string_view column : table.columns) {
+            if (std::find(columns.begin(), columns.end(), column) == columns.end()) {
+                missing += fmt::format("{}{}", missing.empty() ? "" : ", ", column);
+            }
+        }
+        if (!missing.empty()) {
+            lacking += fmt::format("{}table '{}' lacks {}", lacking.empty() ? "" : "; ", table.name, missing);
+        }
+    }
+    if (lacking.empty() && !readOnly &&
+        std::find(absent.begin(), absent.end(), &Schema()[0]) == absent.end()) {
+        sqlite3_stmt* upsert = nullptr;
+        rc = sqlite3_prepare_v2(attempt.db, kUpsertSql, -1, &upsert, nullptr);
+        sqlite3_finalize(upsert);
+        if (rc != SQLITE_OK) {
+            const Verdict verdict = Classify(rc);
+            // Any plain error here is the layout's (no unique key), not the file's.
+            return Fail(attempt, verdict == Verdict::Failed ? Verdict::Foreign : verdict,
+                        fmt::format("table 'settings': {}", Describe(attempt.db, rc)));
+        }
+    }
+    if (!lacking.empty()) {
+        if (!readOnly) {
+            return Fail(attempt, Verdict::Foreign, lacking);
+        }
+        // Read-only, the statements such a table cannot serve simply stay unprepared.
+        Logger()->warn("{}: {}; reading what it can", path, lacking);
+    }
+
     if (mode == OpenMode::ReadWrite) {
         std::optional<std::string> journal;
         rc = QueryText(attempt.db, "PRAGMA journal_mode=WAL", journal);
@@ -224,43 +294,47 @@ Attempt OpenChecked(const std::string& path, OpenMode mode) {
             return Fail(attempt, Classify(rc), Describe(attempt.db, rc));
         }
     }
-    if (mode != OpenMode::Memory) {
-        std::optional<std::string> check;
-        rc = QueryText(attempt.db, "PRAGMA quick_check", check);
+    // Read-only, a missing table means nothing was saved in it yet; its statements stay unprepared.
+    for (const TableSchema* table : readOnly ? std::vector<const TableSchema*>{} : absent) {
+        rc = sqlite3_exec(attempt.db, table->create, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
             return Fail(attempt, Classify(rc), Describe(attempt.db, rc));
-        }
-        if (check != "ok") {
-            std::string report = check.value_or("no answer");
-            std::replace(report.begin(), report.end(), '\n', ' ');
-            return Fail(attempt, Verdict::Unusable, "integrity check: " + report);
-        }
-    }
-
-    for (const TableSchema& table : Schema()) {
-        std::vector<std::string> columns;
-        rc = TableColumns(attempt.db, table.name, columns);
-        if (rc != SQLITE_OK) {
-            return Fail(attempt, Classify(rc), Describe(attempt.db, rc));
-        }
-        if (columns.empty()) {
-            if (readOnly) {
-                continue; // nothing saved yet; its statements simply stay unprepared
-            }
-            rc = sqlite3_exec(attempt.db, table.create, nullptr, nullptr, nullptr);
-            if (rc != SQLITE_OK) {
-                return Fail(attempt, Classify(rc), Describe(attempt.db, rc));
-            }
-            continue;
-        }
-        if (!std::equal(columns.begin(), columns.end(), table.columns.begin(), table.columns.end())) {
-            return Fail(attempt, Verdict::Unusable,
-                        fmt::format("table '{}' has the wrong columns", table.name));
         }
     }
     sqlite3_db_config(attempt.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     sqlite3_busy_timeout(attempt.db, kFrameBusyTimeoutMs);
     return attempt;
+}
+
+/// Prepares every statement the store uses on `db`. Read-only, a statement whose table is absent
+/// or laid out otherwise stays null quietly; read-write, that is an error.
+bool PrepareStatements(sqlite3* db, bool readOnly, std::vector<sqlite3_stmt*>& statements, int count) {
+    statements.assign(static_cast<size_t>(count), nullptr);
+    bool ok = true;
+    for (int i = 0; i < count; ++i) {
+        const int rc = sqlite3_prepare_v3(db, StatementSql(i), -1, SQLITE_PREPARE_PERSISTENT,
+                                          &statements[static_cast<size_t>(i)], nullptr);
+        if (rc != SQLITE_OK && !readOnly) {
+            Logger()->error("cannot prepare settings statement {}: {}", i, Describe(db, rc));
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+void FinalizeAll(std::vector<sqlite3_stmt*>& statements) {
+    for (sqlite3_stmt* stmt : statements) {
+        sqlite3_finalize(stmt);
+    }
+    statements.clear();
+}
+
+/// A stored integer as the game sees it: one outside 32 bits is pinned to the nearer end.
+int Clamped(long long value) {
+    if (value > INT_MAX) {
+        return INT_MAX;
+    }
+    return value < INT_MIN ? INT_MIN : static_cast<int>(value);
 }
 
 std::string Timestamp() {
@@ -295,6 +369,18 @@ bool MoveAside(const fs::path& file) {
     }
     Logger()->warn("moved the unusable settings database aside to {}", target);
     return true;
+}
+
+/// True when a WAL or a rollback journal with anything in it lies beside the file.
+bool HasJournal(const fs::path& file) {
+    for (const char* suffix : {"-wal", "-journal"}) {
+        std::error_code ec;
+        const auto size = fs::file_size(file.string() + suffix, ec);
+        if (!ec && size > 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
@@ -360,6 +446,14 @@ SettingsStore::~SettingsStore() {
     {
         std::lock_guard lock(mutex_);
         batchDepth_ = 0;
+        if (!pending_.empty() && retryWritable_) {
+            // A lock held since the store opened may be gone by now; it may be waited out here.
+            RetryWritable(kOpenBusyTimeoutMs);
+            if (readOnly_) {
+                Logger()->error("{} settings change(s) could not be saved: the save file stayed busy",
+                                pending_.size());
+            }
+        }
         if (db_ && !pending_.empty() && !readOnly_) {
             // The last chance: no frame is waiting any more, so another process's commit may be waited out.
             sqlite3_busy_timeout(db_, kOpenBusyTimeoutMs);
@@ -370,9 +464,7 @@ SettingsStore::~SettingsStore() {
             }
         }
     }
-    for (sqlite3_stmt* stmt : statements_) {
-        sqlite3_finalize(stmt);
-    }
+    FinalizeAll(statements_);
     sqlite3_close_v2(db_);
 }
 
@@ -387,9 +479,11 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenInMemory() {
 }
 
 std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& dataDir) {
-    auto inMemory = [](const std::string& why) {
+    std::string notice;
+    auto inMemory = [&notice](const std::string& why) {
         auto store = OpenInMemory();
         store->ReportProblem("Progress will not be saved: " + why, true);
+        store->notice_ = notice;
         return store;
     };
     std::error_code ec;
@@ -402,40 +496,79 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& dataDir) {
     const fs::path file = dataDir / kFileName;
     Attempt attempt = OpenChecked(file.string(), OpenMode::ReadWrite);
     if (attempt.verdict == Verdict::Unusable) {
+        // Only here, a file SQLite cannot read, is the player's save put aside.
         Logger()->warn("settings database {} is unusable: {}; starting a fresh one", file.string(),
                        attempt.reason);
         if (MoveAside(file)) {
+            notice = kMovedAsideNotice;
             attempt = OpenChecked(file.string(), OpenMode::ReadWrite);
         }
     }
     if (attempt.verdict == Verdict::Ok) {
         std::unique_ptr<SettingsStore> store(new SettingsStore(attempt.db, file, true, false));
-        if (!store->Prepare()) {
-            return inMemory("the save file cannot be used");
+        store->notice_ = notice;
+        if (store->Prepare()) {
+            return store;
         }
-        return store;
+        // Columns of the right names that still do not serve our statements (a key that is not
+        // unique, say): somebody else's layout, read as far as it goes and never written.
+        attempt.db = nullptr;
+        attempt.verdict = Verdict::Foreign;
+        attempt.reason = "its tables are laid out differently";
+        store.reset();
     }
     if (attempt.verdict == Verdict::Unusable) {
         return inMemory(fmt::format("a fresh save file cannot be started ({})", attempt.reason));
     }
 
-    // The file is sound but cannot be written (or could not be opened just now): show the
-    // player's progress if it can at least be read, and never move it.
+    // The file is sound but cannot be written (or could not be opened just now, or is laid out
+    // for another version): show the player's progress if it can at least be read, and never
+    // move it.
     const std::string why = attempt.reason;
+    const bool busy = attempt.verdict == Verdict::Busy;
+    std::string problem;
+    if (busy) {
+        problem = fmt::format("{} ({})", kBusyProblem, why);
+    } else if (attempt.verdict == Verdict::Foreign) {
+        problem = fmt::format("{} ({})", kForeignProblem, why);
+    } else {
+        problem = fmt::format("Progress will not be saved: the save file cannot be written ({})", why);
+    }
     std::error_code exists;
     if (fs::exists(file, exists)) {
-        Attempt reading = OpenChecked(file.string(), OpenMode::ReadOnly);
+        // The lock was already waited on once; a reader it keeps out is better served by the
+        // immutable view at once than by a second wait.
+        Attempt reading =
+            OpenChecked(file.string(), OpenMode::ReadOnly, busy ? kFrameBusyTimeoutMs : kOpenBusyTimeoutMs);
+        // A read that keeps to the locks always sees the last commit.
+        bool current = reading.verdict == Verdict::Ok;
         if (reading.verdict != Verdict::Ok && reading.verdict != Verdict::Unusable) {
             reading = OpenChecked(file.string(), OpenMode::Immutable);
+            // The immutable view reads the main file alone: commits still in a WAL, or a commit
+            // being written beside its journal, are not in it.
+            current = !HasJournal(file);
         }
         if (reading.verdict == Verdict::Ok) {
             std::unique_ptr<SettingsStore> store(new SettingsStore(reading.db, file, true, true));
             store->Prepare();
-            store->ReportProblem(
-                fmt::format("Progress will not be saved: the save file cannot be written ({})", why), true);
+            if (busy && !current) {
+                problem =
+                    fmt::format("Progress will not be saved: another program had the save file open when "
+                                "the game started ({})",
+                                why);
+            }
+            store->ReportProblem(problem, !busy || !current);
+            // Every set made meanwhile was made from the player's real values, so once the
+            // other process lets go they may all be written. Sets made from a view that may be
+            // older than the file could undo the other process's commits: never written.
+            store->retryWritable_ = busy && current;
+            store->nextRetry_ = std::chrono::steady_clock::now() + kRetryWritableEvery;
             return store;
         }
         Logger()->error("cannot read settings database {} either: {}", file.string(), reading.reason);
+    }
+    if (attempt.verdict == Verdict::Foreign) {
+        return inMemory(fmt::format("the save file is laid out for another version of the game ({})", why));
     }
     return inMemory(fmt::format("the save file cannot be opened ({}: {})", file.string(), why));
 }
@@ -461,18 +594,47 @@ bool SettingsStore::Prepare() {
     if (!db_) {
         return false;
     }
-    const int count = static_cast<int>(Stmt::Count);
-    statements_.assign(static_cast<size_t>(count), nullptr);
-    bool ok = true;
-    for (int i = 0; i < count; ++i) {
-        const int rc = sqlite3_prepare_v3(db_, StatementSql(i), -1, SQLITE_PREPARE_PERSISTENT,
-                                          &statements_[static_cast<size_t>(i)], nullptr);
-        if (rc != SQLITE_OK && !readOnly_) {
-            Logger()->error("cannot prepare settings statement {}: {}", i, Describe(db_, rc));
-            ok = false;
-        }
+    return PrepareStatements(db_, readOnly_, statements_, static_cast<int>(Stmt::Count));
+}
+
+void SettingsStore::RetryWritable(int busyTimeoutMs) {
+    if (!retryWritable_ || !readOnly_) {
+        return;
     }
-    return ok;
+    Attempt attempt = OpenChecked(file_.string(), OpenMode::ReadWrite, busyTimeoutMs);
+    if (attempt.verdict == Verdict::Busy) {
+        return; // still held: the next try comes soon
+    }
+    std::vector<sqlite3_stmt*> statements;
+    if (attempt.verdict == Verdict::Ok &&
+        !PrepareStatements(attempt.db, false, statements, static_cast<int>(Stmt::Count))) {
+        FinalizeAll(statements);
+        sqlite3_close_v2(attempt.db);
+        attempt.db = nullptr;
+        attempt.verdict = Verdict::Foreign;
+        attempt.reason = "its tables are laid out differently";
+    }
+    if (attempt.verdict != Verdict::Ok) {
+        // Something other than the lock now stands in the way. Mid-session the file is never
+        // moved aside, whatever it turned into: the session stays read-only.
+        retryWritable_ = false;
+        ReportProblem(
+            fmt::format("Progress will not be saved: the save file cannot be written ({})", attempt.reason),
+            true);
+        return;
+    }
+    FinalizeAll(statements_);
+    sqlite3_close_v2(db_);
+    db_ = attempt.db;
+    statements_ = std::move(statements);
+    readOnly_ = false;
+    persistent_ = true;
+    retryWritable_ = false;
+    busySince_ = 0.0;
+    Logger()->info("the save file {} can be written again; saving the {} change(s) made meanwhile",
+                   file_.string(), pending_.size());
+    problem_.clear();
+    FlushLocked();
 }
 
 sqlite3_stmt* SettingsStore::Statement(Stmt which) {
@@ -600,6 +762,8 @@ void SettingsStore::FlushLocked() {
         ok = rc == SQLITE_OK;
     }
     if (!ok) {
+        // Taken before the rollback, which resets the connection's message.
+        const std::string detail = Describe(db_, rc);
         if (!sqlite3_get_autocommit(db_)) {
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         }
@@ -611,6 +775,9 @@ void SettingsStore::FlushLocked() {
             } else if (now - busySince_ >= kBusyReportSeconds) {
                 ReportProblem("Progress is not being saved: another program keeps the save file busy", false);
             }
+        } else if (primary == SQLITE_CONSTRAINT) {
+            // A column another version added that must be filled in and has no default.
+            ReportProblem(fmt::format("{} ({})", kForeignProblem, detail), true);
         } else {
             ReportProblem(fmt::format("Progress is not being saved: {}", sqlite3_errstr(rc)), true);
         }
@@ -626,6 +793,13 @@ void SettingsStore::FlushLocked() {
 
 void SettingsStore::Flush() {
     std::lock_guard lock(mutex_);
+    if (retryWritable_) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= nextRetry_) {
+            nextRetry_ = now + kRetryWritableEvery;
+            RetryWritable(kFrameBusyTimeoutMs);
+        }
+    }
     FlushLocked();
 }
 
@@ -637,6 +811,15 @@ size_t SettingsStore::PendingWrites() {
 std::string SettingsStore::SaveProblem() {
     std::lock_guard lock(mutex_);
     return problem_;
+}
+
+std::string SettingsStore::Notice() {
+    std::lock_guard lock(mutex_);
+    if (problem_.empty()) {
+        return notice_;
+    }
+    // The player needs the what, not the path and error code in parentheses (those are logged).
+    return problem_.substr(0, problem_.find(" ("));
 }
 
 void SettingsStore::SetWriteHookForTesting(WriteHook hook) {
@@ -667,13 +850,11 @@ int SettingsStore::GetInt(std::string_view key, int def) {
     if (!value) {
         return def;
     }
-    if (*value < INT_MIN || *value > INT_MAX) {
-        if (reportedOutOfRange_.insert(std::string(key)).second) {
-            Logger()->warn("{} holds {}, which does not fit 32 bits; reading {} instead", key, *value, def);
-        }
-        return def;
+    const int clamped = Clamped(*value);
+    if (clamped != *value && reportedOutOfRange_.insert(std::string(key)).second) {
+        Logger()->warn("{} holds {}, which does not fit 32 bits; reading {} instead", key, *value, clamped);
     }
-    return static_cast<int>(*value);
+    return clamped;
 }
 
 void SettingsStore::SetInt(std::string_view key, int value) {
@@ -746,10 +927,9 @@ std::vector<SettingsStore::Entry> SettingsStore::All() {
             if (ColumnView(stmt, 1) == kIntType) {
                 entry.type = Entry::Type::Int;
                 const sqlite3_int64 value = sqlite3_column_int64(stmt, 2);
-                if (value < INT_MIN || value > INT_MAX) {
+                entry.intValue = Clamped(value);
+                if (entry.intValue != value) {
                     entry.outOfRange = value;
-                } else {
-                    entry.intValue = static_cast<int>(value);
                 }
             } else {
                 entry.type = Entry::Type::String;
@@ -855,12 +1035,14 @@ std::unique_ptr<DataDirLock> DataDirLock::Acquire(const fs::path& dataDir, std::
     fs::create_directories(dataDir, ec);
     const fs::path path = dataDir / kLockName;
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // Taken now: the second try below sets errno to its own cause (no such file, most often).
+    const int makeError = errno;
     if (fd < 0) {
         // A read-only directory may still hold a lock file a writable run left behind.
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     }
     if (fd < 0) {
-        Logger()->warn("cannot make the lock file {}: {}", path.string(), std::strerror(errno));
+        Logger()->warn("cannot make the lock file {}: {}", path.string(), std::strerror(makeError));
         return std::unique_ptr<DataDirLock>(new DataDirLock(-1));
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -24,13 +26,17 @@ namespace engine {
 /// cannot land now (another process holds the file, the disk is full) never waits: the value is
 /// kept in the session and written on a later call. Nothing here throws: a failed read yields the
 /// caller's default and a failed write is logged on the "settings" logger.
+///
+/// Tables and columns the store does not use (a newer game, a tool) are left alone and never make
+/// the file count as damaged.
 class SettingsStore {
 public:
     struct Entry {
         enum class Type { Int, String };
         std::string key;
         Type type = Type::Int;
-        /// 0 when the stored number does not fit 32 bits (then `outOfRange` holds it).
+        /// A stored number that does not fit 32 bits reads as INT_MAX or INT_MIN, whichever is
+        /// nearer (then `outOfRange` holds the number itself).
         int intValue = 0;
         std::string text;
         std::optional<long long> outOfRange;
@@ -69,9 +75,14 @@ public:
 
     /// Opens (creating if needed) dataDir/"settings.db". Only a file SQLite says is not a
     /// database, or that fails its integrity check, is moved aside to
-    /// "settings.db.corrupt-<timestamp>" and a fresh store started. A sound file that cannot be
-    /// written (read-only file, directory or mount, full disk) is opened read-only; one that cannot
-    /// be opened at all (out of file descriptors) is left alone and the store lives in memory.
+    /// "settings.db.corrupt-<timestamp>" and a fresh store started (and Notice() tells the player
+    /// for the rest of the session). Extra tables and columns are fine. A sound file that cannot be
+    /// written (read-only file, directory or mount, full disk) or whose tables lack columns the
+    /// store needs is opened read-only, with a SaveProblem(); one that cannot be opened at all (out
+    /// of file descriptors) is left alone and the store lives in memory. A file another process
+    /// holds locked is opened read-only while the lock lasts: Flush() tries to open it for writing
+    /// again about once a second and, once it can, writes every set made meanwhile (unless the
+    /// lock let the store read only an older state of the file, from which no set is written).
     /// Never returns null.
     static std::unique_ptr<SettingsStore> Open(const std::filesystem::path& dataDir);
 
@@ -88,7 +99,8 @@ public:
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
-    /// The stored integer, or `def` if the key is missing or holds a string.
+    /// The stored integer, or `def` if the key is missing or holds a string. A stored number
+    /// outside 32 bits reads as INT_MAX or INT_MIN (and is logged once per key).
     int GetInt(std::string_view key, int def = 0);
     void SetInt(std::string_view key, int value);
     /// The stored string, or `def` if the key is missing or holds an integer.
@@ -111,18 +123,25 @@ public:
     void CancelNotifications();
 
     /// Writes what is still waiting (after a busy or failed write). Never blocks for long; the
-    /// game calls it once a frame, and every set tries it too.
+    /// game calls it once a frame, and every set tries it too. While the file is read-only because
+    /// another process held it at open, it also tries (at most once a second) to open it for
+    /// writing again.
     void Flush();
     /// Sets that are seen in the session but not on disk yet.
     size_t PendingWrites();
 
     /// False when the store fell back to memory (nothing will survive the process).
     bool IsPersistent() const { return persistent_; }
-    /// True when the file was readable but not writable: progress shows but is not saved.
+    /// True when the file was readable but not writable: progress shows but is not saved (until a
+    /// lock another process held at open goes, see Open).
     bool IsReadOnly() const { return readOnly_; }
-    /// Empty while saving works; otherwise one line for the player saying why progress is not
-    /// being saved.
+    /// Empty while saving works; otherwise one line saying why progress is not being saved, with
+    /// the technical cause in parentheses at its end, if any.
     std::string SaveProblem();
+    /// What the player should be told on screen, empty when nothing: SaveProblem() without its
+    /// parenthesised cause while that lasts, otherwise, for the rest of the session, that a damaged
+    /// save file was put aside and a new one started.
+    std::string Notice();
 
     void SetWriteHookForTesting(WriteHook hook);
     /// The database file, empty for an in-memory store.
@@ -151,6 +170,7 @@ private:
     SettingsStore(sqlite3* db, std::filesystem::path file, bool persistent, bool readOnly);
 
     bool Prepare();
+    void RetryWritable(int busyTimeoutMs);
     sqlite3_stmt* Statement(Stmt which);
     void Write(sqlite3_stmt* stmt, std::string_view what);
     int Step(sqlite3_stmt* stmt, std::string_view step);
@@ -163,12 +183,17 @@ private:
     std::mutex mutex_;
     sqlite3* db_ = nullptr;
     std::filesystem::path file_;
-    bool persistent_ = false;
-    bool readOnly_ = false;
+    // Written under mutex_ (a retry can make a read-only store writable), read without it.
+    std::atomic<bool> persistent_ = false;
+    std::atomic<bool> readOnly_ = false;
+    /// Read-only only because another process held the file at open: Flush retries the write path.
+    bool retryWritable_ = false;
+    std::chrono::steady_clock::time_point nextRetry_;
     std::vector<sqlite3_stmt*> statements_;
     std::map<std::string, Pending, std::less<>> pending_;
     int batchDepth_ = 0;
     std::string problem_;
+    std::string notice_;
     double busySince_ = 0.0;
     std::set<std::string, std::less<>> reportedOutOfRange_;
     WriteHook hook_;
