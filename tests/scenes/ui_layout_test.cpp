@@ -50,7 +50,7 @@ TEST_P(BrokenLayoutTest, IsReportedAndBuildsOnlyANote) {
 INSTANTIATE_TEST_SUITE_P(
     Files, BrokenLayoutTest,
     ::testing::Values(
-        BrokenCase{"missing", nullptr, "cannot read"},
+        BrokenCase{"missing", nullptr, "is missing"},
         BrokenCase{"not json", "{\"elements\": [", "not valid JSON"},
         BrokenCase{"no list", "{\"palette\": {}}", "'elements'"},
         BrokenCase{"no name", R"({"elements": [{"kind": "canvas"}]})", "no name"},
