@@ -75,10 +75,13 @@ std::string Check(const json& doc) {
     for (std::size_t i = 0; i < animations->size(); ++i) {
         const json& a = (*animations)[i];
         const std::string at = "/animations/" + std::to_string(i);
-        if (const auto e = a.find("effectType"); e != a.end() && !engine::ParseEaseType(e->get_ref<const std::string&>())) {
-            return fmt::format("{}/effectType '{}' is not a known curve", at, e->get_ref<const std::string&>());
+        if (const auto e = a.find("effectType");
+            e != a.end() && !engine::ParseEaseType(e->get_ref<const std::string&>())) {
+            return fmt::format("{}/effectType '{}' is not a known curve", at,
+                               e->get_ref<const std::string&>());
         }
-        if (const auto l = a.find("loopType"); l != a.end() && !engine::ParseLoopType(l->get_ref<const std::string&>())) {
+        if (const auto l = a.find("loopType");
+            l != a.end() && !engine::ParseLoopType(l->get_ref<const std::string&>())) {
             return fmt::format("{}/loopType '{}' is not a known loop", at, l->get_ref<const std::string&>());
         }
         const auto colour = a.find("_textColor");

@@ -52,7 +52,8 @@ void BuildGameplayPopups(UiBuilder& ui) {
     wiring.targets = GameplayButtonTargets();
     const UiLayout layout = ReadContentUiLayout("popups.json");
     // A refused file leaves the popups without their entry animations, and says why in the log.
-    const json doc = content::Load("ui/popups.json", PopupAnimations::ContentRules(), &PopupAnimations::Check).json;
+    const json doc =
+        content::Load("ui/popups.json", PopupAnimations::ContentRules(), &PopupAnimations::Check).json;
     const json palette = doc.value("palette", json::object());
     // A popup's title is made with the popup, so its settings ride on the popup's hook.
     std::map<std::string, std::vector<ElementAnimation>> byHook;

@@ -256,7 +256,8 @@ UiLayout ParseUiLayout(std::string_view text, const std::string& source) {
 
 UiLayout ReadUiLayout(const std::filesystem::path& path) {
     std::string text;
-    if (std::string problem = content::ReadRegularFile(path, content::kMaxFileBytes, text); !problem.empty()) {
+    if (std::string problem = content::ReadRegularFile(path, content::kMaxFileBytes, text);
+        !problem.empty()) {
         UiLayout layout;
         layout.source = path.string();
         layout.error = "interface layout " + problem;

@@ -235,7 +235,8 @@ std::string Check(const nlohmann::json& doc, std::span<const Rule> rules, ExtraC
 Document Parse(std::string_view text, const std::string& file, std::span<const Rule> rules,
                ExtraCheck extra) {
     if (const std::size_t at = TooDeepAt(text); at != std::string_view::npos) {
-        return Refused(fmt::format("{} nests lists and objects more than {} deep (at byte {})", file, kMaxDepth, at));
+        return Refused(
+            fmt::format("{} nests lists and objects more than {} deep (at byte {})", file, kMaxDepth, at));
     }
     Document doc;
     try {
@@ -291,7 +292,8 @@ std::string ReadRegularFile(const std::filesystem::path& path, std::uintmax_t ma
         return tooBig(size);
     }
     // The file may grow while it is read: read at most one byte past the limit to notice.
-    const std::uintmax_t bound = maxBytes < std::numeric_limits<std::size_t>::max() / 2 ? maxBytes + 1 : maxBytes;
+    const std::uintmax_t bound =
+        maxBytes < std::numeric_limits<std::size_t>::max() / 2 ? maxBytes + 1 : maxBytes;
     std::string read(static_cast<std::size_t>(size) + 1, '\0');
     std::size_t got = 0;
     while (true) {

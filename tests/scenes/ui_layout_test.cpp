@@ -103,7 +103,8 @@ TEST_F(UiLayoutTest, NestingTooDeepToCopyIsRefusedByName) {
     const std::string deep = "{\"elements\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
     const auto path = Write(deep);
     const UiLayout layout = ReadUiLayout(path);
-    EXPECT_EQ(layout.error.rfind("interface layout " + path.string() + " nests lists and objects more than 64 deep", 0),
+    EXPECT_EQ(layout.error.rfind(
+                  "interface layout " + path.string() + " nests lists and objects more than 64 deep", 0),
               0u)
         << layout.error;
     EXPECT_TRUE(layout.elements.empty());
@@ -241,8 +242,8 @@ TEST_F(UiLayoutTest, BuildsInFileOrderForTheRunAndWiresByName) {
 }
 
 TEST_F(UiLayoutTest, TheShippedLayoutsRead) {
-    for (const char* name :
-         {"hud.json", "popups.json", "loading.json", "menu.json", "race.json", "train_selection.json", "tutorial.json"}) {
+    for (const char* name : {"hud.json", "popups.json", "loading.json", "menu.json", "race.json",
+                             "train_selection.json", "tutorial.json"}) {
         const UiLayout layout = ReadContentUiLayout(name);
         EXPECT_TRUE(layout.ok()) << layout.error;
         EXPECT_FALSE(layout.elements.empty()) << name;

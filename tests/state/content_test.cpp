@@ -101,60 +101,56 @@ TEST_P(ContentMutationTest, RefusesTheFileNamingItAndTheField) {
 
 INSTANTIATE_TEST_SUITE_P(
     Types, ContentMutationTest,
-    ::testing::Values(Mutation{"trains.json", "/trains/3/torque", R"("fast")",
-                               "/trains/3/torque must be a whole number, not a string"},
-                      Mutation{"trains.json", "/trains/1/name", "7",
-                               "/trains/1/name must be a string, not a number"},
-                      Mutation{"trains.json", "/trains", "{}", "/trains must be a list, not an object"},
-                      Mutation{"trains.json", "/trains/0", "[]", "/trains/0 must be an object, not a list"},
-                      Mutation{"levels.json", "/levels/0/time_seconds", "2.5",
-                               "/levels/0/time_seconds must be a whole number, not 2.5"},
-                      Mutation{"levels.json", "/levels/2/level_string", "null",
-                               "/levels/2/level_string must be a string, not null"},
-                      Mutation{"sections.json", "/sections/2/route/0/straight", R"("long")",
-                               "/sections/2/route/0/straight must be a number, not a string"},
-                      Mutation{"sections.json", "/sections/1/route/1/switch", "true",
-                               "/sections/1/route/1/switch must be an object, not true or false"},
-                      Mutation{"sections.json", "/sections/0/features/0/kind", "[]",
-                               "/sections/0/features/0/kind must be a string, not a list"},
-                      // What the level page's previews read once threw out of the menu.
-                      Mutation{"sections.json", "/sections/1/name", "5",
-                               "/sections/1/name must be a string, not a number"},
-                      Mutation{"themes.json", "/landscapes/0/name", "3",
-                               "/landscapes/0/name must be a string, not a number"},
-                      Mutation{"themes.json", "/landscapes/1/sky/top/2", R"("blue")",
-                               "/landscapes/1/sky/top/2 must be a number, not a string"},
-                      Mutation{"themes.json", "/landscapes/0/sun/direction", "{}",
-                               "/landscapes/0/sun/direction must be a list of three numbers"},
-                      Mutation{"themes.json", "/landscapes/2/ground/0", "0.5",
-                               "/landscapes/2/ground/0 must be a list, not a number"},
-                      Mutation{"themes.json", "/backdrops/1/landscape", R"("snow")",
-                               "/backdrops/1/landscape must be a whole number, not a string"},
-                      Mutation{"race.json", "/sections/1", R"("six")",
-                               "/sections/1 must be a whole number, not a string"},
-                      Mutation{"race.json", "/signals/0/redSeconds", "[]",
-                               "/signals/0/redSeconds must be a number, not a list"},
-                      Mutation{"race.json", "/races/0/fee", "true",
-                               "/races/0/fee must be a whole number, not true or false"},
-                      Mutation{"tutorial.json", "/level_string", "0",
-                               "/level_string must be a string, not a number"},
-                      Mutation{"tutorial.json", "/volumes/1/kind", "{}",
-                               "/volumes/1/kind must be a string, not an object"},
-                      Mutation{"tutorial.json", "/volumes/0/at", R"("150")",
-                               "/volumes/0/at must be a number, not a string"},
-                      Mutation{"ui/popups.json", "/animations/0/element", "1",
-                               "/animations/0/element must be a string, not a number"},
-                      Mutation{"ui/popups.json", "/animations/1/time", R"("slow")",
-                               "/animations/1/time must be a number, not a string"},
-                      Mutation{"ui/popups.json", "/animations/0/popup", "1",
-                               "/animations/0/popup must be true or false, not a number"},
-                      Mutation{"ui/popups.json", "/animations/0/effectType", "7",
-                               "/animations/0/effectType must be a string, not a number"},
-                      Mutation{"ui/popups.json", "/animations/2/_pos", "[1, 2]",
-                               "/animations/2/_pos has 2 entries, outside the allowed 3 to 3"},
-                      Mutation{"ui/popups.json", "/animations/1/_textColor", "4",
-                               "/animations/1/_textColor must be a palette name or four numbers"},
-                      Mutation{"ui/popups.json", "/palette", "[]", "/palette must be an object, not a list"}));
+    ::testing::Values(
+        Mutation{"trains.json", "/trains/3/torque", R"("fast")",
+                 "/trains/3/torque must be a whole number, not a string"},
+        Mutation{"trains.json", "/trains/1/name", "7", "/trains/1/name must be a string, not a number"},
+        Mutation{"trains.json", "/trains", "{}", "/trains must be a list, not an object"},
+        Mutation{"trains.json", "/trains/0", "[]", "/trains/0 must be an object, not a list"},
+        Mutation{"levels.json", "/levels/0/time_seconds", "2.5",
+                 "/levels/0/time_seconds must be a whole number, not 2.5"},
+        Mutation{"levels.json", "/levels/2/level_string", "null",
+                 "/levels/2/level_string must be a string, not null"},
+        Mutation{"sections.json", "/sections/2/route/0/straight", R"("long")",
+                 "/sections/2/route/0/straight must be a number, not a string"},
+        Mutation{"sections.json", "/sections/1/route/1/switch", "true",
+                 "/sections/1/route/1/switch must be an object, not true or false"},
+        Mutation{"sections.json", "/sections/0/features/0/kind", "[]",
+                 "/sections/0/features/0/kind must be a string, not a list"},
+        // What the level page's previews read once threw out of the menu.
+        Mutation{"sections.json", "/sections/1/name", "5", "/sections/1/name must be a string, not a number"},
+        Mutation{"themes.json", "/landscapes/0/name", "3",
+                 "/landscapes/0/name must be a string, not a number"},
+        Mutation{"themes.json", "/landscapes/1/sky/top/2", R"("blue")",
+                 "/landscapes/1/sky/top/2 must be a number, not a string"},
+        Mutation{"themes.json", "/landscapes/0/sun/direction", "{}",
+                 "/landscapes/0/sun/direction must be a list of three numbers"},
+        Mutation{"themes.json", "/landscapes/2/ground/0", "0.5",
+                 "/landscapes/2/ground/0 must be a list, not a number"},
+        Mutation{"themes.json", "/backdrops/1/landscape", R"("snow")",
+                 "/backdrops/1/landscape must be a whole number, not a string"},
+        Mutation{"race.json", "/sections/1", R"("six")", "/sections/1 must be a whole number, not a string"},
+        Mutation{"race.json", "/signals/0/redSeconds", "[]",
+                 "/signals/0/redSeconds must be a number, not a list"},
+        Mutation{"race.json", "/races/0/fee", "true",
+                 "/races/0/fee must be a whole number, not true or false"},
+        Mutation{"tutorial.json", "/level_string", "0", "/level_string must be a string, not a number"},
+        Mutation{"tutorial.json", "/volumes/1/kind", "{}", "/volumes/1/kind must be a string, not an object"},
+        Mutation{"tutorial.json", "/volumes/0/at", R"("150")",
+                 "/volumes/0/at must be a number, not a string"},
+        Mutation{"ui/popups.json", "/animations/0/element", "1",
+                 "/animations/0/element must be a string, not a number"},
+        Mutation{"ui/popups.json", "/animations/1/time", R"("slow")",
+                 "/animations/1/time must be a number, not a string"},
+        Mutation{"ui/popups.json", "/animations/0/popup", "1",
+                 "/animations/0/popup must be true or false, not a number"},
+        Mutation{"ui/popups.json", "/animations/0/effectType", "7",
+                 "/animations/0/effectType must be a string, not a number"},
+        Mutation{"ui/popups.json", "/animations/2/_pos", "[1, 2]",
+                 "/animations/2/_pos has 2 entries, outside the allowed 3 to 3"},
+        Mutation{"ui/popups.json", "/animations/1/_textColor", "4",
+                 "/animations/1/_textColor must be a palette name or four numbers"},
+        Mutation{"ui/popups.json", "/palette", "[]", "/palette must be an object, not a list"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Bounds, ContentMutationTest,
@@ -269,9 +265,8 @@ TEST(ContentTest, APipeInAFilesPlaceIsRefusedAtOnce) {
     testing_support::TempDir dir;
     const auto fifo = dir.path() / "sections.json";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const std::string error = WithinSeconds(fifo, [&] {
-        return content::ReadFile(fifo, ReaderFor("sections.json").rules).error;
-    });
+    const std::string error =
+        WithinSeconds(fifo, [&] { return content::ReadFile(fifo, ReaderFor("sections.json").rules).error; });
     EXPECT_EQ(error, fifo.string() + " is not a regular file");
 
     content::SetDirectory(dir.path().string());
@@ -290,10 +285,13 @@ TEST(ContentTest, ARegularFileIsReadWholeUpToItsLimit) {
     EXPECT_EQ(content::ReadRegularFile(path, 8, text), "");
     EXPECT_EQ(text, "press 1\n");
 
-    EXPECT_EQ(content::ReadRegularFile(path, 7, text), path.string() + " has 8 bytes, more than the allowed 7");
+    EXPECT_EQ(content::ReadRegularFile(path, 7, text),
+              path.string() + " has 8 bytes, more than the allowed 7");
     EXPECT_TRUE(text.empty());
-    EXPECT_EQ(content::ReadRegularFile(dir.path() / "none.txt", 8, text), (dir.path() / "none.txt").string() + " is missing");
-    EXPECT_EQ(content::ReadRegularFile(dir.path(), 8, text), dir.path().string() + " is a folder, not a file");
+    EXPECT_EQ(content::ReadRegularFile(dir.path() / "none.txt", 8, text),
+              (dir.path() / "none.txt").string() + " is missing");
+    EXPECT_EQ(content::ReadRegularFile(dir.path(), 8, text),
+              dir.path().string() + " is a folder, not a file");
     EXPECT_EQ(content::ReadRegularFile("/dev/null", 8, text), "/dev/null is not a regular file");
 
     std::ofstream(dir.path() / "empty.txt");
