@@ -22,6 +22,7 @@ void SetDirectory(std::string path);
 /// file logs and gives an empty object. The game's readers pass their rules to the Load below
 /// instead, so that no value of the wrong type reaches them.
 nlohmann::json Load(const std::string& name);
+
 /// What a field of a content file may hold.
 enum class Type { Number, Integer, Text, Flag, List, Record };
 
