@@ -22,6 +22,7 @@
 #include "state/level_string.h"
 #include "state/prefs.h"
 #include "state/progress.h"
+#include "state/section_content.h"
 #include "ui_kit/text_util.h"
 #include "ui_kit/ui_builder.h"
 
@@ -646,7 +647,10 @@ LevelSelectionPage* BuildLevelSelectionPage(UiBuilder& ui, engine::GameObject* p
     auto* popUp = panel->AddComponent<LevelPopUp>();
     popUp->lvlImage = preview;
     popUp->sectionName = section;
-    const nlohmann::json sections = content::Load("sections.json");
+    // The track builder's own checks, so a preview never meets a value the line itself would
+    // refuse; a refused file gives no previews.
+    const nlohmann::json sections =
+        content::Load("sections.json", content::SectionRules(), &content::CheckSectionLengths).json;
     for (const CampaignLevel& level : data.levels) {
         popUp->LevelSprites.push_back(LevelPopUp::PreviewFor(level.levelString, sections));
     }

@@ -6,7 +6,7 @@
 
 namespace {
 using content::Type;
-const content::Rule kRules[] = {
+const content::Rule kRaceRules[] = {
     {"/sections", Type::List, 1, 20},
     {"/sections/*", Type::Integer, 0, 100},
     {"/laneGap", Type::Number, 8, 60},
@@ -24,6 +24,10 @@ const content::Rule kRules[] = {
     {"/races/*/prize", Type::Integer, 0, 1000000000},
 };
 } // namespace
+
+std::span<const content::Rule> RaceContent::ContentRules() {
+    return kRaceRules;
+}
 
 RaceContent RaceContent::Read(const nlohmann::json& doc) {
     RaceContent race;
@@ -45,7 +49,7 @@ RaceContent RaceContent::Read(const nlohmann::json& doc) {
 }
 
 const RaceContent& RaceContent::Get() {
-    static const RaceContent race = Read(content::Load("race.json", kRules).json);
+    static const RaceContent race = Read(content::Load("race.json", kRaceRules).json);
     return race;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
+
+#include "state/content.h"
 
 /// A race signal on both tracks, as content/race.json places it.
 struct RaceSignalPlace {
@@ -29,6 +32,8 @@ struct RaceContent {
 
     /// The file as the game reads it, once a process.
     static const RaceContent& Get();
+    /// The fields of content/race.json with their types and bounds.
+    static std::span<const content::Rule> ContentRules();
     /// A document checked against the file's rules; what it leaves out keeps the defaults.
     static RaceContent Read(const nlohmann::json& doc);
     /// The prizes in race order, for GameManager::Prize.

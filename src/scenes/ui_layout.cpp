@@ -1,6 +1,5 @@
 #include "scenes/ui_layout.h"
 
-#include <fstream>
 #include <set>
 #include <stdexcept>
 
@@ -237,10 +236,17 @@ UiLayout Parse(const json& doc, UiLayout layout) {
 UiLayout ParseUiLayout(std::string_view text, const std::string& source) {
     UiLayout layout;
     layout.source = source;
+    // The elements are checked field by field below; content's parse refuses what is not JSON,
+    // nests too deep or is not an object before any of it is walked.
+    const content::Document doc = content::Parse(text, source, {});
+    if (!doc.ok()) {
+        layout.error = "interface layout " + doc.error;
+        return layout;
+    }
     try {
-        return Parse(json::parse(text), layout);
+        return Parse(doc.json, layout);
     } catch (const json::exception& e) {
-        layout.error = "interface layout " + layout.source + " is not valid JSON: " + e.what();
+        layout.error = "interface layout " + layout.source + ": " + e.what();
     } catch (const LayoutProblem& problem) {
         layout.error = "interface layout " + layout.source + ": " + problem.what();
     }
@@ -249,27 +255,15 @@ UiLayout ParseUiLayout(std::string_view text, const std::string& source) {
 }
 
 UiLayout ReadUiLayout(const std::filesystem::path& path) {
-    UiLayout layout;
-    layout.source = path.string();
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        layout.error = "interface layout " + layout.source + " is a folder, not a file";
+    std::string text;
+    if (std::string problem = content::ReadRegularFile(path, content::kMaxFileBytes, text);
+        !problem.empty()) {
+        UiLayout layout;
+        layout.source = path.string();
+        layout.error = "interface layout " + problem;
         return layout;
     }
-    const std::uintmax_t bytes = std::filesystem::file_size(path, ec);
-    std::ifstream file(path, std::ios::binary);
-    if (ec || !file) {
-        layout.error = "cannot read interface layout " + layout.source;
-        return layout;
-    }
-    if (bytes > content::kMaxFileBytes) {
-        layout.error = "interface layout " + layout.source + " has " + std::to_string(bytes) +
-                       " bytes, more than the allowed " + std::to_string(content::kMaxFileBytes);
-        return layout;
-    }
-    std::string text(static_cast<std::size_t>(bytes), '\0');
-    file.read(text.data(), static_cast<std::streamsize>(bytes));
-    return ParseUiLayout(text, layout.source);
+    return ParseUiLayout(text, path.string());
 }
 
 UiLayout ReadContentUiLayout(const std::string& name) {

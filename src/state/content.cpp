@@ -1,13 +1,19 @@
 #include "state/content.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fmt/format.h>
-#include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <utility>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/core/log.h"
 
@@ -179,6 +185,33 @@ std::vector<std::string> Tokens(std::string_view path) {
     return tokens;
 }
 
+/// Where `text` first nests deeper than kMaxDepth, or npos. Brackets inside strings do not
+/// count. Up to its first syntax error this is exactly the parser's nesting, and the parser
+/// stops there, so a tree it builds from text passed here is never deeper than the limit.
+std::size_t TooDeepAt(std::string_view text) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i; // the escaped character, a quote among them
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxDepth) {
+                return i;
+            }
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::string_view::npos;
+}
+
 Document Refused(const std::string& error) {
     Document doc;
     doc.error = error;
@@ -201,6 +234,10 @@ std::string Check(const nlohmann::json& doc, std::span<const Rule> rules, ExtraC
 
 Document Parse(std::string_view text, const std::string& file, std::span<const Rule> rules,
                ExtraCheck extra) {
+    if (const std::size_t at = TooDeepAt(text); at != std::string_view::npos) {
+        return Refused(
+            fmt::format("{} nests lists and objects more than {} deep (at byte {})", file, kMaxDepth, at));
+    }
     Document doc;
     try {
         doc.json = nlohmann::json::parse(text);
@@ -213,29 +250,85 @@ Document Parse(std::string_view text, const std::string& file, std::span<const R
     return doc;
 }
 
-Document ReadFile(const std::filesystem::path& path, std::span<const Rule> rules, ExtraCheck extra) {
+std::string ReadRegularFile(const std::filesystem::path& path, std::uintmax_t maxBytes, std::string& text) {
+    text.clear();
     const std::string name = path.string();
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (!std::filesystem::exists(status)) {
-        return Refused(name + " is missing");
+    // The path is looked at before it is opened, so a pipe or a device is never opened at all;
+    // what is opened is looked at again, in case something else was put there in between.
+    struct stat before {};
+    if (::stat(path.c_str(), &before) != 0) {
+        return errno == ENOENT || errno == ENOTDIR ? name + " is missing" : name + " cannot be read";
     }
-    if (std::filesystem::is_directory(status)) {
-        return Refused(name + " is a folder, not a file");
+    if (S_ISDIR(before.st_mode)) {
+        return name + " is a folder, not a file";
     }
-    const std::uintmax_t bytes = std::filesystem::file_size(path, ec);
-    if (ec || !std::filesystem::is_regular_file(status)) {
-        return Refused(name + " cannot be read");
+    if (!S_ISREG(before.st_mode)) {
+        return name + " is not a regular file";
     }
-    if (bytes > kMaxFileBytes) {
-        return Refused(fmt::format("{} has {} bytes, more than the allowed {}", name, bytes, kMaxFileBytes));
+    // Non-blocking, so that opening a pipe swapped in since the stat returns at once.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return name + " cannot be read";
     }
-    std::ifstream file(path, std::ios::binary);
-    std::string text(static_cast<std::size_t>(bytes), '\0');
-    if (!file.read(text.data(), static_cast<std::streamsize>(bytes))) {
-        return Refused(name + " cannot be read");
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0) {
+        return name + " cannot be read";
     }
-    return Parse(text, name, rules, extra);
+    if (S_ISDIR(opened.st_mode)) {
+        return name + " is a folder, not a file";
+    }
+    if (!S_ISREG(opened.st_mode)) {
+        return name + " is not a regular file";
+    }
+    const auto tooBig = [&](std::uintmax_t bytes) {
+        return fmt::format("{} has {} bytes, more than the allowed {}", name, bytes, maxBytes);
+    };
+    const auto size = static_cast<std::uintmax_t>(opened.st_size);
+    if (size > maxBytes) {
+        return tooBig(size);
+    }
+    // The file may grow while it is read: read at most one byte past the limit to notice.
+    const std::uintmax_t bound =
+        maxBytes < std::numeric_limits<std::size_t>::max() / 2 ? maxBytes + 1 : maxBytes;
+    std::string read(static_cast<std::size_t>(size) + 1, '\0');
+    std::size_t got = 0;
+    while (true) {
+        if (got == read.size()) {
+            if (got > maxBytes) {
+                return tooBig(got);
+            }
+            read.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(bound, read.size() * 2 + 4096)));
+        }
+        const ssize_t n = ::read(fd, read.data() + got, read.size() - got);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return name + " cannot be read";
+        }
+        if (n == 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    if (got > maxBytes) {
+        return tooBig(got);
+    }
+    read.resize(got);
+    text = std::move(read);
+    return {};
+}
+
+Document ReadFile(const std::filesystem::path& path, std::span<const Rule> rules, ExtraCheck extra) {
+    std::string text;
+    if (std::string problem = ReadRegularFile(path, kMaxFileBytes, text); !problem.empty()) {
+        return Refused(problem);
+    }
+    return Parse(text, path.string(), rules, extra);
 }
 
 Document Load(const std::string& name, std::span<const Rule> rules, ExtraCheck extra) {

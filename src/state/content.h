@@ -18,7 +18,9 @@ std::string Directory();
 /// Chooses the content folder for the rest of the process (the --content-dir flag); empty goes
 /// back to the lookup.
 void SetDirectory(std::string path);
-/// Parses one file; a missing or broken file logs and gives an empty object.
+/// Parses one file with no checks beyond the JSON itself and its depth; a missing or broken
+/// file logs and gives an empty object. The game's readers pass their rules to the Load below
+/// instead, so that no value of the wrong type reaches them.
 nlohmann::json Load(const std::string& name);
 
 /// What a field of a content file may hold.
@@ -48,6 +50,16 @@ struct Document {
 
 /// Content files are small; anything bigger is not ours and is refused unread.
 constexpr std::uintmax_t kMaxFileBytes = 4u << 20;
+/// No content file nests lists and objects more than a few levels; anything deeper is refused
+/// before it is built, since copying, printing or comparing a parsed tree recurses once a level.
+constexpr int kMaxDepth = 64;
+
+/// Reads the whole of the regular file at `path` into `text`, at most `maxBytes` of it. Gives
+/// the problem, naming the path ("<path> is missing", "... is a folder, not a file", "... is not
+/// a regular file", "... has N bytes, more than the allowed M", "... cannot be read"), or empty.
+/// A named pipe, a device or a socket is refused without waiting on it, also when one is swapped
+/// in for the file between the check and the read. `text` is left empty on any problem.
+std::string ReadRegularFile(const std::filesystem::path& path, std::uintmax_t maxBytes, std::string& text);
 
 /// A reader's own check beyond its rules, run once they pass (a format inside a string, a sum
 /// over a list); gives the problem as "<pointer> <what is wrong>", or empty.
@@ -55,11 +67,12 @@ using ExtraCheck = std::string (*)(const nlohmann::json& doc);
 
 /// Checks `doc` against `rules`, then `extra`; the first problem, or empty.
 std::string Check(const nlohmann::json& doc, std::span<const Rule> rules, ExtraCheck extra = nullptr);
-/// Parses `text` as the file called `file` and checks it. Never throws.
+/// Parses `text` as the file called `file` and checks it. Text nesting deeper than kMaxDepth is
+/// refused before any of it is parsed. Never throws.
 Document Parse(std::string_view text, const std::string& file, std::span<const Rule> rules,
                ExtraCheck extra = nullptr);
-/// Reads and checks one file. A missing file, a folder in its place or an oversized file is an
-/// error like any other. Never throws.
+/// Reads (as ReadRegularFile, up to kMaxFileBytes) and checks one file. A missing file, a folder
+/// or pipe in its place or an oversized file is an error like any other. Never throws.
 Document ReadFile(const std::filesystem::path& path, std::span<const Rule> rules, ExtraCheck extra = nullptr);
 /// Reads and checks the content file `name`; a refused file is logged once, here.
 Document Load(const std::string& name, std::span<const Rule> rules, ExtraCheck extra = nullptr);

@@ -1,13 +1,21 @@
+#include <chrono>
 #include <fstream>
+#include <future>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "scenes/popups.h"
 #include "scenes/ui_layout.h"
+#include "state/content.h"
 #include "support/fixture.h"
+#include "ui_kit/move_ui_base.h"
 #include "ui_kit/ui_builder.h"
 
 namespace {
@@ -50,7 +58,7 @@ TEST_P(BrokenLayoutTest, IsReportedAndBuildsOnlyANote) {
 INSTANTIATE_TEST_SUITE_P(
     Files, BrokenLayoutTest,
     ::testing::Values(
-        BrokenCase{"missing", nullptr, "cannot read"},
+        BrokenCase{"missing", nullptr, "is missing"},
         BrokenCase{"not json", "{\"elements\": [", "not valid JSON"},
         BrokenCase{"no list", "{\"palette\": {}}", "'elements'"},
         BrokenCase{"no name", R"({"elements": [{"kind": "canvas"}]})", "no name"},
@@ -89,6 +97,78 @@ TEST_F(UiLayoutTest, AFolderInTheFilesPlaceIsReportedByName) {
     const UiLayout layout = ReadUiLayout(path);
     EXPECT_EQ(layout.error, "interface layout " + path.string() + " is a folder, not a file");
     EXPECT_TRUE(layout.elements.empty());
+}
+
+TEST_F(UiLayoutTest, NestingTooDeepToCopyIsRefusedByName) {
+    const std::string deep = "{\"elements\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+    const auto path = Write(deep);
+    const UiLayout layout = ReadUiLayout(path);
+    EXPECT_EQ(layout.error.rfind(
+                  "interface layout " + path.string() + " nests lists and objects more than 64 deep", 0),
+              0u)
+        << layout.error;
+    EXPECT_TRUE(layout.elements.empty());
+}
+
+TEST_F(UiLayoutTest, APipeInTheFilesPlaceIsRefusedAtOnce) {
+    const auto path = dataDir.path() / "hud.json";
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    auto read = std::async(std::launch::async, [&] { return ReadUiLayout(path); });
+    if (read.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        // A reader stuck on the pipe is let go by a writer that opens and closes it at once.
+        while (read.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+            if (const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0) {
+                ::close(fd);
+            }
+        }
+        FAIL() << "reading a pipe waited for a writer";
+    }
+    const UiLayout layout = read.get();
+    EXPECT_EQ(layout.error, "interface layout " + path.string() + " is not a regular file");
+    EXPECT_TRUE(layout.elements.empty());
+}
+
+/// The gameplay popups built from a copy of the content whose popups.json is `text`.
+class PopupsContentTest : public UiLayoutTest {
+protected:
+    void BuildWith(const std::string& text) {
+        const auto dir = dataDir.path() / ("content" + std::to_string(++copies_));
+        std::filesystem::copy(content::Directory(), dir, std::filesystem::copy_options::recursive);
+        std::ofstream(dir / "ui" / "popups.json", std::ios::trunc) << text;
+        content::SetDirectory(dir.string());
+        UiBuilder ui(*engine);
+        BuildGameplayPopups(ui);
+        content::SetDirectory("");
+    }
+    nlohmann::json Shipped() const {
+        return nlohmann::json::parse(std::ifstream(content::Directory() + "/ui/popups.json"));
+    }
+
+private:
+    int copies_ = 0;
+};
+
+TEST_F(PopupsContentTest, AWrongTypeInTheAnimationsBuildsThePopupsWithoutThem) {
+    nlohmann::json doc = Shipped();
+    const std::string animated = doc["animations"][2]["element"]; // a popup's child
+    BuildWith(doc.dump());
+    ASSERT_NE(engine->Find(animated), nullptr);
+    EXPECT_NE(engine->Find(animated)->GetComponent<MoveUIBase>(), nullptr) << "the shipped file animates it";
+
+    engine = std::make_unique<engine::Engine>();
+    doc["animations"][0]["element"] = 1;
+    BuildWith(doc.dump());
+    ASSERT_NE(engine->Find(animated), nullptr) << "the popups themselves are built";
+    EXPECT_EQ(engine->Find(animated)->GetComponent<MoveUIBase>(), nullptr);
+}
+
+TEST_F(PopupsContentTest, NestingTooDeepToCopyBuildsOnlyTheNote) {
+    nlohmann::json doc = Shipped();
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    std::string text = doc.dump();
+    text.insert(text.rfind('}'), ", \"deep\": " + deep);
+    BuildWith(text);
+    EXPECT_NE(engine->Find("LayoutErrorText"), nullptr);
 }
 
 constexpr const char* kLayout = R"({
@@ -162,7 +242,8 @@ TEST_F(UiLayoutTest, BuildsInFileOrderForTheRunAndWiresByName) {
 }
 
 TEST_F(UiLayoutTest, TheShippedLayoutsRead) {
-    for (const char* name : {"hud.json", "popups.json"}) {
+    for (const char* name : {"hud.json", "popups.json", "loading.json", "menu.json", "race.json",
+                             "train_selection.json", "tutorial.json"}) {
         const UiLayout layout = ReadContentUiLayout(name);
         EXPECT_TRUE(layout.ok()) << layout.error;
         EXPECT_FALSE(layout.elements.empty()) << name;

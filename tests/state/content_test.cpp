@@ -1,15 +1,26 @@
 #include <array>
+#include <chrono>
 #include <cstdio>
+#include <fcntl.h>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "frontend/levelselection_new.h"
+#include "race/race_content.h"
+#include "scenes/popup_animations.h"
+#include "scenes/tutorial_scene.h"
 #include "state/content.h"
 #include "state/level_string.h"
+#include "state/section_content.h"
 #include "support/fixture.h"
+#include "world/themes_manager.h"
 #include "world/track_builder.h"
 #include "world/train_factory.h"
 
@@ -31,6 +42,15 @@ Reader ReaderFor(const std::string& file) {
     if (file == "levels.json") {
         return {"levels.json", levelselectionNew::ContentRules(), &levelselectionNew::CheckLevelStrings};
     }
+    if (file == "race.json") {
+        return {"race.json", RaceContent::ContentRules(), nullptr};
+    }
+    if (file == "tutorial.json") {
+        return {"tutorial.json", TutorialContentRules(), nullptr};
+    }
+    if (file == "ui/popups.json") {
+        return {"ui/popups.json", PopupAnimations::ContentRules(), &PopupAnimations::Check};
+    }
     return {"sections.json", TrackBuilder::ContentRules(), &TrackBuilder::CheckLengths};
 }
 
@@ -39,12 +59,18 @@ json Shipped(const std::string& file) {
 }
 
 content::Document Check(const std::string& file, const json& doc) {
+    if (file == "themes.json") {
+        return ThemeRecords::Parse(doc.dump()); // its extra check is the reader's own
+    }
     const Reader r = ReaderFor(file);
     return content::Parse(doc.dump(), r.file, r.rules, r.extra);
 }
 
+constexpr const char* kCheckedFiles[] = {"trains.json", "levels.json",   "sections.json", "themes.json",
+                                         "race.json",   "tutorial.json", "ui/popups.json"};
+
 TEST(ContentTest, TheShippedContentPassesItsReadersChecks) {
-    for (const char* file : {"trains.json", "levels.json", "sections.json"}) {
+    for (const char* file : kCheckedFiles) {
         const content::Document doc = Check(file, Shipped(file));
         EXPECT_TRUE(doc.ok()) << doc.error;
         EXPECT_FALSE(doc.json.empty()) << file;
@@ -75,22 +101,56 @@ TEST_P(ContentMutationTest, RefusesTheFileNamingItAndTheField) {
 
 INSTANTIATE_TEST_SUITE_P(
     Types, ContentMutationTest,
-    ::testing::Values(Mutation{"trains.json", "/trains/3/torque", R"("fast")",
-                               "/trains/3/torque must be a whole number, not a string"},
-                      Mutation{"trains.json", "/trains/1/name", "7",
-                               "/trains/1/name must be a string, not a number"},
-                      Mutation{"trains.json", "/trains", "{}", "/trains must be a list, not an object"},
-                      Mutation{"trains.json", "/trains/0", "[]", "/trains/0 must be an object, not a list"},
-                      Mutation{"levels.json", "/levels/0/time_seconds", "2.5",
-                               "/levels/0/time_seconds must be a whole number, not 2.5"},
-                      Mutation{"levels.json", "/levels/2/level_string", "null",
-                               "/levels/2/level_string must be a string, not null"},
-                      Mutation{"sections.json", "/sections/2/route/0/straight", R"("long")",
-                               "/sections/2/route/0/straight must be a number, not a string"},
-                      Mutation{"sections.json", "/sections/1/route/1/switch", "true",
-                               "/sections/1/route/1/switch must be an object, not true or false"},
-                      Mutation{"sections.json", "/sections/0/features/0/kind", "[]",
-                               "/sections/0/features/0/kind must be a string, not a list"}));
+    ::testing::Values(
+        Mutation{"trains.json", "/trains/3/torque", R"("fast")",
+                 "/trains/3/torque must be a whole number, not a string"},
+        Mutation{"trains.json", "/trains/1/name", "7", "/trains/1/name must be a string, not a number"},
+        Mutation{"trains.json", "/trains", "{}", "/trains must be a list, not an object"},
+        Mutation{"trains.json", "/trains/0", "[]", "/trains/0 must be an object, not a list"},
+        Mutation{"levels.json", "/levels/0/time_seconds", "2.5",
+                 "/levels/0/time_seconds must be a whole number, not 2.5"},
+        Mutation{"levels.json", "/levels/2/level_string", "null",
+                 "/levels/2/level_string must be a string, not null"},
+        Mutation{"sections.json", "/sections/2/route/0/straight", R"("long")",
+                 "/sections/2/route/0/straight must be a number, not a string"},
+        Mutation{"sections.json", "/sections/1/route/1/switch", "true",
+                 "/sections/1/route/1/switch must be an object, not true or false"},
+        Mutation{"sections.json", "/sections/0/features/0/kind", "[]",
+                 "/sections/0/features/0/kind must be a string, not a list"},
+        // What the level page's previews read once threw out of the menu.
+        Mutation{"sections.json", "/sections/1/name", "5", "/sections/1/name must be a string, not a number"},
+        Mutation{"themes.json", "/landscapes/0/name", "3",
+                 "/landscapes/0/name must be a string, not a number"},
+        Mutation{"themes.json", "/landscapes/1/sky/top/2", R"("blue")",
+                 "/landscapes/1/sky/top/2 must be a number, not a string"},
+        Mutation{"themes.json", "/landscapes/0/sun/direction", "{}",
+                 "/landscapes/0/sun/direction must be a list of three numbers"},
+        Mutation{"themes.json", "/landscapes/2/ground/0", "0.5",
+                 "/landscapes/2/ground/0 must be a list, not a number"},
+        Mutation{"themes.json", "/backdrops/1/landscape", R"("snow")",
+                 "/backdrops/1/landscape must be a whole number, not a string"},
+        Mutation{"race.json", "/sections/1", R"("six")", "/sections/1 must be a whole number, not a string"},
+        Mutation{"race.json", "/signals/0/redSeconds", "[]",
+                 "/signals/0/redSeconds must be a number, not a list"},
+        Mutation{"race.json", "/races/0/fee", "true",
+                 "/races/0/fee must be a whole number, not true or false"},
+        Mutation{"tutorial.json", "/level_string", "0", "/level_string must be a string, not a number"},
+        Mutation{"tutorial.json", "/volumes/1/kind", "{}", "/volumes/1/kind must be a string, not an object"},
+        Mutation{"tutorial.json", "/volumes/0/at", R"("150")",
+                 "/volumes/0/at must be a number, not a string"},
+        Mutation{"ui/popups.json", "/animations/0/element", "1",
+                 "/animations/0/element must be a string, not a number"},
+        Mutation{"ui/popups.json", "/animations/1/time", R"("slow")",
+                 "/animations/1/time must be a number, not a string"},
+        Mutation{"ui/popups.json", "/animations/0/popup", "1",
+                 "/animations/0/popup must be true or false, not a number"},
+        Mutation{"ui/popups.json", "/animations/0/effectType", "7",
+                 "/animations/0/effectType must be a string, not a number"},
+        Mutation{"ui/popups.json", "/animations/2/_pos", "[1, 2]",
+                 "/animations/2/_pos has 2 entries, outside the allowed 3 to 3"},
+        Mutation{"ui/popups.json", "/animations/1/_textColor", "4",
+                 "/animations/1/_textColor must be a palette name or four numbers"},
+        Mutation{"ui/popups.json", "/palette", "[]", "/palette must be an object, not a list"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Bounds, ContentMutationTest,
@@ -115,7 +175,19 @@ INSTANTIATE_TEST_SUITE_P(
                  "/levels/0/level_string has 'x9' where a section like ts0"},
         Mutation{"levels.json", "/levels/1/level_string", R"("ts99999999999999999999")",
                  "/levels/1/level_string has 'ts99999999999999999999'"},
-        Mutation{"levels.json", "/levels/1/level_string", R"("ts0,,ts1")", "has '' where a section"}));
+        Mutation{"levels.json", "/levels/1/level_string", R"("ts0,,ts1")", "has '' where a section"},
+        Mutation{"themes.json", "/landscapes/0/fog/end", "1e300", "/landscapes/0/fog/end is 1e+300"},
+        Mutation{"themes.json", "/backdrops/0/landscape", "15", "/backdrops/0/landscape names no landscape"},
+        Mutation{"race.json", "/sections", "[]", "/sections has 0 entries, outside the allowed 1 to 20"},
+        Mutation{"tutorial.json", "/volumes/2/at", "20000", "/volumes/2/at is 20000, outside the allowed"},
+        Mutation{"ui/popups.json", "/animations/3/delay", "1e39", "/animations/3/delay is 1e+39, outside"},
+        Mutation{"ui/popups.json", "/animations/0/effectType", R"("wobble")",
+                 "/animations/0/effectType 'wobble' is not a known curve"},
+        Mutation{"ui/popups.json", "/animations/1/_textColor", R"("mauve")",
+                 "/animations/1/_textColor 'mauve' is not in the palette"},
+        // A colour naming another colour once recursed without end.
+        Mutation{"ui/popups.json", "/palette/gold_title", R"("gold_title")",
+                 "/palette/gold_title must be four numbers from 0 to 1"}));
 
 TEST(ContentTest, NotJsonOrNotAnObjectIsRefusedWithTheFileName) {
     const Reader r = ReaderFor("trains.json");
@@ -141,6 +213,91 @@ TEST(ContentTest, AMissingFileAFolderOrAnOversizedFileIsRefusedByName) {
     const std::string error = content::ReadFile(big, r.rules).error;
     EXPECT_NE(error.find(big.string()), std::string::npos) << error;
     EXPECT_NE(error.find(std::to_string(content::kMaxFileBytes)), std::string::npos) << error;
+}
+
+/// `depth` lists one inside the other in an object, the innermost holding `inside`.
+std::string Nested(int depth, const std::string& inside = "") {
+    return "{\"a\": " + std::string(static_cast<std::size_t>(depth - 1), '[') + inside +
+           std::string(static_cast<std::size_t>(depth - 1), ']') + "}";
+}
+
+TEST(ContentTest, NestingDeeperThanTheLimitIsRefusedBeforeItIsBuilt) {
+    const content::Document deepest = content::Parse(Nested(content::kMaxDepth), "deep.json", {});
+    EXPECT_TRUE(deepest.ok()) << deepest.error;
+
+    const content::Document over = content::Parse(Nested(content::kMaxDepth + 1), "deep.json", {});
+    EXPECT_EQ(over.error.rfind("deep.json nests lists and objects more than 64 deep", 0), 0u) << over.error;
+    EXPECT_TRUE(over.json.empty());
+
+    // Deep enough to overflow the stack of any recursive copy, print or destruction of the tree.
+    const std::string huge = Nested(100000);
+    const content::Document refused = content::Parse(huge, "deep.json", ReaderFor("sections.json").rules);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_NE(refused.error.find("more than 64 deep"), std::string::npos) << refused.error;
+    // Unclosed, and closed in the wrong order: refused by depth all the same, never built.
+    EXPECT_FALSE(content::Parse(std::string(100000, '['), "deep.json", {}).ok());
+    EXPECT_FALSE(content::Parse("{\"a\":" + std::string(100000, '{'), "deep.json", {}).ok());
+
+    // Brackets inside strings, escaped quotes among them, are text, not nesting.
+    const std::string text = std::string(200, '[') + "\\\"" + std::string(200, '{');
+    const content::Document quoted = content::Parse("{\"a\": \"" + text + "\"}", "text.json", {});
+    ASSERT_TRUE(quoted.ok()) << quoted.error;
+    EXPECT_EQ(quoted.json["a"], std::string(200, '[') + "\"" + std::string(200, '{'));
+}
+
+/// Runs `read` on a thread and gives its result, or "hung" after a few seconds; a hung read of
+/// the pipe at `fifo` is then released by opening and closing its writing end, so that even a
+/// broken reader ends the test rather than hanging it.
+std::string WithinSeconds(const std::filesystem::path& fifo, std::function<std::string()> read) {
+    auto result = std::async(std::launch::async, std::move(read));
+    if (result.wait_for(std::chrono::seconds(5)) == std::future_status::ready) {
+        return result.get();
+    }
+    while (result.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+        if (const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0) {
+            ::close(fd);
+        }
+    }
+    return "hung";
+}
+
+TEST(ContentTest, APipeInAFilesPlaceIsRefusedAtOnce) {
+    testing_support::TempDir dir;
+    const auto fifo = dir.path() / "sections.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string error =
+        WithinSeconds(fifo, [&] { return content::ReadFile(fifo, ReaderFor("sections.json").rules).error; });
+    EXPECT_EQ(error, fifo.string() + " is not a regular file");
+
+    content::SetDirectory(dir.path().string());
+    const std::string loaded = WithinSeconds(fifo, [] {
+        return content::Load("sections.json", content::SectionRules(), &content::CheckSectionLengths).error;
+    });
+    content::SetDirectory("");
+    EXPECT_EQ(loaded, fifo.string() + " is not a regular file");
+}
+
+TEST(ContentTest, ARegularFileIsReadWholeUpToItsLimit) {
+    testing_support::TempDir dir;
+    const auto path = dir.path() / "script.txt";
+    std::ofstream(path, std::ios::binary) << "press 1\n";
+    std::string text = "left over";
+    EXPECT_EQ(content::ReadRegularFile(path, 8, text), "");
+    EXPECT_EQ(text, "press 1\n");
+
+    EXPECT_EQ(content::ReadRegularFile(path, 7, text),
+              path.string() + " has 8 bytes, more than the allowed 7");
+    EXPECT_TRUE(text.empty());
+    EXPECT_EQ(content::ReadRegularFile(dir.path() / "none.txt", 8, text),
+              (dir.path() / "none.txt").string() + " is missing");
+    EXPECT_EQ(content::ReadRegularFile(dir.path(), 8, text),
+              dir.path().string() + " is a folder, not a file");
+    EXPECT_EQ(content::ReadRegularFile("/dev/null", 8, text), "/dev/null is not a regular file");
+
+    std::ofstream(dir.path() / "empty.txt");
+    text = "left over";
+    EXPECT_EQ(content::ReadRegularFile(dir.path() / "empty.txt", 8, text), "");
+    EXPECT_TRUE(text.empty());
 }
 
 TEST(LevelStringTest, ReadsStationsAndSectionsAndRefusesAnythingElse) {
