@@ -10,9 +10,7 @@
 #include <limits>
 #include <sstream>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "state/content.h"
 
 namespace app {
 
@@ -116,76 +114,6 @@ std::string CheckArguments(ScriptAction& a) {
     return {};
 }
 
-const char* FileKind(mode_t mode) {
-    if (S_ISDIR(mode)) {
-        return "is a directory, not a script file";
-    }
-    if (S_ISFIFO(mode)) {
-        return "is a named pipe, not a regular file";
-    }
-    if (S_ISCHR(mode)) {
-        return "is a character device, not a regular file";
-    }
-    if (S_ISBLK(mode)) {
-        return "is a block device, not a regular file";
-    }
-    if (S_ISSOCK(mode)) {
-        return "is a socket, not a regular file";
-    }
-    return "is not a regular file";
-}
-
-std::string TooLarge(long long bytes) {
-    return "has " + std::to_string(bytes) + " bytes, more than the allowed " +
-           std::to_string(kMaxScriptBytes) + " (1 MiB)";
-}
-
-/// Reads a regular file of at most kMaxScriptBytes into `text`; returns why not, to follow the
-/// path in a sentence. A named pipe would block the start until a writer came, and /dev/zero
-/// never ends: both are refused by their kind before a byte is read. Non-blocking, so opening
-/// a pipe nobody writes to returns at once.
-std::string ReadScriptFile(const std::string& path, std::string& text) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        return std::string("cannot be read: ") + std::strerror(errno);
-    }
-    struct FdCloser {
-        int fd;
-        ~FdCloser() { ::close(fd); }
-    } closer{fd};
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        return std::string("cannot be read: ") + std::strerror(errno);
-    }
-    if (!S_ISREG(info.st_mode)) {
-        return FileKind(info.st_mode);
-    }
-    if (info.st_size > static_cast<off_t>(kMaxScriptBytes)) {
-        return TooLarge(static_cast<long long>(info.st_size));
-    }
-    // The limit holds while reading too: a file may grow after fstat, and files of /proc report
-    // a size of 0.
-    text.clear();
-    std::array<char, 64 * 1024> buffer{};
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            return std::string("cannot be read: ") + std::strerror(errno);
-        }
-        if (n == 0) {
-            return {};
-        }
-        if (text.size() + static_cast<size_t>(n) > kMaxScriptBytes) {
-            return "grew past the allowed " + std::to_string(kMaxScriptBytes) +
-                   " bytes (1 MiB) while it was read";
-        }
-        text.append(buffer.data(), static_cast<size_t>(n));
-    }
-}
-
 } // namespace
 
 ScriptParseResult ParseScript(const std::string& text) {
@@ -253,8 +181,10 @@ ScriptParseResult ParseScript(const std::string& text) {
 ScriptParseResult LoadScript(const std::string& path) {
     ScriptParseResult result;
     std::string text;
-    if (std::string problem = ReadScriptFile(path, text); !problem.empty()) {
-        result.errors.push_back("script " + path + " " + problem);
+    // A named pipe would block the start until a writer came and /dev/zero never ends: only a
+    // regular file of a bounded size is read.
+    if (std::string problem = content::ReadRegularFile(path, kMaxScriptBytes, text); !problem.empty()) {
+        result.errors.push_back("script " + problem);
         return result;
     }
     result = ParseScript(text);

@@ -250,6 +250,30 @@ Document Parse(std::string_view text, const std::string& file, std::span<const R
     return doc;
 }
 
+namespace {
+
+/// What a path that is not a regular file is, to follow its name in a sentence.
+std::string NotARegularFile(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return " is a folder, not a file";
+    }
+    if (S_ISFIFO(mode)) {
+        return " is a named pipe, not a regular file";
+    }
+    if (S_ISCHR(mode)) {
+        return " is a character device, not a regular file";
+    }
+    if (S_ISBLK(mode)) {
+        return " is a block device, not a regular file";
+    }
+    if (S_ISSOCK(mode)) {
+        return " is a socket, not a regular file";
+    }
+    return " is not a regular file";
+}
+
+} // namespace
+
 std::string ReadRegularFile(const std::filesystem::path& path, std::uintmax_t maxBytes, std::string& text) {
     text.clear();
     const std::string name = path.string();
@@ -259,11 +283,8 @@ std::string ReadRegularFile(const std::filesystem::path& path, std::uintmax_t ma
     if (::stat(path.c_str(), &before) != 0) {
         return errno == ENOENT || errno == ENOTDIR ? name + " is missing" : name + " cannot be read";
     }
-    if (S_ISDIR(before.st_mode)) {
-        return name + " is a folder, not a file";
-    }
     if (!S_ISREG(before.st_mode)) {
-        return name + " is not a regular file";
+        return name + NotARegularFile(before.st_mode);
     }
     // Non-blocking, so that opening a pipe swapped in since the stat returns at once.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -278,11 +299,8 @@ std::string ReadRegularFile(const std::filesystem::path& path, std::uintmax_t ma
     if (::fstat(fd, &opened) != 0) {
         return name + " cannot be read";
     }
-    if (S_ISDIR(opened.st_mode)) {
-        return name + " is a folder, not a file";
-    }
     if (!S_ISREG(opened.st_mode)) {
-        return name + " is not a regular file";
+        return name + NotARegularFile(opened.st_mode);
     }
     const auto tooBig = [&](std::uintmax_t bytes) {
         return fmt::format("{} has {} bytes, more than the allowed {}", name, bytes, maxBytes);

@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
             "--headless --scene Nowhere", "", 2,
             "there is no scene named 'Nowhere'; the scenes are Startup, TitlePage, GameUI, LoadingPage, "
             "TrainSelectionPage, TutorialMode, Game_levels, FreeMode-Unlimited"},
-        CommandCase{"--headless --script {TMP}", "", 2, "is a directory, not a script file"},
+        CommandCase{"--headless --script {TMP}", "", 2, "is a folder, not a file"},
         CommandCase{"--headless --content-dir {TMP}/missing", "", 2, "there is no directory"},
         CommandCase{"--headless --content-dir {FILE}", "", 2, "is not a directory"},
         CommandCase{"--help", "", 0, "--content-dir"},
@@ -262,9 +262,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "script {TMP}/fifo is a named pipe, not a regular file"},
         CommandCase{"--headless --script /dev/zero", "", 2, "script /dev/zero is a character device"},
         CommandCase{"--headless --script {TMP}/big.txt", "", 2,
-                    "script {TMP}/big.txt has 1048577 bytes, more than the allowed 1048576 (1 MiB)"},
-        CommandCase{"--headless --script {TMP}/missing.txt", "", 2,
-                    "script {TMP}/missing.txt cannot be read: No such file or directory"},
+                    "script {TMP}/big.txt has 1048577 bytes, more than the allowed 1048576"},
+        CommandCase{"--headless --script {TMP}/missing.txt", "", 2, "script {TMP}/missing.txt is missing"},
         CommandCase{"--headless --script {TMP}/bad.txt", "", 2,
                     "line 20: unknown verb 'fly'\nsteelrail: script {TMP}/bad.txt: and 5 more bad lines, not "
                     "listed\nsteelrail: the run did not start"},

@@ -124,7 +124,7 @@ TEST_F(UiLayoutTest, APipeInTheFilesPlaceIsRefusedAtOnce) {
         FAIL() << "reading a pipe waited for a writer";
     }
     const UiLayout layout = read.get();
-    EXPECT_EQ(layout.error, "interface layout " + path.string() + " is not a regular file");
+    EXPECT_EQ(layout.error, "interface layout " + path.string() + " is a named pipe, not a regular file");
     EXPECT_TRUE(layout.elements.empty());
 }
 

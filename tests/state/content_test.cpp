@@ -267,14 +267,14 @@ TEST(ContentTest, APipeInAFilesPlaceIsRefusedAtOnce) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string error =
         WithinSeconds(fifo, [&] { return content::ReadFile(fifo, ReaderFor("sections.json").rules).error; });
-    EXPECT_EQ(error, fifo.string() + " is not a regular file");
+    EXPECT_EQ(error, fifo.string() + " is a named pipe, not a regular file");
 
     content::SetDirectory(dir.path().string());
     const std::string loaded = WithinSeconds(fifo, [] {
         return content::Load("sections.json", content::SectionRules(), &content::CheckSectionLengths).error;
     });
     content::SetDirectory("");
-    EXPECT_EQ(loaded, fifo.string() + " is not a regular file");
+    EXPECT_EQ(loaded, fifo.string() + " is a named pipe, not a regular file");
 }
 
 TEST(ContentTest, ARegularFileIsReadWholeUpToItsLimit) {
@@ -292,7 +292,8 @@ TEST(ContentTest, ARegularFileIsReadWholeUpToItsLimit) {
               (dir.path() / "none.txt").string() + " is missing");
     EXPECT_EQ(content::ReadRegularFile(dir.path(), 8, text),
               dir.path().string() + " is a folder, not a file");
-    EXPECT_EQ(content::ReadRegularFile("/dev/null", 8, text), "/dev/null is not a regular file");
+    EXPECT_EQ(content::ReadRegularFile("/dev/null", 8, text),
+              "/dev/null is a character device, not a regular file");
 
     std::ofstream(dir.path() / "empty.txt");
     text = "left over";
