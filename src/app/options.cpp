@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -51,6 +53,39 @@ CLI::Validator WholeNumberIn(long long lo, long long hi) {
                 return fmt::format("'{}' is not a whole number {}", text, range);
             }
             return {};
+        },
+        range);
+}
+
+/// "WxH": the first window's size in pixels, each side within the sizes a desktop offers.
+std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text) {
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos) {
+        return std::nullopt;
+    }
+    int width = 0;
+    int height = 0;
+    const char* begin = text.data();
+    const char* mid = begin + x;
+    const char* end = begin + text.size();
+    const auto w = std::from_chars(begin, mid, width);
+    const auto h = std::from_chars(mid + 1, end, height);
+    if (x == 0 || w.ec != std::errc() || w.ptr != mid || h.ec != std::errc() || h.ptr != end ||
+        mid + 1 == end) {
+        return std::nullopt;
+    }
+    if (width < kMinWindowSide || height < kMinWindowSide || width > kMaxWindowSide ||
+        height > kMaxWindowSide) {
+        return std::nullopt;
+    }
+    return std::pair{width, height};
+}
+
+CLI::Validator WindowSize() {
+    const std::string range = fmt::format("WxH, each side from {} to {}", kMinWindowSide, kMaxWindowSide);
+    return CLI::Validator(
+        [range](std::string& text) -> std::string {
+            return ParseWindowSize(text) ? std::string() : fmt::format("'{}' is not a size {}", text, range);
         },
         range);
 }
@@ -127,6 +162,9 @@ ParsedOptions ParseOptions(int argc, char** argv) {
         ->check(WholeNumberIn(0, 4));
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of the frame at --at-seconds");
     cli.add_option("--at-seconds", o.atSeconds, "When to take the screenshot")->check(NumberIn(0.0));
+    std::string windowSize;
+    cli.add_option("--window-size", windowSize, "Size of the first window in pixels, e.g. 1280x720")
+        ->check(WindowSize());
     cli.add_option("--max-fps", o.maxFps, "Frame cap of a drawing run (0: as fast as possible)")
         ->check(NumberIn(0.0));
     cli.add_option(
@@ -148,6 +186,10 @@ ParsedOptions ParseOptions(int argc, char** argv) {
     }
     if (o.dataDir.empty()) {
         o.dataDir = DefaultDataDir();
+    }
+    if (const auto size = ParseWindowSize(windowSize)) {
+        o.windowWidth = size->first;
+        o.windowHeight = size->second;
     }
     return parsed;
 }

@@ -25,12 +25,18 @@ struct Options {
     std::string screenshot;
     double atSeconds = 0.0;
     double maxFps = 60.0;
+    int windowWidth = 1280; // the first window's size (--window-size WxH); the player may resize it
+    int windowHeight = 720;
     std::string traceFrames;   // CSV of every drawn frame's phases, written when the run ends
     std::string msaa = "auto"; // multisampling of the window: auto (off on a software GL), on, off
     std::string configUrl;
     bool offline = false;
     std::string logLevel = "warn";
 };
+
+/// The sides --window-size accepts, in pixels.
+inline constexpr int kMinWindowSide = 320;
+inline constexpr int kMaxWindowSide = 7680;
 
 struct ParsedOptions {
     Options options;

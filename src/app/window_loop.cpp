@@ -328,6 +328,8 @@ bool WindowLoop::Run() {
 int RunWindowed(Game& game) {
     const Options& o = game.options();
     WindowLoopOptions w;
+    w.width = o.windowWidth;
+    w.height = o.windowHeight;
     w.hidden = o.headless;
     w.fixedFrameTime = o.headless;
     w.drawEveryFrame = !o.headless;

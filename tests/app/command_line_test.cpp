@@ -206,6 +206,10 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"--headless --frames -5", "", 2, "'-5' is not a whole number from 0 to"},
         CommandCase{"--headless --at-seconds nan --screenshot {TMP}/x.png", "", 2, "'nan' is not a number"},
         CommandCase{"--headless --max-fps -inf", "", 2, "'-inf' is not a number 0 or more"},
+        CommandCase{"--headless --window-size 800x", "", 2,
+                    "'800x' is not a size WxH, each side from 320 to 7680"},
+        CommandCase{"--headless --window-size 100x600", "", 2, "'100x600' is not a size WxH"},
+        CommandCase{"--headless --window-size 800*600", "", 2, "'800*600' is not a size WxH"},
         CommandCase{
             "--headless --scene Nowhere", "", 2,
             "there is no scene named 'Nowhere'; the scenes are Startup, TitlePage, GameUI, LoadingPage, "

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -195,6 +196,20 @@ TEST_F(GameplayRenderTest, HeadlessScreenshotFlagWritesThePictureAndReportsDrawF
                                 " --at-seconds 3 " + data + " >/dev/null 2>&1";
     EXPECT_NE(std::system(command.c_str()), 0);
     EXPECT_FALSE(std::filesystem::exists(late));
+}
+
+TEST_F(GameplayRenderTest, TheWindowSizeFlagSetsTheFirstWindowsSize) {
+    for (const auto& [size, width, height] :
+         {std::tuple{"800x600", 800, 600}, std::tuple{"720x1280", 720, 1280}}) {
+        SCOPED_TRACE(size);
+        const std::string png = (dir_.path() / (std::string(size) + ".png")).string();
+        RunBinary(std::string("--headless --scene GameUI --window-size ") + size + " --screenshot " + png +
+                  " --at-seconds 1 --data-dir " + (dir_.path() / "size-data").string());
+        Picture p(png);
+        ASSERT_TRUE(p.Loaded());
+        EXPECT_EQ(p.Width(), width);
+        EXPECT_EQ(p.Height(), height);
+    }
 }
 
 TEST_F(GameplayRenderTest, FrameTraceHasOneRowPerDrawnFrameWithTheReportedFrameTimes) {
