@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -58,38 +59,115 @@ bool Reached(engine::Engine& e, engine::GameObject& o) {
     return !control || !ui || ui->UiElementAt(engine::UiRectOf(o).Center()) == control;
 }
 
-/// The buttons a finger could tap now, in focus order: top to bottom, then left to right.
-std::vector<engine::Button*> Focusable(engine::Engine& e) {
+/// The canvas nearest above `object`, or nullptr.
+const engine::Canvas* OwnCanvas(const engine::GameObject& object) {
+    for (const engine::Transform* t = &object.transform(); t; t = t->parent()) {
+        if (const auto* c = t->gameObject().GetComponent<engine::Canvas>()) {
+            return c;
+        }
+    }
+    return nullptr;
+}
+
+/// Puts `buttons` in reading order: column by column from the left, each from the top. Buttons
+/// stand in one column when one's centre lies within the other's width, so a row of buttons
+/// reads left to right and the menu's two columns read down one, then down the other.
+void ReadingOrder(std::vector<engine::Button*>& buttons) {
+    struct Place {
+        engine::Button* button;
+        engine::Rect rect;
+        std::size_t column;
+    };
+    std::vector<Place> places;
+    for (engine::Button* b : buttons) {
+        places.push_back({b, engine::UiRectOf(b->gameObject()), places.size()});
+    }
+    const auto within = [](const engine::Rect& r, float x) {
+        return x >= r.x && x <= r.x + r.width;
+    };
+    // Joins columns until no two buttons of different columns share one.
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (Place& a : places) {
+            for (Place& b : places) {
+                if (a.column != b.column &&
+                    (within(a.rect, b.rect.Center().x) || within(b.rect, a.rect.Center().x))) {
+                    const std::size_t from = std::max(a.column, b.column);
+                    const std::size_t to = std::min(a.column, b.column);
+                    for (Place& p : places) {
+                        p.column = p.column == from ? to : p.column;
+                    }
+                    joined = true;
+                }
+            }
+        }
+    }
+    std::vector<float> left(places.size(), std::numeric_limits<float>::max());
+    for (const Place& p : places) {
+        left[p.column] = std::min(left[p.column], p.rect.x);
+    }
+    std::stable_sort(places.begin(), places.end(), [&left](const Place& a, const Place& b) {
+        if (a.column != b.column) {
+            return left[a.column] < left[b.column];
+        }
+        // Interface rects count y down the screen.
+        if (std::abs(a.rect.Center().y - b.rect.Center().y) > 10.0f) {
+            return a.rect.Center().y < b.rect.Center().y;
+        }
+        return a.rect.Center().x < b.rect.Center().x;
+    });
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        buttons[i] = places[i].button;
+    }
+}
+
+/// The buttons a finger could tap now, in reading order; only those of `within` when a popup is
+/// up, since the screen behind it waits for the popup to close.
+std::vector<engine::Button*> Focusable(engine::Engine& e, const engine::Canvas* within = nullptr) {
     std::vector<engine::Button*> out;
     for (engine::Button* b : e.FindObjectsOfType<engine::Button>()) {
         if (b->enabled() && b->interactable && UnderShownCanvas(b->gameObject()) &&
-            Reached(e, b->gameObject())) {
+            (!within || OwnCanvas(b->gameObject()) == within) && Reached(e, b->gameObject())) {
             out.push_back(b);
         }
     }
-    std::stable_sort(out.begin(), out.end(), [](engine::Button* a, engine::Button* b) {
-        const glm::vec2 pa = engine::UiRectOf(a->gameObject()).Center();
-        const glm::vec2 pb = engine::UiRectOf(b->gameObject()).Center();
-        // Interface rects count y down the screen.
-        if (std::abs(pa.y - pb.y) > 10.0f) {
-            return pa.y < pb.y;
-        }
-        return pa.x < pb.x;
-    });
+    ReadingOrder(out);
     return out;
+}
+
+/// The top-most popup a level shows, or nullptr while the level is being driven.
+const engine::Canvas* TopPopup(engine::Engine& e, const GamePlayManager& gpm) {
+    const engine::Canvas* top = nullptr;
+    for (const std::string& name : gpm.ShownPopups()) {
+        const engine::GameObject* popup = e.Find(name);
+        const auto* canvas = popup ? popup->GetComponent<engine::Canvas>() : nullptr;
+        if (canvas && (!top || canvas->sortOrder > top->sortOrder)) {
+            top = canvas;
+        }
+    }
+    return top;
 }
 
 /// The green "go on" button of the screen, else the first one.
 engine::Button* Primary(const std::vector<engine::Button*>& buttons) {
+    // The top-most green one (then the left-most), wherever the reading order puts it.
+    engine::Button* primary = nullptr;
+    glm::vec2 at{};
     for (engine::Button* b : buttons) {
-        if (const auto* image = b->gameObject().GetComponent<engine::Image>()) {
-            const glm::vec4 c = image->color;
-            if (c.g > c.r + 0.2f && c.g > c.b + 0.2f) {
-                return b;
-            }
+        const auto* image = b->gameObject().GetComponent<engine::Image>();
+        const glm::vec4 c = image ? image->color : glm::vec4(0.0f);
+        if (c.g <= c.r + 0.2f || c.g <= c.b + 0.2f) {
+            continue;
+        }
+        const glm::vec2 centre = engine::UiRectOf(b->gameObject()).Center();
+        const bool higher =
+            !primary || centre.y < at.y - 10.0f || (std::abs(centre.y - at.y) <= 10.0f && centre.x < at.x);
+        if (higher) {
+            primary = b;
+            at = centre;
         }
     }
-    return buttons.empty() ? nullptr : buttons.front();
+    return primary ? primary : buttons.empty() ? nullptr : buttons.front();
 }
 
 void Tap(engine::Engine& e, const engine::GameObject& object) {
@@ -187,15 +265,17 @@ void MenuFocus::Update() {
     const auto shown = [](const engine::Behaviour* page) {
         return page && page->isActiveAndEnabled();
     };
-    if (GamePlayManager::Instance() || TrainSelectionHandler::Instance() ||
-        shown(ModeSelectionHandler::Instance()) || shown(MultiplayerSelectionPage::Instance()) ||
-        shown(LevelSelectionPage::Instance())) {
+    // In a level the keys drive the train; only a popup, which stops the drive, takes the focus.
+    const GamePlayManager* level = GamePlayManager::Instance();
+    const engine::Canvas* popup = level ? TopPopup(e, *level) : nullptr;
+    if ((level && !popup) || TrainSelectionHandler::Instance() || shown(ModeSelectionHandler::Instance()) ||
+        shown(MultiplayerSelectionPage::Instance()) || shown(LevelSelectionPage::Instance())) {
         focused_ = nullptr;
         PlaceRing(nullptr);
         return;
     }
     using engine::InputState;
-    const std::vector<engine::Button*> buttons = Focusable(e);
+    const std::vector<engine::Button*> buttons = Focusable(e, popup);
     auto at = std::find(buttons.begin(), buttons.end(), focused_.get());
     if (at == buttons.end()) {
         focused_ = Primary(buttons);
@@ -242,7 +322,8 @@ void MenuFocus::Update() {
             Tap(e, focused_->gameObject());
         }
     }
-    if (InputState::GetBackKeyDown()) {
+    // A level answers the back key itself (a popup's back key only clicks).
+    if (!level && InputState::GetBackKeyDown()) {
         bool reachable = false;
         if (engine::GameObject* back = ShownElement(e, "BTN_BACK", reachable); back && reachable) {
             Tap(e, *back);

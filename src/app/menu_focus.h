@@ -19,11 +19,12 @@ namespace app {
 /// Returns the best candidate; `reachable` says whether a tap at its centre would reach it.
 engine::GameObject* ShownElement(engine::Engine& e, const std::string& key, bool& reachable);
 
-/// Keys and game pad on the pages outside a level: arrows, Tab and the d-pad move a focus over
-/// the buttons a finger could tap (top to bottom, left to right, starting on the green primary
-/// action), Enter, Space and the pad's A tap the focused one, Esc and B press the page's back
-/// button. The focused button wears a 4-unit yellow outline. Asleep while a level runs, where
-/// the keys drive the train.
+/// Keys and game pad on the pages outside a level and on a level's popups: arrows, Tab and the
+/// d-pad move a focus over the buttons a finger could tap (in reading order, column by column,
+/// starting on the green primary action, which on a popup with a choice is the safe one), Enter,
+/// Space and the pad's A tap the focused one, Esc and B press the page's back button. The
+/// focused button wears a 4-unit yellow outline. Asleep while a level is driven, where the keys
+/// drive the train; a popup of the level takes the focus on its own buttons as it opens.
 class MenuFocus : public engine::Behaviour {
 public:
     void Start() override;

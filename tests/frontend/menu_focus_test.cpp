@@ -1,7 +1,9 @@
 // Keys and game pad on the menu pages: the focus moves, Enter presses, Esc goes back.
 
+#include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/menu_focus.h"
 #include "engine/input/input.h"
@@ -79,6 +81,25 @@ TEST_F(MenuFocusTest, ArrowsAndTabMoveTheFocusEnterPressesAndEscapeGoesBack) {
     Key("escape");
     RunFor(0.5);
     EXPECT_EQ(page(), UIHandler::MainMenu);
+}
+
+TEST_F(MenuFocusTest, TabReadsTheMenuColumnByColumn) {
+    Start("GameUI");
+    game->Step();
+    ASSERT_EQ(Focused(), "MenuPlayButton");
+    std::vector<std::string> order;
+    for (int i = 0; i < 9; ++i) {
+        order.push_back(Focused());
+        Key("tab");
+    }
+    // Down the left column, then down the right one.
+    const auto at = [&order](const std::string& name) {
+        return std::find(order.begin(), order.end(), name) - order.begin();
+    };
+    EXPECT_EQ(order[1], "MenuSettingsButton");
+    EXPECT_LT(at("MenuStoreButton"), at("MenuRateButton"));
+    EXPECT_LT(at("MenuRateButton"), at("MenuMoreGamesButton"));
+    EXPECT_LT(at("MenuMoreGamesButton"), at("MenuAchievementButton"));
 }
 
 } // namespace
