@@ -7,10 +7,16 @@
 #include "frontend/menu_page_parts.h"
 #include "frontend/ui_handler.h"
 #include "state/prefs.h"
+#include "state/process_state.h"
 #include "state/progress.h"
 
 engine::Ref<StorePageHandler> StorePageHandler::_instance;
 int StorePageHandler::Random = 0;
+
+namespace {
+const ProcessState::Group kStorePageHandlerState{"StorePageHandler",
+                                                 ProcessState::StartValues(StorePageHandler::Random)};
+} // namespace
 
 StorePageHandler* StorePageHandler::Instance() {
     return engine::FindInstance(_instance);

@@ -7,6 +7,7 @@
 #include "run/game_play_manager.h"
 #include "run/level_data.h"
 #include "state/game_random.h"
+#include "state/process_state.h"
 #include "world/ai_way_point_movement.h"
 #include "world/level_manager.h"
 #include "world/route_marker.h"
@@ -17,6 +18,10 @@ engine::Ref<PatternManager> PatternManager::_instance;
 int PatternManager::currentPatternId = 0;
 int PatternManager::nextPatternId = 0;
 int PatternManager::previousPatternId = 0;
+
+namespace {
+const ProcessState::Group kPatternManagerState{"PatternManager", &PatternManager::ResetStatics};
+} // namespace
 
 namespace {
 // Sections not in use wait out of sight, well away from the line.

@@ -8,9 +8,15 @@
 #include "run/game_play_manager.h"
 #include "run/game_timer_handler.h"
 #include "run/level_enabler.h"
+#include "state/process_state.h"
 
 engine::Ref<TrainBreakScript> TrainBreakScript::_instance;
 bool TrainBreakScript::waitForbreak = false;
+
+namespace {
+const ProcessState::Group kTrainBreakScriptState{"TrainBreakScript",
+                                                 ProcessState::StartValues(TrainBreakScript::waitForbreak)};
+} // namespace
 
 TrainBreakScript* TrainBreakScript::Instance() {
     return engine::FindInstance(_instance);

@@ -7,6 +7,7 @@
 #include "frontend/sound_controller.h"
 #include "run/game_play_manager.h"
 #include "state/global_variables.h"
+#include "state/process_state.h"
 #include "world/ai_way_point_movement.h"
 #include "world/camera_smooth_follow.h"
 #include "world/train_movement_script.h"
@@ -16,6 +17,11 @@ engine::Ref<TrainCollisionHandler> TrainCollisionHandler::_mee;
 engine::Ref<engine::Collider> TrainCollisionHandler::finalStopCol;
 engine::Ref<engine::Collider> TrainCollisionHandler::disabledCollider;
 engine::Ref<engine::Collider> TrainCollisionHandler::AiMovingTrainCollider;
+
+namespace {
+const ProcessState::Group kTrainCollisionHandlerState{"TrainCollisionHandler",
+                                                      &TrainCollisionHandler::ResetStatics};
+} // namespace
 
 void TrainCollisionHandler::ResetStatics() {
     _mee.reset();
