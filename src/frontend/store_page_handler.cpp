@@ -46,11 +46,12 @@ void StorePageHandler::ShowCoins() {
 }
 
 void StorePageHandler::OnClick(const std::string& _click) {
-    StartRoutine(AfterMenuClick([self = engine::Ref<StorePageHandler>(this), click = _click] {
-        if (self) {
-            self->OnClickComplete(click);
-        }
-    }));
+    StartRoutine(
+        AfterMenuClick(MenuNavigationTime(), [self = engine::Ref<StorePageHandler>(this), click = _click] {
+            if (self) {
+                self->OnClickComplete(click);
+            }
+        }));
 }
 
 void StorePageHandler::OnClickComplete(const std::string& _click) {
