@@ -1,5 +1,6 @@
 #include "frontend/store_page_handler.h"
 
+#include "engine/core/expect.h"
 #include "engine/core/game_object.h"
 #include "engine/core/instance_slot.h"
 #include "engine/core/routine.h"
@@ -56,7 +57,7 @@ void StorePageHandler::OnClick(const std::string& _click) {
 
 void StorePageHandler::OnClickComplete(const std::string& _click) {
     UIHandler* pages = UIHandler::Instance();
-    if (!pages) {
+    if (!engine::Expect(pages, "game", "the store page's scene has no page switcher (UIHandler)")) {
         return;
     }
     if (_click == "BTN_HOME") {

@@ -20,7 +20,9 @@ std::vector<Entry>& Registry() {
 
 // The guard's record of what it has reported: logged once a process, so a fresh process starts
 // with none.
-const ProcessState::Group kGuardMisses{"engine::Expect misses", [] { engine::ClearExpectMisses(); }};
+const ProcessState::Group kGuardMisses{"engine::Expect misses", [] {
+                                           engine::ClearExpectMisses();
+                                       }};
 
 } // namespace
 

@@ -17,7 +17,8 @@
 ///     int levelManager::NumofStations = 0;
 ///     namespace {
 ///     const ProcessState::Group kLevelManagerState{
-///         "levelManager", ProcessState::StartValues(levelManager::stationsreached, levelManager::NumofStations)};
+///         "levelManager", ProcessState::StartValues(levelManager::stationsreached,
+///         levelManager::NumofStations)};
 ///     }
 ///
 /// Instance slots (`engine::Ref` to a scene's manager) are not groups: a slot reads empty once its
@@ -35,7 +36,9 @@ public:
     /// A reset that gives `fields` back the values they hold now. Made where the group joins,
     /// after the fields are defined, "now" is the process start, so the values are written once.
     template <typename... Fields> static Reset StartValues(Fields&... fields) {
-        return [&fields..., start = std::tuple<Fields...>(fields...)] { std::tie(fields...) = start; };
+        return [&fields..., start = std::tuple<Fields...>(fields...)] {
+            std::tie(fields...) = start;
+        };
     }
 
     /// Puts every group back to its process-start values.

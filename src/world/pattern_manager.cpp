@@ -1,6 +1,9 @@
 #include "world/pattern_manager.h"
 
+#include <fmt/format.h>
+
 #include "engine/core/engine.h"
+#include "engine/core/expect.h"
 #include "engine/core/instance_slot.h"
 #include "engine/physics/collider.h"
 #include "engine/tween/tween.h"
@@ -124,7 +127,9 @@ void PatternManager::SetToNextPattern() {
         return;
     }
     PatternScript* next = Pattern(nextPatternId);
-    if (!next || !anchor || !anchor->head) {
+    if (!engine::Expect(next, "game", fmt::format("the line has no section {} to lay next", nextPatternId)) ||
+        !engine::Expect(anchor && anchor->head, "game",
+                        "the section the next one is laid after has no head")) {
         return;
     }
     next->LayAfter(*anchor);

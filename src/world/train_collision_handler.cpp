@@ -1,6 +1,7 @@
 #include "world/train_collision_handler.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/expect.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/tween/tween.h"
@@ -42,7 +43,8 @@ void TrainCollisionHandler::OnTriggerEnter(engine::Collider& other) {
     engine::Log("game")->debug("the engine enters {}", volume.name);
     TriggerPropertiesForTrain* t = EnterVolume(other);
     GamePlayManager* gpm = GamePlayManager::Instance();
-    if (!t || !gpm) {
+    if (!t ||
+        !engine::Expect(gpm, "game", "the engine entered '" + volume.name + "' with no GamePlayManager")) {
         return;
     }
     switch (t->mTriggerState) {

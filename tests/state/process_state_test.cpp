@@ -89,7 +89,8 @@ TEST(ProcessStateTest, OneCallPutsEveryGroupBackAsTheProcessStarted) {
     EXPECT_FALSE(GameManager::isMusicPause);
     EXPECT_EQ(GameStates::currentState, GAME_STATE::MAIN_MENU);
     EXPECT_EQ(GameStates::previousState, GAME_STATE::MAIN_MENU);
-    EXPECT_TRUE(GameStates::States.empty()) << "a fresh process has no handlers, so the first to register wins";
+    EXPECT_TRUE(GameStates::States.empty())
+        << "a fresh process has no handlers, so the first to register wins";
     EXPECT_EQ(GameRandom::sceneSeed, 12345u);
     std::mt19937 fresh(12345u);
     EXPECT_EQ(GameRandom::Engine()(), fresh()) << "the generator draws as in a fresh process";
