@@ -9,11 +9,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "ads/ad_manager.h"
 #include "app/game.h"
 #include "engine/core/log.h"
-#include "state/game_manager.h"
-#include "state/global_variables.h"
+#include "state/process_state.h"
 
 namespace {
 
@@ -30,9 +28,7 @@ struct Run {
 
 std::unique_ptr<Run> Make(bool endless, double seconds) {
     engine::SetLogLevel("error");
-    GlobalVariables::ResetForNewProcess();
-    GameManager::ResetStatics();
-    AdManager::ClearToasts();
+    ProcessState::ResetAll();
     auto run = std::make_unique<Run>();
     run->dataDir = std::filesystem::temp_directory_path() / "steelrail-bench-headless";
     std::filesystem::remove_all(run->dataDir);

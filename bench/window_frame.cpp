@@ -9,14 +9,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include "ads/ad_manager.h"
 #include "app/game.h"
 #include "app/window_loop.h"
 #include "engine/core/log.h"
 #include "engine/render/render_module.h"
 #include "engine/render/window.h"
-#include "state/game_manager.h"
-#include "state/global_variables.h"
+#include "state/process_state.h"
 
 namespace {
 
@@ -36,9 +34,7 @@ struct Session {
 /// Campaign level 1 with the autopilot driving, past the opening fly-by.
 std::unique_ptr<Session> Start(const char* msaa = "auto") {
     engine::SetLogLevel("error");
-    GlobalVariables::ResetForNewProcess();
-    GameManager::ResetStatics();
-    AdManager::ClearToasts();
+    ProcessState::ResetAll();
     auto s = std::make_unique<Session>();
     s->dataDir = std::filesystem::temp_directory_path() / "steelrail-bench-window";
     app::Options options;

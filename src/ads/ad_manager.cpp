@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "state/game_manager.h"
+#include "state/process_state.h"
 
 namespace {
 void Keep(std::vector<std::string>& list, std::string entry) {
@@ -21,7 +22,14 @@ const char* Name(Actiontype a) {
     static const char* kNames[] = {"Lvl_Win", "Lvl_Fail", "Lvl_Skip", "Purchase"};
     return kNames[static_cast<int>(a)];
 }
+const ProcessState::Group kAdManagerState{"AdManager", &AdManager::ResetStatics};
 } // namespace
+
+void AdManager::ResetStatics() {
+    recentToasts_.clear();
+    reports_.clear();
+    reportCount_ = 0;
+}
 
 void AdManager::ShowToast(const std::string& msg) {
     engine::Log("ads")->info("toast: {}", msg);

@@ -33,6 +33,8 @@ public:
     static const std::vector<std::string>& Reports() { return reports_; }
     /// Every report of the current process, also those the recent list has dropped.
     static long long ReportCount() { return reportCount_; }
+    /// Forgets the toasts and the reports, as at process start.
+    static void ResetStatics();
 
 private:
     static void Report(std::string entry);

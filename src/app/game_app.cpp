@@ -11,6 +11,7 @@
 #include "app/window_loop.h"
 #include "engine/core/log.h"
 #include "state/content.h"
+#include "state/process_state.h"
 
 namespace app {
 
@@ -71,6 +72,8 @@ int RunGame(int argc, char** argv) {
     }
     // Before the window opens: SDL only claims the signals nobody has handled yet.
     InstallStopSignals();
+    // The process starts as every test's game does, whatever the order of static initialisation.
+    ProcessState::ResetAll();
     Game game(options, std::move(script));
     game.Start();
     int status = 0;

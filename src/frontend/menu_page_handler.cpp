@@ -35,11 +35,12 @@ void SwitchTo(int page) {
 } // namespace
 
 void MenuPageHandler::OnClick(const std::string& _click) {
-    StartRoutine(AfterMenuClick([self = engine::Ref<MenuPageHandler>(this), click = _click] {
-        if (self) {
-            self->OnClickComplete(click);
-        }
-    }));
+    StartRoutine(
+        AfterMenuClick(MenuNavigationTime(), [self = engine::Ref<MenuPageHandler>(this), click = _click] {
+            if (self) {
+                self->OnClickComplete(click);
+            }
+        }));
 }
 
 void MenuPageHandler::OnClickComplete(const std::string& _click) {

@@ -176,11 +176,15 @@ engine::Text* BuildCoinPanel(UiBuilder& ui, engine::GameObject* parent,
     return balance;
 }
 
-engine::Routine AfterMenuClick(std::function<void()> then) {
+engine::Routine AfterMenuClick(float delay, std::function<void()> then) {
     if (SoundController* sound = SoundController::Instance()) {
         sound->OnButtonClick();
     }
-    const UIHandler* pages = UIHandler::Instance();
-    co_await engine::Wait(pages ? pages->navigationTime : 0.0f);
+    co_await engine::Wait(delay);
     then();
+}
+
+float MenuNavigationTime() {
+    const UIHandler* pages = UIHandler::Instance();
+    return pages ? pages->navigationTime : 0.0f;
 }

@@ -73,6 +73,12 @@ engine::GameObject* MakeFocusRing(engine::Engine& e, engine::GameObject* parent)
 engine::Text* BuildCoinPanel(UiBuilder& ui, engine::GameObject* parent,
                              const std::function<void(const std::string&)>& onClick);
 
-/// A menu page's click, as every page of the menu scene answers it: the click sound, then the
-/// page switcher's navigation time, then `then` (which checks that its page still exists).
-engine::Routine AfterMenuClick(std::function<void()> then);
+/// A click on a front-end page, as every page answers one: the click sound, then `delay` seconds
+/// of game time, then `then`. Started on the page, it ends with it: a page switched off or
+/// destroyed while it waits never runs the action. Each press is a sequence of its own, so two
+/// quick presses are two actions.
+engine::Routine AfterMenuClick(float delay, std::function<void()> then);
+
+/// The menu scene's wait between a click's sound and its action: the page switcher's navigation
+/// time, or none when the scene has no switcher.
+float MenuNavigationTime();

@@ -39,11 +39,7 @@ void ModeSelectionHandler::Update() {
 }
 
 void ModeSelectionHandler::OnClick(const std::string& _click) {
-    if (auto* sound = SoundController::Instance()) {
-        sound->OnButtonClick();
-    }
-    Invoke(
-        "OnClickComplete", [this, _click] { OnClickComplete(_click); }, navigationTime);
+    StartRoutine(AfterMenuClick(navigationTime, [this, _click] { OnClickComplete(_click); }));
 }
 
 void ModeSelectionHandler::OnClickComplete(const std::string& _click) {

@@ -9,6 +9,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "frontend/menu_page_parts.h"
 #include "frontend/sound_controller.h"
 #include "state/prefs.h"
 #include "state/progress.h"
@@ -59,12 +60,8 @@ void SettingPageHandler::OnEnable() {
 }
 
 void SettingPageHandler::OnClick(const std::string& _click) {
-    if (auto* sound = SoundController::Instance()) {
-        sound->OnButtonClick();
-    }
     // Each press runs its own action once, so two quick presses are two toggles.
-    Invoke(
-        "OnClickComplete", [this, _click] { OnClickComplete(_click); }, navigationTime);
+    StartRoutine(AfterMenuClick(navigationTime, [this, _click] { OnClickComplete(_click); }));
 }
 
 void SettingPageHandler::OnClickComplete(const std::string& _click) {

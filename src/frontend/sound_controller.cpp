@@ -5,6 +5,7 @@
 #include "engine/core/instance_slot.h"
 #include "frontend/game_sounds.h"
 #include "state/prefs.h"
+#include "state/process_state.h"
 
 namespace {
 
@@ -24,6 +25,10 @@ engine::Ref<SoundController> SoundController::_instance;
 bool SoundController::goingSpeed = false;
 bool SoundController::goingSlow = false;
 bool SoundController::crowdSnd = false;
+
+namespace {
+const ProcessState::Group kSoundControllerState{"SoundController", &SoundController::ResetEngineSoundFlags};
+} // namespace
 
 SoundController* SoundController::Instance() {
     return engine::FindInstance(_instance);

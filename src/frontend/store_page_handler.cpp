@@ -1,5 +1,6 @@
 #include "frontend/store_page_handler.h"
 
+#include "engine/core/expect.h"
 #include "engine/core/game_object.h"
 #include "engine/core/instance_slot.h"
 #include "engine/core/routine.h"
@@ -7,10 +8,16 @@
 #include "frontend/menu_page_parts.h"
 #include "frontend/ui_handler.h"
 #include "state/prefs.h"
+#include "state/process_state.h"
 #include "state/progress.h"
 
 engine::Ref<StorePageHandler> StorePageHandler::_instance;
 int StorePageHandler::Random = 0;
+
+namespace {
+const ProcessState::Group kStorePageHandlerState{"StorePageHandler",
+                                                 ProcessState::StartValues(StorePageHandler::Random)};
+} // namespace
 
 StorePageHandler* StorePageHandler::Instance() {
     return engine::FindInstance(_instance);
@@ -40,16 +47,17 @@ void StorePageHandler::ShowCoins() {
 }
 
 void StorePageHandler::OnClick(const std::string& _click) {
-    StartRoutine(AfterMenuClick([self = engine::Ref<StorePageHandler>(this), click = _click] {
-        if (self) {
-            self->OnClickComplete(click);
-        }
-    }));
+    StartRoutine(
+        AfterMenuClick(MenuNavigationTime(), [self = engine::Ref<StorePageHandler>(this), click = _click] {
+            if (self) {
+                self->OnClickComplete(click);
+            }
+        }));
 }
 
 void StorePageHandler::OnClickComplete(const std::string& _click) {
     UIHandler* pages = UIHandler::Instance();
-    if (!pages) {
+    if (!engine::Expect(pages, "game", "the store page's scene has no page switcher (UIHandler)")) {
         return;
     }
     if (_click == "BTN_HOME") {

@@ -22,6 +22,9 @@ namespace {
 
 constexpr int kShownLayer = 15;
 constexpr int kOtherLayer = 8;
+// The train page's wait between a click's sound and its action; the menu pages wait the page
+// switcher's time instead.
+constexpr float kClickDelay = 0.25f;
 
 void Show(const engine::Ref<engine::GameObject>& o, bool shown) {
     if (o) {
@@ -190,15 +193,7 @@ void TrainSelectionHandler::HideStorePage() {
 }
 
 void TrainSelectionHandler::OnClick(const std::string& _click) {
-    StartRoutine(ClickSequence(_click));
-}
-
-engine::Routine TrainSelectionHandler::ClickSequence(std::string click) {
-    if (auto* sound = SoundController::Instance()) {
-        sound->OnButtonClick();
-    }
-    co_await engine::Wait(0.25);
-    OnClickComplete(click);
+    StartRoutine(AfterMenuClick(kClickDelay, [this, _click] { OnClickComplete(_click); }));
 }
 
 void TrainSelectionHandler::OnClickComplete(const std::string& _click) {

@@ -93,7 +93,6 @@ public:
 private:
     void TrainChange();
     engine::Routine SetCameraNextFrame(int train);
-    engine::Routine ClickSequence(std::string click);
     engine::Routine LoadAfter(float seconds, std::string scene);
     void OnVideoClosed(bool rewarded);
     void SetTrainLayer(int train, int layer);

@@ -83,11 +83,7 @@ void MultiplayerSelectionPage::Update() {
 }
 
 void MultiplayerSelectionPage::OnClick(const std::string& _click) {
-    if (auto* sound = SoundController::Instance()) {
-        sound->OnButtonClick();
-    }
-    Invoke(
-        "OnClickComplete", [this, _click] { OnClickComplete(_click); }, navigationTime);
+    StartRoutine(AfterMenuClick(navigationTime, [this, _click] { OnClickComplete(_click); }));
 }
 
 void MultiplayerSelectionPage::OnClickComplete(const std::string& _click) {

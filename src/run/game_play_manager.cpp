@@ -19,6 +19,7 @@
 #include "run/level_enabler.h"
 #include "state/game_manager.h"
 #include "state/prefs.h"
+#include "state/process_state.h"
 #include "state/progress.h"
 #include "state/scene_refs.h"
 #include "ui_kit/text_util.h"
@@ -30,6 +31,12 @@
 engine::Ref<GamePlayManager> GamePlayManager::_instance;
 int GamePlayManager::normalDirectionDuration = 13;
 bool GamePlayManager::InPlayArea = false;
+
+namespace {
+const ProcessState::Group kGamePlayManagerState{
+    "GamePlayManager",
+    ProcessState::StartValues(GamePlayManager::normalDirectionDuration, GamePlayManager::InPlayArea)};
+} // namespace
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "run/game_play_manager.h"
 #include "run/run_commands.h"
+#include "state/process_state.h"
 #include "state/scene_refs.h"
 
 // LevelEnabler ------------------------------------------------------------------------------------------
@@ -11,6 +12,11 @@
 int LevelEnabler::TrainDirection = 1;
 bool LevelEnabler::ReverseDone = false;
 engine::Ref<LevelEnabler> LevelEnabler::_mee;
+
+namespace {
+const ProcessState::Group kLevelEnablerState{
+    "LevelEnabler", ProcessState::StartValues(LevelEnabler::TrainDirection, LevelEnabler::ReverseDone)};
+} // namespace
 
 void LevelEnabler::Awake() {
     _mee = this;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/engine.h"
+#include "engine/core/expect.h"
 #include "engine/core/log.h"
 #include "engine/ui/image.h"
 #include "run/instruction_handler.h"
@@ -98,7 +99,7 @@ void BuildInstructionPanel(engine::Engine& e) {
 
 void AddInstructionVolumes(engine::Engine& e, const TrackBuilder::BuiltSection& first,
                            const nlohmann::json& volumes) {
-    if (!first.root) {
+    if (!engine::Expect(first.root, "game", "the tutorial line's first section was not built")) {
         return;
     }
     TrackBuilder builder(e);

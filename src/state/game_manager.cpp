@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/platform.h"
 #include "state/prefs.h"
+#include "state/process_state.h"
 #include "state/progress.h"
 
 namespace {
@@ -27,6 +28,10 @@ bool GameManager::isMusicPause = false;
 bool GameManager::isSoundPause = false;
 engine::Ref<GameManager> GameManager::_instance;
 GameManager::Listeners GameManager::listeners;
+// The listeners are wiring made once a process, not state: they stay.
+namespace {
+const ProcessState::Group kGameManagerState{"GameManager", &GameManager::ResetStatics};
+} // namespace
 
 GameManager* GameManager::Instance() {
     return engine::FindInstance(_instance);

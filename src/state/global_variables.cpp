@@ -1,5 +1,7 @@
 #include "state/global_variables.h"
 
+#include "state/process_state.h"
+
 eGAME_STATE GlobalVariables::mGameState;
 eCURRENT_SCENE GlobalVariables::mCurrentScene;
 e_CAMERA_MODE GlobalVariables::mCameraMode;
@@ -49,3 +51,7 @@ void GlobalVariables::ResetForNewProcess() {
 // The process-start values are the ones ResetForNewProcess writes; defined after the fields
 // above so they are constructed first.
 static const bool g_globalVariablesInitialised = (GlobalVariables::ResetForNewProcess(), true);
+
+namespace {
+const ProcessState::Group kGlobalVariablesState{"GlobalVariables", &GlobalVariables::ResetForNewProcess};
+} // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "state/process_state.h"
 
 namespace scene_refs {
 
@@ -59,5 +60,9 @@ const std::vector<std::string>& Misses() {
 void ClearMisses() {
     MissList().clear();
 }
+
+namespace {
+const ProcessState::Group kSceneRefsState{"scene_refs misses", &ClearMisses};
+} // namespace
 
 } // namespace scene_refs

@@ -2,6 +2,12 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "state/process_state.h"
+
+namespace {
+const ProcessState::Group kScaleControllerState{"ScaleController",
+                                                ProcessState::StartValues(ScaleController::screenPixels)};
+} // namespace
 
 glm::vec3 ScaleController::setObjectScale(engine::GameObject& object, CURRENT_AXIS axis) {
     glm::vec3 s = object.transform().localScale;

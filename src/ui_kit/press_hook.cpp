@@ -1,5 +1,6 @@
 #include "ui_kit/press_hook.h"
 
+#include "engine/core/expect.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 
@@ -8,7 +9,7 @@ namespace kit {
 void HookPress(engine::GameObject& object, std::function<bool()> alive, std::function<void()> pressed,
                std::function<void()> released) {
     auto* button = object.GetComponent<engine::Button>();
-    if (!button) {
+    if (!engine::Expect(button, "game", "'" + object.name + "' has no button to hook its press to")) {
         return;
     }
     if (pressed) {

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/anim/animator.h"
+#include "engine/core/expect.h"
 #include "engine/core/game_object.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/tween/tween.h"
@@ -115,7 +116,7 @@ void CharacterAnimSelector::ChangeState() {
     if (!_animator) {
         _animator = gameObject().GetComponent<engine::Animator>();
     }
-    if (!_animator) {
+    if (!engine::Expect(_animator, "game", "character '" + gameObject().name + "' has no animator")) {
         return;
     }
     for (const Parameter& p : kParameters) {

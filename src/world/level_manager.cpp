@@ -5,6 +5,7 @@
 #include "frontend/levelselection_new.h"
 #include "run/level_data.h"
 #include "state/level_string.h"
+#include "state/process_state.h"
 #include "world/pattern_manager.h"
 #include "world/track_builder.h"
 
@@ -13,6 +14,12 @@ int levelManager::stationsreached = 0;
 int levelManager::NumofStations = 0;
 int levelManager::preId = 0;
 engine::Ref<levelManager> levelManager::_mee;
+
+namespace {
+const ProcessState::Group kLevelManagerState{
+    "levelManager", ProcessState::StartValues(levelManager::LevelMode, levelManager::stationsreached,
+                                              levelManager::NumofStations, levelManager::preId)};
+} // namespace
 
 std::vector<std::string> levelManager::Split(const std::string& text) {
     std::vector<std::string> tokens;

@@ -1,12 +1,16 @@
 #include "world/pattern_manager.h"
 
+#include <fmt/format.h>
+
 #include "engine/core/engine.h"
+#include "engine/core/expect.h"
 #include "engine/core/instance_slot.h"
 #include "engine/physics/collider.h"
 #include "engine/tween/tween.h"
 #include "run/game_play_manager.h"
 #include "run/level_data.h"
 #include "state/game_random.h"
+#include "state/process_state.h"
 #include "world/ai_way_point_movement.h"
 #include "world/level_manager.h"
 #include "world/route_marker.h"
@@ -17,6 +21,10 @@ engine::Ref<PatternManager> PatternManager::_instance;
 int PatternManager::currentPatternId = 0;
 int PatternManager::nextPatternId = 0;
 int PatternManager::previousPatternId = 0;
+
+namespace {
+const ProcessState::Group kPatternManagerState{"PatternManager", &PatternManager::ResetStatics};
+} // namespace
 
 namespace {
 // Sections not in use wait out of sight, well away from the line.
@@ -119,7 +127,9 @@ void PatternManager::SetToNextPattern() {
         return;
     }
     PatternScript* next = Pattern(nextPatternId);
-    if (!next || !anchor || !anchor->head) {
+    if (!engine::Expect(next, "game", fmt::format("the line has no section {} to lay next", nextPatternId)) ||
+        !engine::Expect(anchor && anchor->head, "game",
+                        "the section the next one is laid after has no head")) {
         return;
     }
     next->LayAfter(*anchor);

@@ -4,11 +4,17 @@
 #include "engine/core/instance_slot.h"
 #include "engine/core/log.h"
 #include "state/game_manager.h"
+#include "state/process_state.h"
 #include "world/train_movement_script.h"
 
 engine::Ref<ThemesManager> ThemesManager::_instance;
 engine::Ref<ThemesPathHandler> ThemesPathHandler::_instance;
 int ThemesPathHandler::forcedTheme = -1;
+
+namespace {
+const ProcessState::Group kThemesPathHandlerState{"ThemesPathHandler",
+                                                  ProcessState::StartValues(ThemesPathHandler::forcedTheme)};
+} // namespace
 
 // Records ---------------------------------------------------------------------------------------
 

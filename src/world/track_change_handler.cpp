@@ -1,5 +1,6 @@
 #include "world/track_change_handler.h"
 
+#include "engine/core/expect.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rail_piece.h"
@@ -18,7 +19,8 @@ void TrackChangeHandler::SetGroupSolid(engine::GameObject& group, bool solid) {
 }
 
 void TrackChangeHandler::OnChangeTrackClick() {
-    if (!_CurrentTrack || !_NewTrack) {
+    if (!engine::Expect(_CurrentTrack && _NewTrack, "game",
+                        "switch '" + gameObject().name + "' is missing its current or its new track")) {
         return;
     }
     if (auto* gpm = GamePlayManager::Instance()) {
@@ -30,7 +32,8 @@ void TrackChangeHandler::OnChangeTrackClick() {
 }
 
 void TrackChangeHandler::OnResetChangeTrack() {
-    if (!_CurrentTrack || !_NewTrack) {
+    if (!engine::Expect(_CurrentTrack && _NewTrack, "game",
+                        "switch '" + gameObject().name + "' is missing its current or its new track")) {
         return;
     }
     SetGroupSolid(*_CurrentTrack, true);

@@ -1,6 +1,7 @@
 #include "world/track_changer_indicator.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/expect.h"
 #include "world/trigger_properties_for_train.h"
 
 void TrackChangerIndicator::Start() {
@@ -63,7 +64,7 @@ void TriggerTextureChanges::Start() {
         return;
     }
     auto* board = gameObject().GetComponentInChildren<engine::MeshRenderer>(true);
-    if (!board) {
+    if (!engine::Expect(board, "game", "speed limit volume '" + gameObject().name + "' has no board")) {
         return;
     }
     const int face = FaceFor(_scr->SpeedLimit);

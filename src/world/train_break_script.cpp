@@ -1,6 +1,7 @@
 #include "world/train_break_script.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/expect.h"
 #include "engine/core/instance_slot.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
@@ -8,9 +9,15 @@
 #include "run/game_play_manager.h"
 #include "run/game_timer_handler.h"
 #include "run/level_enabler.h"
+#include "state/process_state.h"
 
 engine::Ref<TrainBreakScript> TrainBreakScript::_instance;
 bool TrainBreakScript::waitForbreak = false;
+
+namespace {
+const ProcessState::Group kTrainBreakScriptState{"TrainBreakScript",
+                                                 ProcessState::StartValues(TrainBreakScript::waitForbreak)};
+} // namespace
 
 TrainBreakScript* TrainBreakScript::Instance() {
     return engine::FindInstance(_instance);
@@ -52,7 +59,8 @@ void BrakeSound(bool on) {
 
 void TrainBreakScript::UseBreak() {
     GamePlayManager* gpm = GamePlayManager::Instance();
-    if (!gpm || GlobalVariables::mGameState != eGAME_STATE::GamePlay || gpm->levelCrashed) {
+    if (!engine::Expect(gpm, "game", "the brake was used with no GamePlayManager") ||
+        GlobalVariables::mGameState != eGAME_STATE::GamePlay || gpm->levelCrashed) {
         return;
     }
     if (!isReverse) {
@@ -109,7 +117,8 @@ void TrainBreakScript::PostBreak() {
 
 void TrainBreakScript::UseAIBreak() {
     GamePlayManager* gpm = GamePlayManager::Instance();
-    if (!gpm || GlobalVariables::mGameState != eGAME_STATE::GamePlay || isReverse) {
+    if (!engine::Expect(gpm, "game", "the opponent's brake was used with no GamePlayManager") ||
+        GlobalVariables::mGameState != eGAME_STATE::GamePlay || isReverse) {
         return;
     }
     if (GlobalVariables::iCurrentLevel == 3) {

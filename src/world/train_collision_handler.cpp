@@ -1,12 +1,14 @@
 #include "world/train_collision_handler.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/expect.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/tween/tween.h"
 #include "frontend/sound_controller.h"
 #include "run/game_play_manager.h"
 #include "state/global_variables.h"
+#include "state/process_state.h"
 #include "world/ai_way_point_movement.h"
 #include "world/camera_smooth_follow.h"
 #include "world/train_movement_script.h"
@@ -16,6 +18,11 @@ engine::Ref<TrainCollisionHandler> TrainCollisionHandler::_mee;
 engine::Ref<engine::Collider> TrainCollisionHandler::finalStopCol;
 engine::Ref<engine::Collider> TrainCollisionHandler::disabledCollider;
 engine::Ref<engine::Collider> TrainCollisionHandler::AiMovingTrainCollider;
+
+namespace {
+const ProcessState::Group kTrainCollisionHandlerState{"TrainCollisionHandler",
+                                                      &TrainCollisionHandler::ResetStatics};
+} // namespace
 
 void TrainCollisionHandler::ResetStatics() {
     _mee.reset();
@@ -36,7 +43,8 @@ void TrainCollisionHandler::OnTriggerEnter(engine::Collider& other) {
     engine::Log("game")->debug("the engine enters {}", volume.name);
     TriggerPropertiesForTrain* t = EnterVolume(other);
     GamePlayManager* gpm = GamePlayManager::Instance();
-    if (!t || !gpm) {
+    if (!t ||
+        !engine::Expect(gpm, "game", "the engine entered '" + volume.name + "' with no GamePlayManager")) {
         return;
     }
     switch (t->mTriggerState) {

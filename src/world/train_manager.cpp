@@ -1,7 +1,10 @@
 #include "world/train_manager.h"
 
+#include <fmt/format.h>
+
 #include "ads/ad_manager.h"
 #include "engine/core/engine.h"
+#include "engine/core/expect.h"
 #include "engine/core/log.h"
 #include "engine/physics/rigid_body.h"
 #include "run/game_play_manager.h"
@@ -18,7 +21,7 @@ void TrainManager::RequestToInstantiateToFreeMode() {
     }
     engine::Engine& e = gameObject().engine();
     engine::GameObject* train = e.Instantiate(_DiffTrains[static_cast<size_t>(index)]);
-    if (!train) {
+    if (!engine::Expect(train, "game", fmt::format("train {}'s template made no train", index))) {
         return;
     }
     train->name = "Player-" + std::to_string(index);

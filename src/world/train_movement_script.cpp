@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/core/engine.h"
+#include "engine/core/expect.h"
 #include "engine/core/instance_slot.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/tween/tween.h"
@@ -175,7 +176,8 @@ void TrainMovementScript::CheckForStationStop() {
     }
     _scrEngineColliderScript->mb_IsStationTriggered = false;
     GamePlayManager* gpm = GamePlayManager::Instance();
-    if (!gpm || gpm->isReverse || gpm->levelCrashed) {
+    if (!engine::Expect(gpm, "game", "the train stopped at a station with no GamePlayManager") ||
+        gpm->isReverse || gpm->levelCrashed) {
         return; // the zone is consumed, but a stop while backing away or crashed does not count
     }
     gpm->OnStationStop();

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/core/engine.h"
+#include "engine/core/expect.h"
 #include "engine/physics/rail_piece.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/meshes/primitives.h"
@@ -61,7 +62,7 @@ engine::GameObject* Child(engine::Engine& engine, engine::GameObject& parent, co
 
 void Track(engine::Engine& /*engine*/, engine::GameObject& piece) {
     auto* rail = piece.GetComponent<engine::RailPiece>();
-    if (!rail) {
+    if (!engine::Expect(rail, "game", "track piece '" + piece.name + "' has no rail to draw")) {
         return;
     }
     // Sample the centreline in the piece's own space so the mesh follows its object.

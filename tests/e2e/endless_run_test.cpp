@@ -7,7 +7,6 @@
 
 #include "engine/physics/collider.h"
 #include "run/game_scene_fixture.h"
-#include "state/game_random.h"
 #include "world/pattern_manager.h"
 #include "world/signals.h"
 #include "world/train_collision_handler.h"
@@ -60,19 +59,10 @@ std::vector<std::string> LeftOvers(const PatternScript& p) {
 
 /// One endless run per seed, each chained until one of its sections has come round again: four
 /// short runs check as many reused sections as one long run of ten, and each stays short.
-class EndlessRunTest : public GameSceneFixture, public ::testing::WithParamInterface<std::uint32_t> {
-protected:
-    void TearDown() override {
-        GameSceneFixture::TearDown();
-        GameRandom::sceneSeed = savedSeed_;
-    }
-
-private:
-    std::uint32_t savedSeed_ = GameRandom::sceneSeed;
-};
+class EndlessRunTest : public GameSceneFixture, public ::testing::WithParamInterface<std::uint32_t> {};
 
 TEST_P(EndlessRunTest, TheAutopilotChainsSectionsAndEveryReusedOneComesBackAsNew) {
-    GameRandom::sceneSeed = GetParam();
+    sceneSeed = GetParam();
     StartScene(/*autopilot=*/true, /*level=*/2, "FreeMode-Unlimited");
     PatternManager* patterns = PatternManager::Instance();
     ASSERT_NE(patterns, nullptr);

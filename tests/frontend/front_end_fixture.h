@@ -18,6 +18,7 @@
 #include "state/game_manager.h"
 #include "state/global_variables.h"
 #include "state/prefs.h"
+#include "state/process_state.h"
 #include "support/fixture.h"
 
 namespace testing_support {
@@ -26,11 +27,11 @@ class FrontEndFixture : public ::testing::Test {
 protected:
     /// Starts a fresh process on `scene`; `before` runs once the saved progress is open.
     void Start(const std::string& scene, const std::function<void()>& before = {}) {
-        GlobalVariables::ResetForNewProcess();
-        GameManager::ResetStatics();
-        AdManager::ClearToasts();
-        if (!nextVisitOfSameProcess) {
-            StorePageHandler::Random = 0;
+        // A later visit of the same process finds the store's decoration where the last one left it.
+        const int storeDecoration = StorePageHandler::Random;
+        ProcessState::ResetAll();
+        if (nextVisitOfSameProcess) {
+            StorePageHandler::Random = storeDecoration;
         }
         app::Options options;
         options.headless = true;

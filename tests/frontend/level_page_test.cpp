@@ -12,6 +12,7 @@
 #include "frontend/mode_level_pages_fixture.h"
 #include "state/global_variables.h"
 #include "state/prefs.h"
+#include "state/process_state.h"
 #include "state/progress.h"
 
 namespace {
@@ -353,7 +354,7 @@ TEST_F(LevelPageTest, AFingerOpensALevel) {
 // The state report names the chosen level, as a scripted run reads it.
 TEST(LevelPageState, TheStateReportNamesTheLevelChosenOnThePage) {
     testing_support::TempDir dir;
-    GlobalVariables::ResetForNewProcess();
+    ProcessState::ResetAll();
     app::Options options;
     options.headless = true;
     options.dataDir = dir.path().string();

@@ -17,6 +17,7 @@
 #include "state/game_manager.h"
 #include "state/global_variables.h"
 #include "state/prefs.h"
+#include "state/process_state.h"
 #include "support/fixture.h"
 #include "world/level_manager.h"
 
@@ -27,9 +28,7 @@ protected:
     /// Opens the train page on a store prepared by `save` (run once the store is open, before
     /// the scene starts), and lets it settle past its one-second drag lock.
     void OpenPage(const std::function<void()>& save = {}) {
-        GlobalVariables::ResetForNewProcess();
-        GameManager::ResetStatics();
-        AdManager::ClearToasts();
+        ProcessState::ResetAll();
         levelManager::LevelMode = false;
         app::Options options;
         options.headless = true;

@@ -11,6 +11,7 @@
 #include "race/train_multi_player_manager.h"
 #include "run/game_scene_fixture.h"
 #include "state/game_random.h"
+#include "state/process_state.h"
 #include "state/progress.h"
 #include "world/themes_manager.h"
 #include "world/trigger_properties_for_train.h"
@@ -22,12 +23,7 @@ protected:
     /// Loads the race with `seed`, in landscape `theme` when one is given (as --theme does).
     void StartRace(unsigned seed, bool autopilot = false, double fps = 60.0,
                    std::optional<int> theme = std::nullopt) {
-        GlobalVariables::ResetForNewProcess();
-        ThemesPathHandler::forcedTheme = -1; // a process-wide flag: one test's choice is not the next's
-        GameManager::ResetStatics();
-        AdManager::ClearToasts();
-        TrainCollisionHandler::ResetStatics();
-        TrainBreakScript::waitForbreak = false;
+        ProcessState::ResetAll();
         app::Options options;
         options.headless = true;
         options.dataDir = dataDir.path().string();
@@ -51,7 +47,7 @@ protected:
 
     void TearDown() override {
         GameSceneFixture::TearDown();
-        ThemesPathHandler::forcedTheme = -1;
+        ProcessState::ResetAll(); // the landscape a test forced is not the next test's
     }
 
     TrainMultiPlayerManager& host() { return *TrainMultiPlayerManager::Instance(); }

@@ -4,8 +4,10 @@
 // Shared by the run suite and the end-to-end suite.
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -23,6 +25,7 @@
 #include "run/level_enabler.h"
 #include "state/game_manager.h"
 #include "state/global_variables.h"
+#include "state/process_state.h"
 #include "support/fixture.h"
 #include "world/train_break_script.h"
 #include "world/train_collision_handler.h"
@@ -36,12 +39,7 @@ protected:
     /// until the opening camera views have handed over to the run.
     void StartScene(bool autopilot = false, int level = 1, const std::string& scene = "Game_levels",
                     double fps = 60.0) {
-        GlobalVariables::ResetForNewProcess();
-        GameManager::ResetStatics();
-        AdManager::ClearToasts();
-        TrainCollisionHandler::ResetStatics();
-        GamePlayManager::normalDirectionDuration = 13;
-        TrainBreakScript::waitForbreak = false;
+        ProcessState::ResetAll();
         app::Options options;
         options.headless = true;
         options.dataDir = dataDir.path().string();
@@ -49,6 +47,7 @@ protected:
         options.autopilot = autopilot;
         options.level = level;
         options.fps = fps;
+        options.seed = sceneSeed;
         game = std::make_unique<app::Game>(options);
         game->Start();
         ASSERT_TRUE(RunUntil([] { return GlobalVariables::mGameState == eGAME_STATE::GamePlay; }, 10.0))
@@ -103,6 +102,8 @@ protected:
     bool Click(const std::string& name) { return engine::ClickByName(eng(), name); }
 
     TempDir dataDir;
+    /// The scene seed the next StartScene runs with (--seed); the game's own when unset.
+    std::optional<std::uint32_t> sceneSeed;
     std::unique_ptr<app::Game> game;
 };
 

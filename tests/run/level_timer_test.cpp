@@ -34,7 +34,6 @@ class FreeModeTimerTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        GlobalVariables::ResetForNewProcess();
         levelManager::LevelMode = false;
         engine::GameObject* object = engine->CreateObject("Timer");
         text = object->AddComponent<engine::Text>();

@@ -15,6 +15,7 @@
 #include "state/game_manager.h"
 #include "state/global_variables.h"
 #include "state/prefs.h"
+#include "state/process_state.h"
 #include "support/fixture.h"
 #include "world/level_manager.h"
 #include "world/pattern_manager.h"
@@ -41,9 +42,6 @@ void SetKind(Kind kind) {
 class RulesTest : public EngineFixture {
 protected:
     void SetUp() override {
-        GlobalVariables::ResetForNewProcess();
-        PatternManager::ResetStatics();
-        levelManager::stationsreached = 0;
         levelManager::NumofStations = 3;
         SetKind(Kind::Campaign); // so the run finds its experience text
         levelselectionNew::mee().ChooseLevel(1);
@@ -61,9 +59,7 @@ protected:
     void TearDown() override {
         engine::Time::setTimeScale(1.0f);
         engine->Clear();
-        GameManager::ResetStatics();
-        SetKind(Kind::Campaign);
-        PatternManager::ResetStatics();
+        ProcessState::ResetAll();
     }
 
     double Now() const { return engine->clock().time; }

@@ -7,6 +7,7 @@
 #include "run/level_data.h"
 #include "run/level_enabler.h"
 #include "state/global_variables.h"
+#include "state/process_state.h"
 #include "support/fixture.h"
 #include "world/level_manager.h"
 #include "world/pattern_manager.h"
@@ -35,7 +36,7 @@ TEST_F(RunKindsTest, TimerRunsFromTheLevelTableOrTheSectionTimesButNeverInTheTut
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         engine->Clear();
-        GlobalVariables::ResetForNewProcess();
+        ProcessState::ResetAll();
         levelManager::LevelMode = c.campaign;
         levelManager::stationsreached = 0;
         levelManager::NumofStations = 3;

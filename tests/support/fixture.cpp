@@ -6,13 +6,10 @@
 
 #include <unistd.h>
 
-#include "ads/ad_manager.h"
 #include "app/game.h"
 #include "app/script.h"
-#include "frontend/sound_controller.h"
 #include "scenes/scene_registry.h"
-#include "state/game_manager.h"
-#include "state/global_variables.h"
+#include "state/process_state.h"
 
 namespace testing_support {
 
@@ -30,10 +27,7 @@ TempDir::~TempDir() {
 }
 
 EngineFixture::EngineFixture() {
-    GlobalVariables::ResetForNewProcess();
-    GameManager::ResetStatics();
-    AdManager::ClearToasts();
-    SoundController::ResetEngineSoundFlags();
+    ProcessState::ResetAll();
     // As the game does when it registers its scenes: the pages hear the game manager.
     ConnectGameManagerListeners();
     store = engine::SettingsStore::Open(dataDir.path());
@@ -89,8 +83,7 @@ bool RunGameUntil(app::Game& game, const std::function<bool()>& done, double sec
 }
 
 std::unique_ptr<app::Game> StartHeadlessScene(const TempDir& dir, const std::string& scene) {
-    GlobalVariables::ResetForNewProcess();
-    GameManager::ResetStatics();
+    ProcessState::ResetAll();
     app::Options options;
     options.headless = true;
     options.dataDir = dir.path().string();
@@ -103,8 +96,7 @@ std::unique_ptr<app::Game> StartHeadlessScene(const TempDir& dir, const std::str
 
 std::vector<nlohmann::json> PlayScript(app::Options options, const std::string& script,
                                        const std::function<void()>& beforeStart) {
-    GlobalVariables::ResetForNewProcess();
-    GameManager::ResetStatics();
+    ProcessState::ResetAll();
     app::ScriptParseResult parsed = app::ParseScript(script);
     EXPECT_TRUE(parsed.errors.empty());
     options.headless = true;

@@ -16,6 +16,7 @@
 #include "engine/ui/ui_layout.h"
 #include "state/game_manager.h"
 #include "state/global_variables.h"
+#include "state/process_state.h"
 #include "support/fixture.h"
 #include "ui_kit/kit_space.h"
 #include "ui_kit/move_ui_base.h"
@@ -83,9 +84,7 @@ private:
 
 /// Each game gets the process as a fresh start would give it; the tests run several games.
 inline void ResetProcessState() {
-    GlobalVariables::ResetForNewProcess();
-    GameManager::ResetStatics();
-    AdManager::ClearToasts();
+    ProcessState::ResetAll();
 }
 
 /// No desktop needed: SDL's offscreen driver gives real GL without one.

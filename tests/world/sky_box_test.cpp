@@ -19,7 +19,6 @@ namespace {
 class SkyBoxTest : public testing_support::EngineFixture {
 protected:
     SkyBoxTest() {
-        PatternManager::ResetStatics();
         patterns = engine->CreateObject("Track")->AddComponent<PatternManager>();
         patterns->PatternsGeneration = ePATTERN_GENERATION::Queue;
         patterns->skyboxes = {"day", "evening", "day"};

@@ -23,14 +23,7 @@ class TrainWorldFixture : public EngineFixture {
 protected:
     TrainWorldFixture() {
         engine->AddModule<engine::TweenModule>();
-        TrainCollisionHandler::ResetStatics();
-        GamePlayManager::normalDirectionDuration = 13;
-        levelManager::LevelMode = true;
-        levelManager::stationsreached = 0;
         levelManager::NumofStations = 2;
-        levelManager::preId = 0;
-        LevelEnabler::TrainDirection = 1;
-        LevelEnabler::ReverseDone = false;
 
         km = engine->CreateObject("KM-Dist")->AddComponent<engine::Text>();
         limitText = engine->CreateObject("MaxSpeedText")->AddComponent<engine::Text>();

@@ -2,6 +2,7 @@
 // zones, level crossings, station zones and tutorial volumes.
 
 #include "engine/core/clock.h"
+#include "engine/core/expect.h"
 #include "engine/render/mesh_renderer.h"
 #include "run/instruction_trigger_script.h"
 #include "world/track_change_handler.h"
@@ -123,6 +124,22 @@ TEST_F(TriggersTest, SwitchWithAMissingGroupIsInert) {
     EXPECT_FALSE(s.handler->IsDiverging());
     EXPECT_FALSE(gpm->PathChanger_obj) << "an inert switch does not become the controller's switch";
     EXPECT_TRUE(s.throughRail->enabled()) << "throwing an inert switch must not take its rails away";
+}
+
+// A switch the scene built without one of its groups is a broken line, not a plain one: the
+// guard names it, once, however often the train asks.
+TEST_F(TriggersTest, ASwitchMissingAGroupIsNamedOnceInTheLog) {
+    const Switch complete = MakeSwitch(eDIRECTION_TO_CHANGE::Left);
+    complete.handler->OnChangeTrackClick();
+    complete.handler->OnResetChangeTrack();
+    EXPECT_TRUE(engine::ExpectMisses().empty()) << "a whole switch is not reported";
+
+    Switch s = MakeSwitch(eDIRECTION_TO_CHANGE::Right, /*withNewTrack=*/false); // resets on its start
+    s.handler->OnChangeTrackClick();
+    s.handler->OnResetChangeTrack();
+    s.handler->OnChangeTrackClick();
+    EXPECT_EQ(engine::ExpectMisses(),
+              std::vector<std::string>{"switch 'Switch' is missing its current or its new track"});
 }
 
 TEST_F(TriggersTest, SpeedBoardFacesFollowTheTableWithAFallbackForOtherLimits) {
