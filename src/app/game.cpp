@@ -325,7 +325,7 @@ void Game::RunScriptActions() {
 bool Game::AwaitMet(const ScriptAction& action, double now) {
     bool reachable = false;
     engine::GameObject* shown = ShownElement(*engine_, action.args[0], reachable);
-    if (shown && reachable) {
+    if (shown && reachable && DrawnOnScreen(*shown)) {
         return true;
     }
     if (!awaitSince_) {

@@ -15,6 +15,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_module.h"
 #include "frontend/levelselection_new.h"
 #include "frontend/mode_selection_handler.h"
@@ -206,6 +208,24 @@ engine::GameObject* ShownElement(engine::Engine& e, const std::string& key, bool
     }
     reachable = best != nullptr;
     return best ? best : fallback;
+}
+
+bool DrawnOnScreen(const engine::GameObject& object) {
+    constexpr float kSeen = 0.05f; // alpha below which nothing is seen
+    const engine::Rect seen = engine::UiRectOf(object).Intersect(engine::UiScreen());
+    if (seen.width < 1.0f || seen.height < 1.0f) {
+        return false;
+    }
+    if (const auto* text = object.GetComponent<engine::Text>()) {
+        const bool blank = text->text.find_first_not_of(" \t\n") == std::string::npos;
+        if (blank || text->color.a < kSeen) {
+            return false;
+        }
+    }
+    if (const auto* image = object.GetComponent<engine::Image>(); image && image->color.a < kSeen) {
+        return false;
+    }
+    return true;
 }
 
 void MenuFocus::Start() {

@@ -19,6 +19,11 @@ namespace app {
 /// Returns the best candidate; `reachable` says whether a tap at its centre would reach it.
 engine::GameObject* ShownElement(engine::Engine& e, const std::string& key, bool& reachable);
 
+/// Whether `object` is drawn where a player sees it: some of it inside the window, not shrunk
+/// to nothing (a popup about to scale in), and, for a text or a picture, not fully transparent
+/// (a text waiting to fade in) and, for a text, with something to read.
+bool DrawnOnScreen(const engine::GameObject& object);
+
 /// Keys and game pad on the pages outside a level and on a level's popups: arrows, Tab and the
 /// d-pad move a focus over the buttons a finger could tap (in reading order, column by column,
 /// starting on the green primary action, which on a popup with a choice is the safe one), Enter,

@@ -3,10 +3,14 @@
 // continue button pressed.
 
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "run/game_scene_fixture.h"
 #include "run/instruction_handler.h"
 #include "state/prefs.h"
+#include "support/fixture.h"
 
 using testing_support::GameSceneFixture;
 
@@ -32,6 +36,25 @@ TEST_F(TutorialRunTest, TheAutopilotCompletesTheTutorialAndContinuesToTheMainMen
     ASSERT_TRUE(RunUntil([] { return menuPage != -1; }, 10.0)) << "continue was never pressed";
     EXPECT_EQ(menuPage, 0);
     EXPECT_EQ(eng().activeSceneName(), "GameUI");
+}
+
+} // namespace
+
+namespace {
+
+// A script waits for what a player sees: the instruction text counts as shown once the panel is
+// up and the text has something to read, not while the opening views still run.
+TEST(TutorialScriptTest, AnAwaitedInstructionIsOneThePlayerCanRead) {
+    testing_support::TempDir dir;
+    app::Options options;
+    options.scene = "TutorialMode";
+    options.dataDir = dir.path().string();
+    options.seconds = 60;
+    const std::vector<nlohmann::json> states =
+        testing_support::PlayScript(options, "0 await InstructionText 60\n0 state\n0 quit\n");
+    ASSERT_EQ(states.size(), 1u);
+    EXPECT_EQ(states[0]["game_state"], "GamePlay") << states[0].dump();
+    EXPECT_GT(states[0]["sim_seconds"].get<double>(), 1.0);
 }
 
 } // namespace
