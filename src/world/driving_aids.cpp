@@ -16,6 +16,7 @@
 #include "state/prefs.h"
 #include "world/route_marker.h"
 #include "world/signals.h"
+#include "world/station_overrun_watch.h"
 #include "world/train_movement_script.h"
 #include "world/trigger_properties_for_train.h"
 
@@ -165,7 +166,13 @@ void DrivingAids::LateUpdate() {
     zones_ = gameObject().engine().FindObjectsOfType<RouteMarker>();
     MarkPlatforms(on);
     ShowNextStop(on && driving, route);
-    ShowWarning(on && driving, route);
+    // What keeps the train from going on is said whether the aids are on or not.
+    const std::string notice = driving ? StandingNotice() : std::string();
+    if (!notice.empty()) {
+        ShowText(warningPanel, warningText, notice, true);
+    } else {
+        ShowWarning(on && driving, route);
+    }
     const bool pending = on && gpm && SwitchChoicePending(*gpm);
     ShowBranch(pending && driving);
     // A trackside view that cut in before the switch was armed gives way to the driver's camera.
@@ -263,19 +270,40 @@ void DrivingAids::ShowWarning(bool on, double route) {
             text = "Sound the horn";
         }
     }
-    Show(warningPanel, !text.empty());
+    ShowText(warningPanel, warningText, text, stop);
+}
+
+void DrivingAids::ShowText(const engine::Ref<engine::GameObject>& panel,
+                           const engine::Ref<engine::Text>& label, const std::string& text, bool stop) {
+    Show(panel, !text.empty());
     if (text.empty()) {
         return;
     }
-    if (warningText) {
-        warningText->text = text;
-        warningText->color = stop ? kWhite : kGold;
+    if (label) {
+        label->text = text;
+        label->color = stop ? kWhite : kGold;
     }
-    if (warningPanel) {
-        if (auto* image = warningPanel->GetComponent<engine::Image>()) {
+    if (panel) {
+        if (auto* image = panel->GetComponent<engine::Image>()) {
             image->color = stop ? kStopPanel : kSlatePanel;
         }
     }
+}
+
+std::string DrivingAids::StandingNotice() const {
+    engine::Engine& e = gameObject().engine();
+    // Standing at the buffers says the most: there is no way on but back.
+    TrainMovementScript* train = TrainMovementScript::Instance();
+    const auto* vehicle = train ? train->gameObject().GetComponent<engine::RailVehicle>() : nullptr;
+    if (vehicle && vehicle->atDeadEnd()) {
+        return kEndOfLine;
+    }
+    for (const StationOverrunWatch* watch : e.FindObjectsOfType<StationOverrunWatch>()) {
+        if (watch->Overrun()) {
+            return StationOverrunWatch::kMessage;
+        }
+    }
+    return {};
 }
 
 void DrivingAids::ShowBranch(bool on) {

@@ -24,6 +24,8 @@ public:
     static constexpr double kSignalWarningMetres = 300.0;
     /// How far ahead of a horn zone the prompt starts (metres).
     static constexpr double kHornWarningMetres = 150.0;
+    /// Said while the train stands at the end of the laid rails.
+    static constexpr const char* kEndOfLine = "End of the line: reverse";
 
     /// Whether the saved setting leaves the aids on.
     static bool Enabled();
@@ -53,6 +55,10 @@ private:
     void ShowNextStop(bool on, double route);
     void ShowWarning(bool on, double route);
     void ShowBranch(bool on);
+    /// What stands in the warning panel while it holds: a station run past, the end of the rails.
+    std::string StandingNotice() const;
+    static void ShowText(const engine::Ref<engine::GameObject>& panel, const engine::Ref<engine::Text>& label,
+                         const std::string& text, bool stop);
     void MarkPlatforms(bool on);
     bool SignalIsRed(engine::GameObject& exitVolume) const;
 

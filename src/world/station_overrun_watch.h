@@ -9,7 +9,8 @@ class Collider;
 
 /// Tells the driver who ran past a station without stopping that the stop can still be made by
 /// backing up, and opens the stop zone again for it: the zone is shut as the train leaves it, so
-/// without this a reversing train would roll through the platform without being counted.
+/// without this a reversing train would roll through the platform without being counted. The
+/// message stands on the HUD (see DrivingAids) for as long as the train is past the platform.
 class StationOverrunWatch : public engine::Behaviour {
 public:
     static constexpr const char* kMessage = "Missed the station: reverse to it";
@@ -18,4 +19,12 @@ public:
     float zoneLength = 0.0f;
 
     void Update() override;
+    /// Whether the train has run past this station unserved and is still beyond its platform.
+    bool Overrun() const { return overrun_; }
+
+private:
+    /// How far the engine is past the middle of the stop zone, along the zone (metres).
+    float PastMiddle() const;
+
+    bool overrun_ = false;
 };

@@ -6,7 +6,9 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/physics/rail_vehicle.h"
 #include "run/game_scene_fixture.h"
+#include "world/driving_aids.h"
 #include "world/level_manager.h"
 #include "world/pattern_manager.h"
 #include "world/station_overrun_watch.h"
@@ -99,6 +101,10 @@ TEST_F(FirstLevelTest, RunningPastThePlatformSaysSoAndBackingUpToItStillCounts) 
     EXPECT_TRUE(Said(StationOverrunWatch::kMessage));
     EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::GamePlay);
     EXPECT_EQ(gpm().stationsServed, 0);
+    // The rising message has long gone; the panel still says what to do while the train is past.
+    RunFor(3.0);
+    EXPECT_TRUE(eng().Find("AidWarning")->activeInHierarchy());
+    EXPECT_EQ(TextOf("AidWarningText"), StationOverrunWatch::kMessage);
 
     // Reverse, creep back until the engine is on the platform again, and stop.
     ASSERT_TRUE(Press("ReverseButton"));
@@ -108,11 +114,28 @@ TEST_F(FirstLevelTest, RunningPastThePlatformSaysSoAndBackingUpToItStillCounts) 
     ASSERT_EQ(LevelEnabler::TrainDirection, -1);
     ASSERT_TRUE(SetSlider("Accelerometer", 1.0f));
     ASSERT_TRUE(RunUntil([&] { return PastStopPoint(section) < 10.0; }, 120.0)) << game->StateJson().dump();
+    const engine::GameObject* panel = eng().Find("AidWarning"); // only a shown panel is found
+    EXPECT_FALSE(panel && TextOf("AidWarningText") == StationOverrunWatch::kMessage)
+        << "back on the platform";
     ASSERT_TRUE(BrakeToRest());
     ASSERT_TRUE(RunUntil([] { return GlobalVariables::mGameState == eGAME_STATE::LevelComplete; }, 20.0))
         << game->StateJson().dump();
     EXPECT_EQ(gpm().stationsServed, 1);
     EXPECT_EQ(Crashes(), 0);
+}
+
+TEST_F(FirstLevelTest, ATrainAtTheEndOfTheRailsIsToldToReverse) {
+    StartLevel(1, 60.0);
+    ASSERT_TRUE(SetSlider("Accelerometer", 1.0f));
+    const auto* vehicle = train().gameObject().GetComponent<engine::RailVehicle>();
+    ASSERT_NE(vehicle, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return vehicle->atDeadEnd() || Crashes() > 0; }, 300.0))
+        << game->StateJson().dump();
+    ASSERT_EQ(Crashes(), 0);
+    RunFor(1.0);
+    ASSERT_TRUE(vehicle->atDeadEnd());
+    EXPECT_NE(eng().Find("AidWarning"), nullptr);
+    EXPECT_EQ(TextOf("AidWarningText"), DrivingAids::kEndOfLine);
 }
 
 /// How the level's sections are set up as the run lays them.
