@@ -11,10 +11,10 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
-#include "state/menu_page.h"
 #include "engine/core/routine.h"
 #include "frontend/menu_page_parts.h"
 #include "state/content.h"
+#include "state/menu_page.h"
 
 namespace engine {
 class Image;

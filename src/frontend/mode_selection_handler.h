@@ -6,9 +6,9 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
-#include "state/menu_page.h"
 #include "engine/core/routine.h"
 #include "frontend/menu_page_parts.h"
+#include "state/menu_page.h"
 
 namespace engine {
 class GameObject;

@@ -9,8 +9,8 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
-#include "state/menu_page.h"
 #include "frontend/menu_page_parts.h"
+#include "state/menu_page.h"
 
 namespace engine {
 class GameObject;

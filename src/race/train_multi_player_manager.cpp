@@ -7,6 +7,7 @@
 
 #include "ads/ad_manager.h"
 #include "engine/core/engine.h"
+#include "engine/core/expect.h"
 #include "engine/core/instance_slot.h"
 #include "engine/core/log.h"
 #include "engine/physics/rigid_body.h"
@@ -175,7 +176,8 @@ void TrainMultiPlayerManager::RequestToStartGame() {
         // The race is on: its entry fee is kept whatever happens now, and only a race entered
         // through the race page (its fee paid) races for the prize.
         const bool feeKept = progress::KeepRaceFee();
-        if (RacePolicy* race = RacePolicy::Instance()) {
+        if (RacePolicy* race = RacePolicy::Instance();
+            engine::Expect(race, "game", "the race scene has no race policy to pay its prize")) {
             race->OnRaceStarted(feeKept);
         }
     }

@@ -16,8 +16,8 @@
 void CampaignPolicy::FindRunUi(GamePlayManager& run) {
     StationRunPolicy::FindRunUi(run);
     run._StopsText = scene_refs::FindComponent<engine::Text>("AllStopsText");
-    SetText(run._StopsText,
-            std::to_string(levelManager::stationsreached) + "/" + std::to_string(levelManager::NumofStations));
+    SetText(run._StopsText, std::to_string(levelManager::stationsreached) + "/" +
+                                std::to_string(levelManager::NumofStations));
     run._XPText = scene_refs::FindComponent<engine::Text>("XPGained");
     run._star1 = scene_refs::Find("Star1");
     run._star2 = scene_refs::Find("Star2");

@@ -1,5 +1,6 @@
 #include "run/endless_policy.h"
 
+#include "engine/core/expect.h"
 #include "run/game_play_manager.h"
 #include "run/game_timer_handler.h"
 #include "run/level_data.h"
@@ -14,7 +15,11 @@ void EndlessPolicy::SetStartTime(GamePlayManager& run, GameTimerHandler& timer) 
 
 void EndlessPolicy::ThrowArmedSwitch(GamePlayManager& run, bool) {
     auto* patterns = PatternManager::Instance();
-    PatternScript* pattern = patterns ? patterns->Pattern(PatternManager::currentPatternId) : nullptr;
+    if (!engine::Expect(patterns, "game", "the endless run has no PatternManager to list its switches")) {
+        return;
+    }
+    // Past the section's last switch the choice throws nothing.
+    PatternScript* pattern = patterns->Pattern(PatternManager::currentPatternId);
     if (pattern && run.mi_DirectionChangeArrayVal < static_cast<int>(pattern->_scrTrackChange.size())) {
         ThrowSwitch(
             pattern->_scrTrackChange[static_cast<size_t>(run.mi_DirectionChangeArrayVal)].trackChanger.get());

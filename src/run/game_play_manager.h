@@ -29,7 +29,8 @@ class ButtonAnims;
 
 /// The controller of one run in a gameplay scene: the run's state, the interface, the throttle
 /// and branch choice, the speedometer, the button commands, and the rules of the run (speed
-/// limits, horn, signals, switches, the station cycle, crash recovery, results and popups).
+/// limits, horn, signals, switches, the station cycle, crash recovery, results and popups). What
+/// differs between a campaign level, the endless mode and a race it asks the scene's RunPolicy.
 class GamePlayManager : public engine::Behaviour {
 public:
     static GamePlayManager* Instance();

@@ -277,8 +277,8 @@ void GamePlayManager::ShowFinishPopup(int prize, int balance) {
     SetText(_LC_Rewards, std::to_string(prize));
     // A race earns no points, stars or distance: the popup shows only the prize and the balance,
     // not empty rows and stars that were never won, nor a video that would double nothing.
-    HideResultRows({"LC_StarSlot1", "LC_StarSlot2", "LC_StarSlot3", "LC_Star1", "LC_Star2", "LC_Star3", "LC_XPLabel",
-             "LC_XPEarned", "LC_DistanceLabel", "_LC_Distance", "LC_DoubleReward"});
+    HideResultRows({"LC_StarSlot1", "LC_StarSlot2", "LC_StarSlot3", "LC_Star1", "LC_Star2", "LC_Star3",
+                    "LC_XPLabel", "LC_XPEarned", "LC_DistanceLabel", "_LC_Distance", "LC_DoubleReward"});
     if (engine::GameObject* label = scene_refs::FindOptional("LC_RewardLabel")) {
         if (auto* text = label->GetComponent<engine::Text>()) {
             text->text = "Prize";

@@ -25,7 +25,6 @@
 #include "world/track_change_handler.h"
 #include "world/train_movement_script.h"
 
-
 // Speed limit and messages -------------------------------------------------------------------------------
 
 void GamePlayManager::SetSpeedLimit(int limit) {

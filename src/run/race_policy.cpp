@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "engine/core/expect.h"
 #include "engine/core/instance_slot.h"
 #include "engine/ui/text.h"
 #include "run/game_play_manager.h"
@@ -44,7 +45,7 @@ void RacePolicy::OnSignalRun(GamePlayManager& run) {
 
 void RacePolicy::ThrowArmedSwitch(GamePlayManager& run, bool fromAI) {
     ThemesManager* themes = ThemesManager::Instance();
-    if (!themes) {
+    if (!engine::Expect(themes, "game", "the race has no ThemesManager to list its switches")) {
         return;
     }
     // The opponent's switch index is not tested against its own list: the race track offers the
@@ -53,13 +54,13 @@ void RacePolicy::ThrowArmedSwitch(GamePlayManager& run, bool fromAI) {
         return;
     }
     if (!fromAI) {
-        ThrowSwitch(
-            themes->trackChangePlayer1[static_cast<size_t>(run.mi_DirectionChangeArrayVal)].trackChanger.get());
+        ThrowSwitch(themes->trackChangePlayer1[static_cast<size_t>(run.mi_DirectionChangeArrayVal)]
+                        .trackChanger.get());
         run.mi_DirectionChangeArrayVal += 1;
     } else if (themes->OpponentIsComputerDriven() &&
                run.mi_DirectionChangeArrayValAI < static_cast<int>(themes->trackChangePlayer2.size())) {
-        ThrowSwitch(
-            themes->trackChangePlayer2[static_cast<size_t>(run.mi_DirectionChangeArrayValAI)].trackChanger.get());
+        ThrowSwitch(themes->trackChangePlayer2[static_cast<size_t>(run.mi_DirectionChangeArrayValAI)]
+                        .trackChanger.get());
         run.mi_DirectionChangeArrayValAI += 1;
     }
     run.mDirectionToChange = eDIRECTION_TO_CHANGE::None;

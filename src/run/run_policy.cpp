@@ -133,7 +133,8 @@ void StationRunPolicy::FillFailedPopup(GamePlayManager& run) {
         gm->distance = after;
     }
     prefs::SetInt(keys::distance, after);
-    run.RequestToCounter(run._LF_Coins, 0.0f, static_cast<float>(run.InGameCoins), 1.0f, 0.0f, "OnUpdateInGame");
+    run.RequestToCounter(run._LF_Coins, 0.0f, static_cast<float>(run.InGameCoins), 1.0f, 0.0f,
+                         "OnUpdateInGame");
     run.RequestToCounter(run._LF_Distance, 0.0f, run.InGameDistance, 1.0f, 0.5f, "OnUpdateDistance");
     if (run._LF_Title) {
         SetText(run._LF_Title, run.mb_isTimeUp ? "Time Out!" : "");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/expect.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_module.h"
 #include "engine/physics/rail_piece.h"
@@ -391,7 +392,10 @@ LayoutWiring RaceLayoutWiring(TrainMultiPlayerManager& manager, PointerHandler*&
         };
     };
     wiring.onBuilt = {
-        {"MapPanel", [&bar](engine::GameObject& o) { bar = o.AddComponent<PointerHandler>(); }},
+        {"MapPanel",
+         [&bar](engine::GameObject& o) {
+             bar = o.AddComponent<PointerHandler>();
+         }},
         {"PointerPlayer", setMarker(&PointerHandler::pointerPlayer)},
         {"PointerOpponent", setMarker(&PointerHandler::pointerOpponent)},
         {"SearchingText",
@@ -417,10 +421,11 @@ void BuildRaceLayout(engine::Engine& e, UiBuilder& ui, TrainMultiPlayerManager& 
                      CameraSmoothFollowWithRotation& follow, const RaceContent& race) {
     PointerHandler* bar = nullptr;
     BuildUiLayout(ui, ReadContentUiLayout("race.json"), RaceLayoutWiring(manager, bar));
-    if (engine::GameObject* hud = e.Find("GamePlayUICanvas")) {
+    if (engine::GameObject* hud = e.Find("GamePlayUICanvas");
+        engine::Expect(hud, "game", "the race's driving interface has no GamePlayUICanvas")) {
         BuildFlyByCountDown(e, hud->transform(), follow);
     }
-    if (bar) {
+    if (engine::Expect(bar, "game", "the race layout has no MapPanel for its progress bar")) {
         bar->pointerToTravel = race.progressBarLength;
     }
 }

@@ -245,8 +245,7 @@ TEST_F(LevelPageTest, OtherButtonsDoOnlyTheirOwnAction) {
          {"TEX_COINS", "Level", "Levels", "Level1x", "Level0", "Level11", "Level99999999999"}) {
         page->OnClickComplete(name);
     }
-    EXPECT_EQ(pages, (std::vector<int>{menu::Store, menu::ModeSelection,
-                                       menu::Gift, menu::Store}));
+    EXPECT_EQ(pages, (std::vector<int>{menu::Store, menu::ModeSelection, menu::Gift, menu::Store}));
     EXPECT_FALSE(PanelOpen());
     EXPECT_TRUE(scenes.empty());
     EXPECT_EQ(levelselectionNew::mee().OpenLevelNUm, 0);

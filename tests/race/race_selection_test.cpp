@@ -172,9 +172,7 @@ TEST_F(RaceSelectionTest, BackStoreAndCoinButtonsSwitchPages) {
     ASSERT_TRUE(Tap("BTN_STORE"));
     ASSERT_TRUE(Tap("TEX_COINS_PLUS"));
     page->OnClickComplete("BTN_2000");
-    EXPECT_EQ(pages,
-              (std::vector<int>{menu::ModeSelection, menu::Store,
-                                menu::Store}));
+    EXPECT_EQ(pages, (std::vector<int>{menu::ModeSelection, menu::Store, menu::Store}));
     EXPECT_EQ(prefs::GetInt(keys::totalCoins), 0);
 }
 
