@@ -55,7 +55,9 @@ TEST_F(RunPolicyScene, ASceneWithoutOneRunsAsACampaignLevelAndAChoiceReplacesThe
 class ReturnToMenuTest : public EngineFixture {
 protected:
     void Register(const std::string& name, int buildIndex, int& built) {
-        engine->RegisterScene({name, buildIndex, [&built](engine::Engine&) { ++built; }});
+        engine->RegisterScene({name, buildIndex, [&built](engine::Engine&) {
+                                   ++built;
+                               }});
     }
 };
 
