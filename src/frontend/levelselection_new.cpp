@@ -407,15 +407,15 @@ void LevelSelectionPage::OnClickComplete(const std::string& _click) {
         RequestToLoadNextScene(kSceneDelay);
     } else if (_click == "TEX_COINS_PLUS" || _click == "TEX_COINS") {
         if (requestPage) {
-            requestPage(kStorePage);
+            requestPage(menu::Store);
         }
     } else if (_click == "BTN_BACK") {
         if (requestPage) {
-            requestPage(kModePage);
+            requestPage(menu::ModeSelection);
         }
     } else if (_click == "BTN_Gift") {
         if (requestPage) {
-            requestPage(kGiftPage);
+            requestPage(menu::Gift);
         }
     } else if (_click == "CloseBtn") {
         if (!levelInfo.empty()) {

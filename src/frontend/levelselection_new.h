@@ -14,6 +14,7 @@
 #include "engine/core/routine.h"
 #include "frontend/menu_page_parts.h"
 #include "state/content.h"
+#include "state/menu_page.h"
 
 namespace engine {
 class Image;
@@ -108,14 +109,11 @@ class LevelSelectionPage : public engine::Behaviour {
 public:
     static LevelSelectionPage* Instance();
 
-    static constexpr int kStorePage = 2;
-    static constexpr int kModePage = 3;
-    static constexpr int kGiftPage = 6;
     static constexpr float kSceneDelay = 0.3f;
     static constexpr float kSlideTime = 0.2f;
     static constexpr const char* kLockedToast = "Locked Level";
 
-    std::function<void(int page)> requestPage;
+    std::function<void(menu::Page page)> requestPage;
     /// Sets the level manager's campaign flag (LevelMode); the menu scene hands it in.
     std::function<void(bool levelMode)> setLevelMode;
     /// Loads a scene; unset, the engine loads it.

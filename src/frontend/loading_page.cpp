@@ -14,8 +14,7 @@ namespace {
 engine::Routine GiveUp(std::string why) {
     engine::Log("frontend")->warn("loading page: {}; back to the main menu", why);
     co_await engine::Wait(LoadingPage::kGiveUpDelay);
-    GlobalVariables::iMenuEnableIndex = 0;
-    engine::Engine::current().LoadScene("GameUI");
+    ReturnToMenu(menu::MainMenu);
 }
 
 engine::Routine LoadAfterDelay(engine::Ref<LoadingPage> self) {

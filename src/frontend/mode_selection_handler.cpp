@@ -47,7 +47,7 @@ void ModeSelectionHandler::OnClickComplete(const std::string& _click) {
         GlobalVariables::loadScene = "Game_levels";
         GlobalVariables::isMultiPlayerMode = false;
         SetLevelMode(true);
-        Show(kLevelPage);
+        Show(menu::LevelSelection);
     } else if (_click == "BTN_LevelsStart") {
         GlobalVariables::loadScene = "Game_levels";
         GlobalVariables::isMultiPlayerMode = false;
@@ -63,13 +63,13 @@ void ModeSelectionHandler::OnClickComplete(const std::string& _click) {
         GlobalVariables::loadScene = "MultiPlayerMode";
         GlobalVariables::isMultiPlayerMode = true;
         SetLevelMode(false);
-        Show(kRacePage);
+        Show(menu::RaceSelection);
     } else if (_click == "BTN_GIFT") {
-        Show(kGiftPage);
+        Show(menu::Gift);
     } else if (_click == "BTN_STORE" || _click == "TEX_COINS_PLUS") {
-        Show(kStorePage);
+        Show(menu::Store);
     } else if (_click == "BTN_BACK") {
-        Show(kMainMenuPage);
+        Show(menu::MainMenu);
     }
 }
 
@@ -98,7 +98,7 @@ void ModeSelectionHandler::SetLevelMode(bool on) {
     }
 }
 
-void ModeSelectionHandler::Show(int page) {
+void ModeSelectionHandler::Show(menu::Page page) {
     if (requestPage) {
         requestPage(page);
     }

@@ -8,6 +8,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "frontend/menu_page_parts.h"
+#include "state/menu_page.h"
 
 namespace engine {
 class GameObject;
@@ -22,15 +23,10 @@ class ModeSelectionHandler : public engine::Behaviour {
 public:
     static ModeSelectionHandler* Instance();
 
-    static constexpr int kMainMenuPage = 0;
-    static constexpr int kStorePage = 2;
-    static constexpr int kRacePage = 4;
-    static constexpr int kLevelPage = 5;
-    static constexpr int kGiftPage = 6;
     static constexpr float kSceneDelay = 0.3f;
 
     /// The page switcher's request to show a page, set by the menu scene.
-    std::function<void(int page)> requestPage;
+    std::function<void(menu::Page page)> requestPage;
     /// Sets the level manager's campaign flag (LevelMode); the menu scene, which sees the level
     /// manager, hands it in.
     std::function<void(bool levelMode)> setLevelMode;
@@ -60,7 +56,7 @@ public:
 private:
     engine::Routine LoadAfter(float seconds);
     void SetLevelMode(bool on);
-    void Show(int page);
+    void Show(menu::Page page);
     static engine::Ref<ModeSelectionHandler> _instance;
 };
 

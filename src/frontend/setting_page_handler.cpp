@@ -75,11 +75,11 @@ void SettingPageHandler::OnClickComplete(const std::string& _click) {
         RefreshAidsButton();
     } else if (_click == "BTN_BACK") {
         if (requestPage) {
-            requestPage(kMainMenuPage);
+            requestPage(menu::MainMenu);
         }
     } else if (_click == "BTN_STORE" || _click == "TEX_COINS_PLUS") {
         if (requestPage) {
-            requestPage(kStorePage);
+            requestPage(menu::Store);
         }
     } else if (_click == "BTN_PRIVACY") {
         if (auto* links = gameObject().engine().GetModule<engine::LinkOpener>()) {

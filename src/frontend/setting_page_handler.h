@@ -5,6 +5,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
+#include "state/menu_page.h"
 
 namespace engine {
 class GameObject;
@@ -20,8 +21,6 @@ class SettingPageHandler : public engine::Behaviour {
 public:
     static SettingPageHandler* Instance();
 
-    static constexpr int kMainMenuPage = 0;
-    static constexpr int kStorePage = 2;
     static constexpr const char* kSoundOnLabel = "SOUND ON";
     static constexpr const char* kSoundOffLabel = "SOUND OFF";
     static constexpr const char* kAidsOnLabel = "DRIVING AIDS ON";
@@ -29,7 +28,7 @@ public:
     static constexpr const char* kPrivacyPolicyUrl = "https://steelrail.example.org/privacy";
 
     /// The page switcher's request to show a page (0 main menu, 2 store), set by the menu scene.
-    std::function<void(int page)> requestPage;
+    std::function<void(menu::Page page)> requestPage;
     /// The page switcher's wait between a click's sound and its action.
     float navigationTime = 0.15f;
 

@@ -23,6 +23,6 @@ engine::Routine LoadAfter(float seconds, std::string scene) {
 } // namespace
 
 void TitlePageHandler::RequestToLoadNextScene(float lTime) {
-    GlobalVariables::iMenuEnableIndex = 0;
+    menu::OpenOnArrival(menu::MainMenu);
     StartRoutine(LoadAfter(lTime, sceneName));
 }

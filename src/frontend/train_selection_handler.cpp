@@ -205,12 +205,11 @@ void TrainSelectionHandler::OnClickComplete(const std::string& _click) {
     } else if (_click == "BTN_BACK") {
         // Backing out of a race before it started gives its entry fee back.
         progress::ReturnRaceFee();
-        const bool campaign = isLevelMode && isLevelMode();
-        GlobalVariables::iMenuEnableIndex = campaign ? 5 : GlobalVariables::isMultiPlayerMode ? 4 : 3;
+        menu::OpenOnArrival(GlobalVariables::ModeChoicePage(isLevelMode && isLevelMode()));
         RequestToLoadNextScene(0.0f, "GameUI", "GameUI");
     } else if (_click == "TEX_COINS_PLUS") {
         progress::ReturnRaceFee();
-        GlobalVariables::iMenuEnableIndex = 2;
+        menu::OpenOnArrival(menu::Store);
         RequestToLoadNextScene(0.0f, "GameUI", "GameUI");
     } else if (_click == "BTN_BUY") {
         // The manager refuses a train already owned, so a second click pays nothing.

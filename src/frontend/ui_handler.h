@@ -5,6 +5,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
+#include "state/menu_page.h"
 
 namespace engine {
 class GameObject;
@@ -21,16 +22,9 @@ struct UIObject {
 /// the scene that sent the player here asked for (GlobalVariables::iMenuEnableIndex).
 class UIHandler : public engine::Behaviour {
 public:
-    /// The page numbers every scene uses when it returns to the menu.
-    enum Page {
-        MainMenu = 0,
-        Settings = 1,
-        Store = 2,
-        ModeSelection = 3,
-        RaceSelection = 4,
-        LevelSelection = 5,
-        Gift = 6
-    };
+    /// The pages by name, as every scene names them when it returns to the menu.
+    using Page = menu::Page;
+    using enum menu::Page;
 
     static UIHandler* Instance();
 

@@ -98,11 +98,11 @@ void MultiplayerSelectionPage::OnClickComplete(const std::string& _click) {
         GetFreeCash();
     } else if (_click == "BTN_STORE" || _click == "TEX_COINS_PLUS") {
         if (requestPage) {
-            requestPage(kStorePage);
+            requestPage(menu::Store);
         }
     } else if (_click == "BTN_BACK") {
         if (requestPage) {
-            requestPage(kModePage);
+            requestPage(menu::ModeSelection);
         }
     }
 }

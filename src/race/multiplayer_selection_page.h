@@ -10,6 +10,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
 #include "frontend/menu_page_parts.h"
+#include "state/menu_page.h"
 
 namespace engine {
 class GameObject;
@@ -44,8 +45,6 @@ public:
     /// Shows the new balance on the open page whenever the game manager takes an entry fee.
     static void ListenToGameManager();
 
-    static constexpr int kStorePage = 2;
-    static constexpr int kModePage = 3;
     static constexpr int kFreeCoins = 2500;
     static constexpr const char* kFreeCashLabel = "Free 2500 coins";
     static constexpr const char* kClaimLabel = "claim";
@@ -54,7 +53,7 @@ public:
     static const std::vector<RaceOffer>& Races();
 
     /// The page switcher's request to show a page, set by the menu scene.
-    std::function<void(int page)> requestPage;
+    std::function<void(menu::Page page)> requestPage;
     /// The time now; tests set it, unset it is the system clock.
     std::function<std::time_t()> now;
     float navigationTime = 0.15f;

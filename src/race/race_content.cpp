@@ -9,6 +9,8 @@ using content::Type;
 const content::Rule kRaceRules[] = {
     {"/sections", Type::List, 1, 20},
     {"/sections/*", Type::Integer, 0, 100},
+    {"/level", Type::Integer, 2, 10},
+    {"/sectionSeconds", Type::Integer, 30, 3600},
     {"/laneGap", Type::Number, 8, 60},
     {"/playerStart", Type::Number, 30, 500},
     {"/finish", Type::Number, 100, 20000},
@@ -34,6 +36,8 @@ RaceContent RaceContent::Read(const nlohmann::json& doc) {
     for (const auto& s : doc.value("sections", nlohmann::json::array())) {
         race.sections.push_back(s.get<int>());
     }
+    race.level = doc.value("level", race.level);
+    race.sectionSeconds = doc.value("sectionSeconds", race.sectionSeconds);
     race.laneGap = doc.value("laneGap", race.laneGap);
     race.playerStart = doc.value("playerStart", race.playerStart);
     race.finish = doc.value("finish", race.finish);

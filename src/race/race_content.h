@@ -23,6 +23,10 @@ struct RaceTerms {
 /// The race track and the races on offer, read from content/race.json.
 struct RaceContent {
     std::vector<int> sections;
+    /// The level number the race runs as: any but the first, which is the tutorial's.
+    int level = 2;
+    /// The time limit of each section of the line, in seconds.
+    int sectionSeconds = 600;
     float laneGap = 14.0f;
     double playerStart = 40.0;
     double finish = 1500.0;

@@ -7,6 +7,7 @@
 
 #include "ads/ad_manager.h"
 #include "engine/core/engine.h"
+#include "engine/core/expect.h"
 #include "engine/core/instance_slot.h"
 #include "engine/core/log.h"
 #include "engine/physics/rigid_body.h"
@@ -15,6 +16,7 @@
 #include "race/prize_handler.h"
 #include "race/train_collision_multi_player_handler.h"
 #include "run/game_play_manager.h"
+#include "run/race_policy.h"
 #include "state/game_manager.h"
 #include "state/game_random.h"
 #include "state/global_variables.h"
@@ -106,7 +108,6 @@ engine::GameObject* TrainMultiPlayerManager::CreateRaceTrain(const std::string& 
 
 void TrainMultiPlayerManager::InitAI() {
     inteligenceSpeeds = {0.5f, 0.7f, 1.0f, 1.0f, 1.0f};
-    GlobalVariables::isMultiPlayerMode = true;
     inteligenceLevel = 1 + GameRandom::Range(4);
     GamePlayManager* gpm = GamePlayManager::Instance();
     if (gpm) {
@@ -174,7 +175,11 @@ void TrainMultiPlayerManager::RequestToStartGame() {
         gpm->f_DiffInSpeed_AI = ThrottleFor(inteligenceLevel);
         // The race is on: its entry fee is kept whatever happens now, and only a race entered
         // through the race page (its fee paid) races for the prize.
-        gpm->raceForPrize = progress::KeepRaceFee();
+        const bool feeKept = progress::KeepRaceFee();
+        if (RacePolicy* race = RacePolicy::Instance();
+            engine::Expect(race, "game", "the race scene has no race policy to pay its prize")) {
+            race->OnRaceStarted(feeKept);
+        }
     }
     if (TrainMovementScript* other =
             newPlayerObject2 ? newPlayerObject2->GetComponent<TrainMovementScript>() : nullptr;
@@ -190,20 +195,14 @@ void TrainMultiPlayerManager::RequestToStartGame() {
 void TrainMultiPlayerManager::RequestToDisconnect() {
     GamePlayManager* gpm = GamePlayManager::Instance();
     if (gpm && gpm->gameObject().activeInHierarchy()) {
-        gpm->ieRequestToLoadScene("GameUI", 3);
+        gpm->ieRequestToLoadScene(menu::ModeSelection);
         return;
     }
     // Still searching: the race never started, so its entry fee goes back. The run's controller
     // is not awake yet, so the host leaves itself.
     progress::ReturnRaceFee();
-    engine::Engine* e = &gameObject().engine();
     Invoke(
-        "disconnect",
-        [e] {
-            GlobalVariables::iMenuEnableIndex = 3;
-            e->LoadScene(e->HasScene("GameUI") ? std::string("GameUI") : e->activeSceneName());
-        },
-        0.0f);
+        "disconnect", [] { ReturnToMenu(menu::ModeSelection); }, 0.0f);
 }
 
 double TrainMultiPlayerManager::OpponentDistance() const {

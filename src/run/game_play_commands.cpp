@@ -2,18 +2,12 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
 #include "frontend/levelselection_new.h"
 #include "run/game_play_manager.h"
 #include "run/run_commands.h"
+#include "run/run_policy.h"
 #include "state/prefs.h"
 #include "ui_kit/button_anims.h"
-
-namespace {
-engine::Engine& Eng() {
-    return engine::Engine::current();
-}
-} // namespace
 
 // Button commands
 // --------------------------------------------------------------------------------------------
@@ -63,9 +57,7 @@ void GamePlayManager::ClosePausePopUp() {
     GlobalVariables::mGameState = eGAME_STATE::GamePlay;
     engine::Time::setTimeScale(1.0f);
     SetVisibleLayer(_GamePlayUI.get());
-    if (GlobalVariables::isMultiPlayerMode) {
-        SetVisibleLayer(_MapUI.get());
-    }
+    SetVisibleLayer(_MapUI.get()); // the race's progress bar; other runs have none
     HidePopup(_Pause.get());
 }
 
@@ -121,43 +113,27 @@ void GamePlayManager::ShowFailRef() {
     OpenLevelFailedPopup();
 }
 
-void GamePlayManager::ieRequestToLoadScene(const std::string& sceneName, int mIndex) {
+void GamePlayManager::ieRequestToLoadScene(menu::Page page) {
     engine::Time::setTimeScale(1.0f);
     // One frame later, as a scene request always waits for the current frame to finish.
     Invoke(
-        "leave",
-        [sceneName, mIndex] {
-            GlobalVariables::iMenuEnableIndex = mIndex;
-            if (Eng().HasScene(sceneName)) {
-                Eng().LoadScene(sceneName);
-            } else {
-                // A button that led nowhere would leave the player stuck on a result popup.
-                engine::Log("game")->info("the scene '{}' is not part of this build; restarting the level",
-                                          sceneName);
-                Eng().LoadScene(Eng().activeSceneName());
-            }
-        },
-        0.0f);
+        "leave", [page] { ReturnToMenu(page); }, 0.0f);
 }
 
 void GamePlayManager::OnRetryClick() {
     engine::Time::setTimeScale(1.0f);
-    if (GlobalVariables::isMultiPlayerMode) {
-        ieRequestToLoadScene("GameUI", 4); // a race is retried from the race page, its fee paid again
-    } else {
-        Eng().LoadScene(Eng().activeSceneName());
-    }
+    RunPolicy::Current().Retry(*this);
 }
 
 void GamePlayManager::OnHomeClick() {
-    ieRequestToLoadScene("GameUI", 0);
+    ieRequestToLoadScene(menu::MainMenu);
 }
 void GamePlayManager::OnNextClick() {
     // After a race the next one is chosen on the race page; after a level, on the level page.
-    ieRequestToLoadScene("GameUI", GlobalVariables::isMultiPlayerMode ? 4 : 5);
+    ieRequestToLoadScene(RunPolicy::Current().NextPage());
 }
 void GamePlayManager::OnHomeworldClick() {
-    ieRequestToLoadScene("GameUI", 4);
+    ieRequestToLoadScene(menu::RaceSelection);
 }
 
 void GamePlayManager::OnShareButtonInPopUpClick() {

@@ -17,6 +17,7 @@
 #include "run/instruction_handler.h"
 #include "run/level_data.h"
 #include "run/level_enabler.h"
+#include "run/run_policy.h"
 #include "state/game_manager.h"
 #include "state/prefs.h"
 #include "state/process_state.h"
@@ -57,20 +58,10 @@ template <typename T> engine::Ref<T> FindOptionalComponent(const char* name) {
     return engine::Ref<T>(scene_refs::FindOptionalComponent<T>(name));
 }
 
-void ShowObject(const engine::Ref<engine::GameObject>& o, bool show) {
-    if (o) {
-        o->SetActive(show);
-    }
-}
-
 } // namespace
 
 GamePlayManager* GamePlayManager::Instance() {
     return engine::FindInstance(_instance);
-}
-
-bool GamePlayManager::IsCampaign() {
-    return levelManager::LevelMode && !GlobalVariables::isMultiPlayerMode;
 }
 
 void GamePlayManager::Awake() {
@@ -100,7 +91,7 @@ void GamePlayManager::Start() {
 }
 
 void GamePlayManager::SceneSetUp() {
-    const bool race = GlobalVariables::isMultiPlayerMode;
+    RunPolicy& policy = RunPolicy::Current();
     _gAccelSlider = FindComponent<engine::Slider>("Accelerometer");
     _gDirectionChangeSlider = FindComponent<engine::Slider>("DirectionChangeSlider");
     _WarningText = FindComponent<engine::Text>("WarningText");
@@ -121,51 +112,11 @@ void GamePlayManager::SceneSetUp() {
         crashResetAlertText->gameObject().SetActive(false);
     }
     _GamePlayUI = FindObject("GamePlayUICanvas");
-    if (race) {
-        _ServerSearchingUI = FindObject("ServerSearching");
-        _MapUI = FindObject("MapPanel");
-    } else {
-        _KMText = FindComponent<engine::Text>("KM-Dist");
-    }
-
-    if (levelManager::LevelMode) {
-        _StopsText = FindComponent<engine::Text>("AllStopsText");
-        SetText(_StopsText, std::to_string(levelManager::stationsreached) + "/" +
-                                std::to_string(levelManager::NumofStations));
-        _XPText = FindComponent<engine::Text>("XPGained");
-        _star1 = FindObject("Star1");
-        _star2 = FindObject("Star2");
-        _star3 = FindObject("Star3");
-        _LC_S1 = FindObject("LC_Star1");
-        _LC_S2 = FindObject("LC_Star2");
-        _LC_S3 = FindObject("LC_Star3");
-        ShowObject(_LC_S1, false);
-        ShowObject(_LC_S2, false);
-        ShowObject(_LC_S3, false);
-        _LC_XP = FindComponent<engine::Text>("LC_XPEarned");
-        _LC_Rewards = FindComponent<engine::Text>("LC_RewardEarned");
-        _LC_Distance = FindComponent<engine::Text>("_LC_Distance");
-        SetText(_LC_XP, "");
-        SetText(_LC_Rewards, "");
-        const levelselectionNew& page = levelselectionNew::mee();
-        requiredXP1 = page.mi_XP1;
-        requiredXP2 = page.mi_XP2;
-        requiredXP3 = page.mi_XP3;
-    }
     // The balance under a win: the prize's in a race, the reward's in a campaign level.
     _LC_TotalCoins = FindComponent<engine::Text>("LC_TotalCoins");
     SetText(_LC_TotalCoins, "");
-    if (race) {
-        _LC_Rewards = FindComponent<engine::Text>("LC_RewardEarned");
-        SetText(_LC_Rewards, "");
-    } else {
-        _LF_Coins = FindComponent<engine::Text>("LF_Coins");
-        _LF_Distance = FindComponent<engine::Text>("LF_Distance");
-    }
     _LF_TotalCoins = FindComponent<engine::Text>("LF_TotalCoins");
-    if (race && _ServerSearchingUI) {
-        SetInviisbleLayer(_ServerSearchingUI.get());
-    }
+    policy.FindRunUi(*this);
     for (auto* popup : {_LevelComplete.get(), _LevelFailed.get(), _Pause.get(), _ExitPopUp.get(),
                         _SharePopUp.get(), _RatePopUp.get(), _LevelCrashed.get()}) {
         SetInviisbleLayer(popup);
@@ -175,37 +126,22 @@ void GamePlayManager::SceneSetUp() {
         GlobalVariables::iCurrentLevel = _scrLevelData->mi_Level;
     }
     GameTimerHandler* timer = GameTimerHandler::Instance();
-    if (!race && timer) {
-        if (levelManager::LevelMode) {
-            const levelselectionNew& page = levelselectionNew::mee();
-            timer->UpdateTime(page.TimeFor(page.OpenLevelNUm));
-        } else if (_scrLevelData) {
-            timer->UpdateTime(_scrLevelData->TimeForPattern(PatternManager::nextPatternId));
-        }
+    if (timer) {
+        policy.SetStartTime(*this, *timer);
     }
     if (timer && GlobalVariables::iCurrentLevel != 1) {
         timer->isTimmerUpdate = true;
     }
     isLightsOn = false;
     CheckSoundImage();
-    if (!race) {
-        _LF_Title = FindComponent<engine::Text>("LF_Title");
-        SetText(_LF_Title, "");
-    }
 }
 
 // Every frame ----------------------------------------------------------------------------------------------
 
 void GamePlayManager::Update() {
-    if (GlobalVariables::isMultiPlayerMode && IsGameResult) {
-        OnLevelFailed();
-        IsGameResult = false;
-    }
     UpdatedSpeed();
     OnAccelerometerSlider();
-    if (IsCampaign()) {
-        ExperienceTick();
-    }
+    RunPolicy::Current().Tick(*this);
     TrackTimeOverLimit();
     OnDirectionChangeSlider();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "state/global_variables.h"
+#include "state/menu_page.h"
 #include "world/trigger_properties_for_train.h"
 
 namespace engine {
@@ -27,7 +29,8 @@ class ButtonAnims;
 
 /// The controller of one run in a gameplay scene: the run's state, the interface, the throttle
 /// and branch choice, the speedometer, the button commands, and the rules of the run (speed
-/// limits, horn, signals, switches, the station cycle, crash recovery, results and popups).
+/// limits, horn, signals, switches, the station cycle, crash recovery, results and popups). What
+/// differs between a campaign level, the endless mode and a race it asks the scene's RunPolicy.
 class GamePlayManager : public engine::Behaviour {
 public:
     static GamePlayManager* Instance();
@@ -63,9 +66,6 @@ public:
     int previousStarsCount = 0;
     int coinsColledted = 0;
     int reward = 0;
-    /// A race entered through the race page, its entry fee kept when it started: only such a race
-    /// pays its prize (one started straight from the command line races for nothing).
-    bool raceForPrize = false;
     bool mb_isLevelWin = false;
     bool mb_isTimeUp = false;
     bool IsGameResult = false;
@@ -133,6 +133,8 @@ public:
     void SetCameraBasedOnTag(int tag);
     void CheckSoundImage();
     static void SetVisibleLayer(engine::GameObject* t);
+    /// Hides the named result rows that a run of this kind never fills.
+    static void HideResultRows(std::initializer_list<const char*> names);
     static void SetInviisbleLayer(engine::GameObject* t);
     void StartGamePlayAfterInitialCameraPos();
 
@@ -174,7 +176,11 @@ public:
     // Results ------------------------------------------------------------------------------------------
     void calculateStarsCountInUpdate();
     void Levels_LevelCompleted();
+    /// The train crossed the finish first; the run's policy says what that pays.
     void OnLevelCompleted();
+    /// The level-complete popup of a finish: `prize` as the reward, the balance counting up to
+    /// `balance`, and none of the rows a finish never fills.
+    void ShowFinishPopup(int prize, int balance);
     void OnLevelFailed();
     void CALL_LCAD();
     void CALL_LFAD();
@@ -219,12 +225,9 @@ public:
     void OnNextLevelClick();
     void OnShareButtonInPopUpClick();
     void OnShareCancelClick();
-    /// Every way to the menu: one frame later the menu's page is `mIndex` and `sceneName` loads
-    /// (a scene this build lacks restarts the level instead, so no button leads nowhere).
-    void ieRequestToLoadScene(const std::string& sceneName, int mIndex);
+    /// Every way from a run to the menu: one frame later, ReturnToMenu(page).
+    void ieRequestToLoadScene(menu::Page page);
 
-    /// Whether this is a campaign level (not the endless mode, not a race).
-    static bool IsCampaign();
     /// The names of the popups showing now, in a fixed order (for the state report and tests).
     std::vector<std::string> ShownPopups() const;
     /// Messages shown with SetWarningText, newest last (for the state report and tests).
@@ -237,14 +240,19 @@ public:
     float secondsOverLimit = 0.0f;
     /// Adds this frame to secondsOverLimit when the train is driven too fast.
     void TrackTimeOverLimit();
+    /// Points for each second driven within the limit, once the train is moving.
+    void ExperienceTick();
+    /// Writes what cost points this run into the named result-popup label, if the scene has it.
+    void ShowPointsLost(const char* label);
+
+    /// The message colours are fixed by the game: pure green for good news, pure red for penalties.
+    static inline const glm::vec4 kGoodNews{0.0f, 1.0f, 0.0f, 1.0f};
+    static inline const glm::vec4 kBadNews{1.0f, 0.0f, 0.0f, 1.0f};
 
 private:
     void SceneSetUp();
-    void ExperienceTick();
     void OpenLevelCompletePopup();
     void FillLevelCompletePopup();
-    /// Writes what cost points this run into the named result-popup label, if the scene has it.
-    void ShowPointsLost(const char* label);
     void OpenLevelFailedPopup();
     void HidePopup(engine::GameObject* popup);
     void FreezeTrainBodies(float drag);

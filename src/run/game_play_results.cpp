@@ -16,6 +16,7 @@
 #include "run/game_play_manager.h"
 #include "run/level_data.h"
 #include "run/points_lost.h"
+#include "run/run_policy.h"
 #include "state/game_manager.h"
 #include "state/prefs.h"
 #include "state/progress.h"
@@ -24,9 +25,7 @@
 #include "world/level_manager.h"
 #include "world/train_movement_script.h"
 
-namespace {
-/// Hides the named result rows that a run of this kind never fills.
-void HideAll(std::initializer_list<const char*> names) {
+void GamePlayManager::HideResultRows(std::initializer_list<const char*> names) {
     for (const char* name : names) {
         if (engine::GameObject* o = scene_refs::FindOptional(name)) {
             o->SetActive(false);
@@ -34,6 +33,7 @@ void HideAll(std::initializer_list<const char*> names) {
     }
 }
 
+namespace {
 /// Rounds halves to the even neighbour, as the result screens do.
 float RoundHalfEven(float v) {
     return std::nearbyint(v);
@@ -77,18 +77,19 @@ void GamePlayManager::TrackTimeOverLimit() {
 }
 
 void GamePlayManager::ShowPointsLost(const char* label) {
-    if (GlobalVariables::isMultiPlayerMode) {
+    const RunPolicy& policy = RunPolicy::Current();
+    if (!policy.ListsPointsLost()) {
         return;
     }
     if (engine::GameObject* o = scene_refs::FindOptional(label)) {
         if (auto* text = o->GetComponent<engine::Text>()) {
-            text->text = PointsLostText({hornsMissed, signalsRun, secondsOverLimit}, IsCampaign());
+            text->text = PointsLostText({hornsMissed, signalsRun, secondsOverLimit}, policy.ScoresPoints());
         }
     }
 }
 
 void GamePlayManager::calculateStarsCountInUpdate() {
-    if (!IsCampaign()) {
+    if (!RunPolicy::Current().ScoresPoints()) {
         return;
     }
     SetText(_XPText, std::to_string(mi_XPPoint));
@@ -262,6 +263,10 @@ const char* GamePlayManager::ResultName() const {
 }
 
 void GamePlayManager::OnLevelCompleted() {
+    RunPolicy::Current().OnFinishWon(*this);
+}
+
+void GamePlayManager::ShowFinishPopup(int prize, int balance) {
     if (auto* sound = SoundController::Instance()) {
         sound->PlayLevelComplete();
     }
@@ -269,16 +274,11 @@ void GamePlayManager::OnLevelCompleted() {
         "CALL_LCAD", [this] { CALL_LCAD(); }, 1.0f);
     GlobalVariables::mGameState = eGAME_STATE::LevelComplete;
     mb_isLevelWin = true;
-    int prize = 0;
-    if (auto* gm = GameManager::Instance(); raceForPrize && gm && GameManager::pathIndex >= 0 &&
-                                            GameManager::pathIndex < static_cast<int>(gm->Prize.size())) {
-        prize = gm->Prize[static_cast<size_t>(GameManager::pathIndex)];
-    }
     SetText(_LC_Rewards, std::to_string(prize));
     // A race earns no points, stars or distance: the popup shows only the prize and the balance,
     // not empty rows and stars that were never won, nor a video that would double nothing.
-    HideAll({"LC_StarSlot1", "LC_StarSlot2", "LC_StarSlot3", "LC_Star1", "LC_Star2", "LC_Star3", "LC_XPLabel",
-             "LC_XPEarned", "LC_DistanceLabel", "_LC_Distance", "LC_DoubleReward"});
+    HideResultRows({"LC_StarSlot1", "LC_StarSlot2", "LC_StarSlot3", "LC_Star1", "LC_Star2", "LC_Star3",
+                    "LC_XPLabel", "LC_XPEarned", "LC_DistanceLabel", "_LC_Distance", "LC_DoubleReward"});
     if (engine::GameObject* label = scene_refs::FindOptional("LC_RewardLabel")) {
         if (auto* text = label->GetComponent<engine::Text>()) {
             text->text = "Prize";
@@ -287,7 +287,6 @@ void GamePlayManager::OnLevelCompleted() {
     result_ = eGAME_STATE::LevelComplete;
     reward = 0;
     doubleReward_ = DoubleReward::Paid;
-    const int balance = progress::AddCoins(prize);
     // The balance counts up to what the player has now, the prize included, and says so.
     if (engine::GameObject* label = scene_refs::FindOptional("LC_TotalLabel")) {
         if (auto* text = label->GetComponent<engine::Text>()) {
@@ -332,7 +331,7 @@ void GamePlayManager::OnLevelFailed() {
             timesUp->SetActive(true);
         }
     }
-    if (!GlobalVariables::isMultiPlayerMode && !levelCrashed && !mb_isTimeUp) {
+    if (RunPolicy::Current().OffersCrashRecovery() && !levelCrashed && !mb_isTimeUp) {
         OnLevelCrashed();
         return;
     }
@@ -364,28 +363,8 @@ void GamePlayManager::OnLevelFailed() {
 
 void GamePlayManager::OpenLevelFailedPopup() {
     result_ = eGAME_STATE::LevelFailed;
-    const bool race = GlobalVariables::isMultiPlayerMode;
-    if (!race) {
-        // Kept also when the run was started without the menus' persistent manager: the
-        // driven distance belongs to the player, not to the manager.
-        prefs::Batch batch;
-        GameManager* gm = GameManager::Instance();
-        const int before = gm ? gm->distance : prefs::GetInt(keys::distance);
-        const int after = prefs::SaturatingAdd(before, static_cast<short>(RoundHalfEven(InGameDistance)));
-        if (gm) {
-            gm->distance = after;
-        }
-        prefs::SetInt(keys::distance, after);
-        RequestToCounter(_LF_Coins, 0.0f, static_cast<float>(InGameCoins), 1.0f, 0.0f, "OnUpdateInGame");
-        RequestToCounter(_LF_Distance, 0.0f, InGameDistance, 1.0f, 0.5f, "OnUpdateDistance");
-        if (_LF_Title) {
-            SetText(_LF_Title, mb_isTimeUp ? "Time Out!" : "");
-        }
-        ShowPointsLost("LF_PointsLost");
-    } else {
-        // Nor does a lost race collect coins or distance: its popup shows the balance alone.
-        HideAll({"LF_CoinsLabel", "LF_Coins", "LF_DistanceLabel", "LF_Distance"});
-    }
+    RunPolicy& policy = RunPolicy::Current();
+    policy.FillFailedPopup(*this);
     RequestToCounter(_LF_TotalCoins, 0.0f, static_cast<float>(GameManager::totalCoins), 1.0f, 1.0f,
                      "OnUpdateTotalCoin");
     InPlayArea = false;
@@ -394,7 +373,7 @@ void GamePlayManager::OpenLevelFailedPopup() {
     SetInviisbleLayer(_MapUI.get());
     GlobalVariables::mGameState = eGAME_STATE::LevelFailed;
     _ExitState = eGAME_STATE::LevelFailed;
-    if (!IsCampaign()) {
+    if (policy.CountsFailedScreen()) {
         CountResultScreenLater();
     }
 }

@@ -11,6 +11,7 @@
 #include "run/game_timer_handler.h"
 #include "run/level_data.h"
 #include "run/points_lost.h"
+#include "run/run_policy.h"
 #include "state/game_manager.h"
 #include "state/prefs.h"
 #include "state/progress.h"
@@ -23,12 +24,6 @@
 #include "world/themes_manager.h"
 #include "world/track_change_handler.h"
 #include "world/train_movement_script.h"
-
-namespace {
-// The message colours are fixed by the game: pure green for good news, pure red for penalties.
-const glm::vec4 kGood{0.0f, 1.0f, 0.0f, 1.0f};
-const glm::vec4 kBad{1.0f, 0.0f, 0.0f, 1.0f};
-} // namespace
 
 // Speed limit and messages -------------------------------------------------------------------------------
 
@@ -83,29 +78,13 @@ void GamePlayManager::OnHornClick() {
     }
     mb_HornEnabled = false;
     ++hornsSounded;
-    if (IsCampaign()) {
-        mi_XPPoint += 250;
-        calculateStarsCountInUpdate();
-        SetWarningText("+250XP", kGood, 0.0f);
-    } else {
-        SetWarningText("+250 Coins", kGood, 0.0f);
-        InGameCoins = prefs::SaturatingAdd(InGameCoins, 250);
-        progress::AddCoins(250);
-    }
+    RunPolicy::Current().OnHornSounded(*this);
 }
 
 void GamePlayManager::OnResetHornBool(bool isEnable) {
     if (!isEnable && mb_HornEnabled) {
         ++hornsMissed;
-        if (IsCampaign()) {
-            SetWarningText("- 100XP", kBad, 0.0f);
-            mi_XPPoint = std::max(0, mi_XPPoint - rule_costs::kHornPoints);
-            calculateStarsCountInUpdate();
-        } else {
-            SetWarningText("-50 Coins", kBad, 0.0f);
-            InGameCoins = std::max(0, InGameCoins - rule_costs::kHornCoins);
-            progress::SpendCoins(rule_costs::kHornCoins);
-        }
+        RunPolicy::Current().OnHornMissed(*this);
     }
     mb_HornEnabled = isEnable;
 }
@@ -114,22 +93,11 @@ void GamePlayManager::OnResetHornBool(bool isEnable) {
 
 void GamePlayManager::OnSignalBroke() {
     ++signalsRun;
-    if (IsCampaign()) {
-        SetWarningText("Signal broke -100xp", kBad, 0.0f);
-        mi_XPPoint = std::max(0, mi_XPPoint - rule_costs::kSignalPoints);
-        calculateStarsCountInUpdate();
-        return;
-    }
-    SetWarningText(GlobalVariables::isMultiPlayerMode ? "Signal broke" : "Signal broke -100 Coins", kBad,
-                   0.0f);
-    InGameCoins = std::max(0, InGameCoins - rule_costs::kSignalCoins);
-    if (GameManager::Instance()) {
-        progress::SpendCoins(rule_costs::kSignalCoins);
-    }
+    RunPolicy::Current().OnSignalRun(*this);
 }
 
 void GamePlayManager::OnSignalBrokeMP() {
-    SetWarningText("Signal broke.", kBad, 0.0f);
+    SetWarningText("Signal broke.", kBadNews, 0.0f);
 }
 
 // Switches --------------------------------------------------------------------------------------------------
@@ -141,18 +109,6 @@ void GamePlayManager::RequestToResetDirectionChangeValue() {
     }
 }
 
-namespace {
-void ThrowSwitch(TrackChangeHandler* handler) {
-    if (!handler) {
-        return;
-    }
-    handler->OnChangeTrackClick();
-    if (engine::Transform* entry = handler->transform().GetChild(0)) {
-        entry->gameObject().SetActive(false);
-    }
-}
-} // namespace
-
 void GamePlayManager::CalculateDirectionChange(eDIRECTION_TO_CHANGE swipedDirection, bool fromAI) {
     engine::Log("game")->debug("branch choice {} with {} armed (switch {} of section {})",
                                static_cast<int>(swipedDirection), static_cast<int>(mDirectionToChange),
@@ -160,43 +116,7 @@ void GamePlayManager::CalculateDirectionChange(eDIRECTION_TO_CHANGE swipedDirect
     if (swipedDirection != mDirectionToChange) {
         return;
     }
-    if (IsCampaign()) {
-        if (PathChanger_obj) {
-            ThrowSwitch(PathChanger_obj->GetComponent<TrackChangeHandler>());
-        }
-        return; // stays armed until the zone's exit trigger clears it
-    }
-    if (!GlobalVariables::isMultiPlayerMode) {
-        auto* patterns = PatternManager::Instance();
-        PatternScript* pattern = patterns ? patterns->Pattern(PatternManager::currentPatternId) : nullptr;
-        if (pattern && mi_DirectionChangeArrayVal < static_cast<int>(pattern->_scrTrackChange.size())) {
-            ThrowSwitch(
-                pattern->_scrTrackChange[static_cast<size_t>(mi_DirectionChangeArrayVal)].trackChanger.get());
-            mi_DirectionChangeArrayVal += 1;
-            mDirectionToChange = eDIRECTION_TO_CHANGE::None;
-        }
-        return;
-    }
-    ThemesManager* themes = ThemesManager::Instance();
-    if (!themes) {
-        return;
-    }
-    // The opponent's switch index is not tested against its own list: the race track offers the
-    // opponent at least as many switches as the player's.
-    if (mi_DirectionChangeArrayVal >= static_cast<int>(themes->trackChangePlayer1.size())) {
-        return;
-    }
-    if (!fromAI) {
-        ThrowSwitch(
-            themes->trackChangePlayer1[static_cast<size_t>(mi_DirectionChangeArrayVal)].trackChanger.get());
-        mi_DirectionChangeArrayVal += 1;
-    } else if (themes->OpponentIsComputerDriven() &&
-               mi_DirectionChangeArrayValAI < static_cast<int>(themes->trackChangePlayer2.size())) {
-        ThrowSwitch(
-            themes->trackChangePlayer2[static_cast<size_t>(mi_DirectionChangeArrayValAI)].trackChanger.get());
-        mi_DirectionChangeArrayValAI += 1;
-    }
-    mDirectionToChange = eDIRECTION_TO_CHANGE::None;
+    RunPolicy::Current().ThrowArmedSwitch(*this, fromAI);
 }
 
 // Cameras --------------------------------------------------------------------------------------------------
@@ -237,34 +157,27 @@ void GamePlayManager::OnTunnelEnterTrain(bool isOnTunnel) {
 
 void GamePlayManager::OnStationStop() {
     cameraOldTag = iCameraCurrentView;
-    SetWarningText("Station Reached", kGood, 0.0f);
+    SetWarningText("Station Reached", kGoodNews, 0.0f);
     SetCameraBasedOnTag(2);
     GlobalVariables::mGameState = eGAME_STATE::Station;
     ++stationsServed;
     if (_trainMovementScript) {
         _trainMovementScript->OpenDoor();
     }
+    RunPolicy& policy = RunPolicy::Current();
     GameManager* counted = nullptr;
-    if (!GlobalVariables::isMultiPlayerMode) {
+    if (policy.ServesStations()) {
         OnStationReacheStartAniamtion();
         if (auto* gm = GameManager::Instance()) {
             gm->stationCount = prefs::SaturatingAdd(gm->stationCount, 1);
             counted = gm;
             levelManager::stationsreached += 1;
         }
-        if (IsCampaign()) {
-            SetText(_StopsText, std::to_string(levelManager::stationsreached) + "/" +
-                                    std::to_string(levelManager::NumofStations));
-        }
+        // Only a campaign level shows its stops served (the run has the text only then).
+        SetText(_StopsText, std::to_string(levelManager::stationsreached) + "/" +
+                                std::to_string(levelManager::NumofStations));
     }
-    GameTimerHandler* timer = GameTimerHandler::Instance();
-    int paid = 0;
-    if (!levelManager::LevelMode && !GlobalVariables::isMultiPlayerMode && timer && timer->isTimmerUpdate) {
-        InGameCoins = prefs::SaturatingAdd(InGameCoins, 500);
-        SetWarningText("+500 Coins", kGood, 0.0f);
-        paid = 500;
-        timer->isTimmerUpdate = false;
-    }
+    const int paid = policy.PayForStationStop(*this, GameTimerHandler::Instance());
     // The stop count and the coins it pays are one result on disk.
     if (counted) {
         progress::SaveStationStop(counted->stationCount, paid);
@@ -279,7 +192,8 @@ void GamePlayManager::CheckForLevelComplete() {
     if (_scrLevelData) {
         _scrLevelData->mi_NoOfStops -= 1;
     }
-    if (IsCampaign() && levelManager::stationsreached >= levelManager::NumofStations) {
+    RunPolicy& policy = RunPolicy::Current();
+    if (policy.StationsEndRun()) {
         GlobalVariables::mGameState = eGAME_STATE::LevelComplete;
         Levels_LevelCompleted();
         return;
@@ -288,19 +202,13 @@ void GamePlayManager::CheckForLevelComplete() {
         _trainMovementScript->CloseDoor();
     }
     if (auto* patterns = PatternManager::Instance()) {
-        const int id = IsCampaign() ? levelManager::preId : PatternManager::currentPatternId;
-        if (PatternScript* pattern = patterns->Pattern(id)) {
+        if (PatternScript* pattern = patterns->Pattern(policy.StationSectionId())) {
             pattern->RetireStation();
         }
     }
     SetCameraBasedOnTag(cameraOldTag);
-    if (!IsCampaign()) {
-        if (GameTimerHandler* timer = GameTimerHandler::Instance(); timer && _scrLevelData) {
-            timer->UpdateTime(_scrLevelData->TimeForPattern(PatternManager::nextPatternId));
-            timer->isTimmerUpdate = true;
-        }
-    }
+    policy.OnStationLeft(*this);
     GlobalVariables::mGameState = eGAME_STATE::GamePlay;
     Invoke(
-        "goAhead", [this] { SetWarningText("Go Ahead for Next Station", kGood, 3.0f); }, 1.0f);
+        "goAhead", [this] { SetWarningText("Go Ahead for Next Station", kGoodNews, 3.0f); }, 1.0f);
 }

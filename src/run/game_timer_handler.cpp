@@ -8,7 +8,7 @@
 #include "engine/core/instance_slot.h"
 #include "engine/ui/text.h"
 #include "run/game_play_manager.h"
-#include "world/level_manager.h"
+#include "run/run_policy.h"
 
 // GameTimerHandler --------------------------------------------------------------------------------------
 
@@ -59,7 +59,7 @@ void GameTimerHandler::Update() {
     }
     mf_LevelCompleteTimer -= engine::Time::deltaTime();
     if (mf_LevelCompleteTimer < 0.0f) {
-        if (levelManager::LevelMode || GlobalVariables::isMultiPlayerMode) {
+        if (RunPolicy::Current().TimeUpFailsRun()) {
             if (auto* gpm = GamePlayManager::Instance()) {
                 gpm->mb_isTimeUp = true;
             }

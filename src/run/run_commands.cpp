@@ -196,13 +196,9 @@ void NextLevel(CommandContext& c) {
     c.controller->OnNextClick();
 }
 
-void GoHomeFromOpeningViews(CommandContext& c) {
+void GoHomeFromOpeningViews(CommandContext&) {
     Click();
-    GlobalVariables::iMenuEnableIndex = 4;
-    engine::Engine& engine = c.enabler->gameObject().engine();
-    if (engine.HasScene("GameUI")) {
-        engine.LoadScene("GameUI");
-    }
+    ReturnToMenu(menu::RaceSelection);
 }
 
 void Resume(CommandContext& c) {

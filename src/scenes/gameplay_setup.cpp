@@ -8,6 +8,7 @@
 #include "frontend/sound_controller.h"
 #include "run/level_data.h"
 #include "run/level_enabler.h"
+#include "run/run_policy.h"
 #include "scenes/driving_hud.h"
 #include "scenes/popups.h"
 #include "scenes/startup_scene.h"
@@ -20,19 +21,23 @@
 #include "world/train_collision_handler.h"
 #include "world/train_factory.h"
 
-TrackBuilder::BuiltSection BuildGameplay(engine::Engine& e, RunKind run) {
-    const bool campaign = run == RunKind::Campaign;
+void AddRunServices(engine::Engine& e) {
     AddGameManagerObject(e);
     TrainCollisionHandler::ResetStatics();
     TrainFactory::RegisterPrefabs(e);
     if (auto* physics = e.GetModule<engine::PhysicsModule>()) {
-        physics->SetGroundHeight(-0.6f);
+        physics->SetGroundHeight(kGroundHeight);
     }
     e.CreateObject("SoundController")->AddComponent<SoundController>();
+}
+
+TrackBuilder::BuiltSection BuildGameplay(engine::Engine& e, RunKind run) {
+    const bool campaign = run == RunKind::Campaign;
+    AddRunServices(e);
 
     levelManager::LevelMode = campaign;
     GameRandom::Seed(GameRandom::sceneSeed);
-    GlobalVariables::isMultiPlayerMode = false;
+    RunPolicy::Choose(e, run);
     levelselectionNew& page = levelselectionNew::mee();
     page.ChooseLevel(GlobalVariables::iCurrentLevel - 1);
 

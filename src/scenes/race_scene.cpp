@@ -6,14 +6,13 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/expect.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/physics_module.h"
 #include "engine/physics/rail_piece.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/meshes/primitives.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "frontend/sound_controller.h"
 #include "race/pointer_handler.h"
 #include "race/prize_handler.h"
 #include "race/race_content.h"
@@ -21,13 +20,13 @@
 #include "run/game_play_manager.h"
 #include "run/level_data.h"
 #include "run/level_enabler.h"
+#include "run/run_policy.h"
 #include "scenes/driving_hud.h"
+#include "scenes/gameplay_setup.h"
 #include "scenes/popups.h"
-#include "scenes/startup_scene.h"
 #include "scenes/ui_layout.h"
 #include "state/game_manager.h"
 #include "state/game_random.h"
-#include "state/global_variables.h"
 #include "ui_kit/ui_builder.h"
 #include "world/camera_smooth_follow.h"
 #include "world/fly_by_count_down.h"
@@ -37,7 +36,6 @@
 #include "world/sky_box_controller.h"
 #include "world/themes_manager.h"
 #include "world/track_builder.h"
-#include "world/train_collision_handler.h"
 #include "world/train_factory.h"
 #include "world/trigger_properties_for_train.h"
 #include "world/world_visuals.h"
@@ -248,76 +246,94 @@ void RegisterCrashEffect(engine::Engine& e) {
     });
 }
 
-} // namespace
+/// Metres between the longest train's tail and the start of the line when both trains stand ready.
+constexpr double kStartClearance = 12.0;
 
-void BuildRaceScene(engine::Engine& e) {
-    AddGameManagerObject(e);
-    TrainCollisionHandler::ResetStatics();
-    TrainFactory::RegisterPrefabs(e);
-    RegisterCrashEffect(e);
-    if (auto* physics = e.GetModule<engine::PhysicsModule>()) {
-        physics->SetGroundHeight(-0.6f);
-    }
-    e.CreateObject("SoundController")->AddComponent<SoundController>();
-
+/// The race's kind, its prizes and its level data.
+void StartRaceRun(engine::Engine& e, const RaceContent& race) {
     levelManager::LevelMode = false;
     GameRandom::Seed(GameRandom::sceneSeed);
-    GlobalVariables::isMultiPlayerMode = true;
-    const RaceContent& race = RaceContent::Get();
+    RunPolicy::Choose(e, RunKind::Race);
     if (auto* gm = GameManager::Instance(); gm && gm->Prize.empty()) {
         gm->Prize = race.Prizes();
     }
-
-    engine::GameObject* levelData = e.CreateObject("LevelData");
-    auto* data = levelData->AddComponent<LevelData>();
-    data->mi_Level = 2;
+    auto* data = e.CreateObject("LevelData")->AddComponent<LevelData>();
+    data->mi_Level = race.level;
     data->_iMaximumRewards = 0;
-    data->mf_TimeInSec.assign(static_cast<size_t>(std::max<size_t>(1, race.sections.size())), 600);
+    data->mf_TimeInSec.assign(std::max<size_t>(1, race.sections.size()), race.sectionSeconds);
     e.CreateObject("LevelEnabler")->AddComponent<LevelEnabler>();
+}
 
-    // Two tracks side by side, each laid from the campaign's sections.
+/// The two tracks as laid, and the switch lists the branch choice counts through.
+struct RaceTrack {
+    ThemesManager* themes = nullptr;
+    std::vector<RaceLane> lanes;
+};
+
+/// Two tracks side by side, each laid from the campaign's sections, with their signals and the
+/// finish.
+RaceTrack LayRaceTrack(engine::Engine& e, const RaceContent& race) {
     engine::GameObject* track = e.CreateObject("Track");
     PatternManager::ResetStatics();
-    auto* themes = track->AddComponent<ThemesManager>();
-    std::vector<RaceLane> lanes;
-    lanes.push_back(LayLane(e, track->transform(), "PlayerTrack", 0.0f, race));
-    lanes.push_back(LayLane(e, track->transform(), "OpponentTrack", race.laneGap, race));
-    themes->trackChangePlayer1 = lanes[0].switches;
-    themes->trackChangePlayer2 = lanes[1].switches;
+    RaceTrack laid;
+    laid.themes = track->AddComponent<ThemesManager>();
+    laid.lanes.push_back(LayLane(e, track->transform(), "PlayerTrack", 0.0f, race));
+    laid.lanes.push_back(LayLane(e, track->transform(), "OpponentTrack", race.laneGap, race));
+    laid.themes->trackChangePlayer1 = laid.lanes[0].switches;
+    laid.themes->trackChangePlayer2 = laid.lanes[1].switches;
     TrackBuilder builder(e);
-    for (RaceLane& lane : lanes) {
+    for (RaceLane& lane : laid.lanes) {
         int number = 0;
         for (const RaceSignalPlace& place : race.signals) {
             AddRaceSignal(e, builder, lane, place, number++);
         }
     }
-    AddFinish(e, track->transform(), lanes, race.finish);
+    AddFinish(e, track->transform(), laid.lanes, race.finish);
+    return laid;
+}
 
-    // The landscapes follow the tracks as laid, and each one's finish point is the race's finish.
+/// The landscapes follow the tracks as laid, and each one's finish point is the race's finish.
+ThemesPathHandler& AddRaceLandscapes(engine::Engine& e, const std::vector<RaceLane>& lanes,
+                                     const RaceContent& race) {
     const glm::vec3 finishPoint = (TrackBuilder::PoseAlongRoute(lanes.front().route, race.finish).position +
                                    TrackBuilder::PoseAlongRoute(lanes.back().route, race.finish).position) *
                                   0.5f;
-    engine::GameObject* landscapesHolder = e.CreateObject("Themes");
-    ThemesPathHandler& landscapes = WorldVisuals::RaceLandscapes(e, *landscapesHolder, MiddleOfLanes(lanes),
-                                                                 finishPoint, RailPoints(lanes));
+    engine::GameObject* holder = e.CreateObject("Themes");
+    ThemesPathHandler& landscapes =
+        WorldVisuals::RaceLandscapes(e, *holder, MiddleOfLanes(lanes), finishPoint, RailPoints(lanes));
     // The search is watched over the tracks: they stand in the landscape asked for, or the first,
     // until the race draws its own.
     landscapes.ShowLandscape(std::max(0, ThemesPathHandler::forcedTheme));
+    return landscapes;
+}
 
-    // Both trains start with their engines level, far enough along for the longest train.
+/// Where the two trains are created.
+struct RaceStarts {
+    engine::GameObject* player = nullptr;
+    engine::GameObject* opponent = nullptr;
+};
+
+/// Both trains start with their engines level, far enough along for the longest train, and the
+/// opening fly-by looks at them there.
+RaceStarts PlaceRaceStarts(engine::Engine& e, const std::vector<RaceLane>& lanes, const RaceContent& race) {
     float longest = 0.0f;
     for (const TrainModel& model : TrainFactory::Models()) {
         longest = std::max(longest, TrainFactory::TotalLength(model));
     }
-    const double startAt = std::max(race.playerStart, static_cast<double>(longest) + 12.0);
+    const double startAt = std::max(race.playerStart, static_cast<double>(longest) + kStartClearance);
     const glm::vec3 playerAt = TrackBuilder::PoseAlongRoute(lanes[0].route, startAt).position;
     const glm::vec3 opponentAt = TrackBuilder::PoseAlongRoute(lanes[1].route, startAt).position;
-    engine::GameObject* playerStart = e.CreateObject("PlayerStart");
-    playerStart->transform().SetPosition(playerAt);
-    engine::GameObject* opponentStart = e.CreateObject("OpponentStart");
-    opponentStart->transform().SetPosition(opponentAt);
+    RaceStarts starts;
+    starts.player = e.CreateObject("PlayerStart");
+    starts.player->transform().SetPosition(playerAt);
+    starts.opponent = e.CreateObject("OpponentStart");
+    starts.opponent->transform().SetPosition(opponentAt);
     AddFlyByViews(e, playerAt, opponentAt, longest);
+    return starts;
+}
 
+/// The camera, which follows the player's train once the race is on.
+CameraSmoothFollowWithRotation& AddRaceCamera(engine::Engine& e) {
     engine::GameObject* camera = e.CreateObject("Main Camera");
     camera->AddComponent<engine::CameraLens>();
     // While searching, the view waits where the fly-by will begin, over the start.
@@ -327,54 +343,61 @@ void BuildRaceScene(engine::Engine& e) {
     }
     auto* follow = camera->AddComponent<CameraSmoothFollowWithRotation>();
     follow->SetEnabled(false);
+    return *follow;
+}
 
+/// The run's controller, which waits, inactive, until the race is on.
+engine::GameObject& AddWaitingController(engine::Engine& e) {
     engine::GameObject* controller = e.CreateObject("GamePlayManager");
     controller->AddComponent<GamePlayManager>();
     controller->SetActive(false);
+    return *controller;
+}
 
-    UiBuilder ui(e);
-    BuildDrivingHud(ui, RunKind::Race);
-    BuildGameplayPopups(ui);
-
-    engine::GameObject* host = e.CreateObject("TrainMultiPlayerManager");
-    auto* manager = host->AddComponent<TrainMultiPlayerManager>();
+/// The race's host, which searches, creates both trains and starts the race.
+TrainMultiPlayerManager& AddRaceHost(engine::Engine& e, const RaceStarts& starts,
+                                     CameraSmoothFollowWithRotation& follow, engine::GameObject& controller) {
+    auto* manager = e.CreateObject("TrainMultiPlayerManager")->AddComponent<TrainMultiPlayerManager>();
     for (int i = 0; i < static_cast<int>(TrainFactory::Models().size()); ++i) {
         manager->_DiffMultiPlayerTrains.push_back("Train-" + std::to_string(i));
     }
-    manager->Player = playerStart;
-    manager->Opponent = opponentStart;
-    manager->_smoothFollow = follow;
-    manager->_GamePlayManager = controller;
+    manager->Player = starts.player;
+    manager->Opponent = starts.opponent;
+    manager->_smoothFollow = &follow;
+    manager->_GamePlayManager = &controller;
+    return *manager;
+}
 
-    PointerHandler* bar = nullptr;
+/// What the race's layout holds that the scene hangs behaviours on: the progress bar and its two
+/// markers, the searching text and the prize card; the disconnect button asks the host.
+LayoutWiring RaceLayoutWiring(TrainMultiPlayerManager& manager, PointerHandler*& bar) {
     LayoutWiring wiring;
     wiring.run = LayoutRunName(RunKind::Race);
-    engine::Ref<TrainMultiPlayerManager> hostRef(manager);
+    engine::Ref<TrainMultiPlayerManager> hostRef(&manager);
     wiring.targets["race"] = [hostRef](const std::string& command) {
         if (hostRef && command == "RequestToDisconnect") {
             hostRef->RequestToDisconnect();
         }
+    };
+    auto setMarker = [&bar](engine::Ref<engine::Image> PointerHandler::*marker) {
+        return [&bar, marker](engine::GameObject& o) {
+            if (bar) {
+                bar->*marker = o.GetComponent<engine::Image>();
+            }
+        };
     };
     wiring.onBuilt = {
         {"MapPanel",
          [&bar](engine::GameObject& o) {
              bar = o.AddComponent<PointerHandler>();
          }},
-        {"PointerPlayer",
-         [&bar](engine::GameObject& o) {
-             if (bar) {
-                 bar->pointerPlayer = o.GetComponent<engine::Image>();
-             }
-         }},
-        {"PointerOpponent",
-         [&bar](engine::GameObject& o) {
-             if (bar) {
-                 bar->pointerOpponent = o.GetComponent<engine::Image>();
-             }
-         }},
+        {"PointerPlayer", setMarker(&PointerHandler::pointerPlayer)},
+        {"PointerOpponent", setMarker(&PointerHandler::pointerOpponent)},
         {"SearchingText",
-         [manager](engine::GameObject& o) {
-             manager->searchingTxt = o.GetComponent<engine::Text>();
+         [hostRef](engine::GameObject& o) {
+             if (hostRef) {
+                 hostRef->searchingTxt = o.GetComponent<engine::Text>();
+             }
          }},
         {"PrizeText",
          [](engine::GameObject& o) {
@@ -385,13 +408,27 @@ void BuildRaceScene(engine::Engine& e) {
              }
          }},
     };
-    BuildUiLayout(ui, ReadContentUiLayout("race.json"), wiring);
-    if (engine::GameObject* hud = e.Find("GamePlayUICanvas")) {
-        BuildFlyByCountDown(e, hud->transform(), *follow);
+    return wiring;
+}
+
+/// The race's own layout over the driving interface, with the fly-by's countdown.
+void BuildRaceLayout(engine::Engine& e, UiBuilder& ui, TrainMultiPlayerManager& manager,
+                     CameraSmoothFollowWithRotation& follow, const RaceContent& race) {
+    PointerHandler* bar = nullptr;
+    BuildUiLayout(ui, ReadContentUiLayout("race.json"), RaceLayoutWiring(manager, bar));
+    if (engine::GameObject* hud = e.Find("GamePlayUICanvas");
+        engine::Expect(hud, "game", "the race's driving interface has no GamePlayUICanvas")) {
+        BuildFlyByCountDown(e, hud->transform(), follow);
     }
-    if (bar) {
+    if (engine::Expect(bar, "game", "the race layout has no MapPanel for its progress bar")) {
         bar->pointerToTravel = race.progressBarLength;
     }
+}
+
+/// The landscape's and the host's calls to each other and to the progress bar, through handles,
+/// so a call that comes after its target is gone does nothing.
+void ConnectRace(TrainMultiPlayerManager& manager, ThemesPathHandler& landscapes, ThemesManager& themes) {
+    engine::Ref<TrainMultiPlayerManager> hostRef(&manager);
     landscapes.setFinalPosition = [](engine::GameObject& at) {
         if (auto* progress = PointerHandler::Instance()) {
             progress->finalPosition = &at;
@@ -403,13 +440,13 @@ void BuildRaceScene(engine::Engine& e) {
         }
     };
     engine::Ref<ThemesPathHandler> landscapesRef(&landscapes);
-    manager->requestToSetTheme = [landscapesRef](int index) {
+    manager.requestToSetTheme = [landscapesRef](int index) {
         if (landscapesRef) {
             landscapesRef->RequestToSetTheme(index);
         }
     };
-    engine::Ref<ThemesManager> themesRef(themes);
-    manager->onTrainsCreated = [hostRef, themesRef] {
+    engine::Ref<ThemesManager> themesRef(&themes);
+    manager.onTrainsCreated = [hostRef, themesRef] {
         if (!hostRef) {
             return;
         }
@@ -421,4 +458,24 @@ void BuildRaceScene(engine::Engine& e) {
             progress->_opponent = hostRef->newPlayerObject2;
         }
     };
+}
+
+} // namespace
+
+void BuildRaceScene(engine::Engine& e) {
+    AddRunServices(e);
+    RegisterCrashEffect(e);
+    const RaceContent& race = RaceContent::Get();
+    StartRaceRun(e, race);
+    const RaceTrack track = LayRaceTrack(e, race);
+    ThemesPathHandler& landscapes = AddRaceLandscapes(e, track.lanes, race);
+    const RaceStarts starts = PlaceRaceStarts(e, track.lanes, race);
+    CameraSmoothFollowWithRotation& follow = AddRaceCamera(e);
+    engine::GameObject& controller = AddWaitingController(e);
+    UiBuilder ui(e);
+    BuildDrivingHud(ui, RunKind::Race);
+    BuildGameplayPopups(ui);
+    TrainMultiPlayerManager& manager = AddRaceHost(e, starts, follow, controller);
+    BuildRaceLayout(e, ui, manager, follow, race);
+    ConnectRace(manager, landscapes, *track.themes);
 }

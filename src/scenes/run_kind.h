@@ -2,8 +2,7 @@
 
 #include <string>
 
-/// The kinds of gameplay scene: the campaign's numbered levels, the endless free run and the race.
-enum class RunKind { Campaign, Endless, Race };
+#include "run/run_kind.h"
 
 /// The name layout files use to build an element for one kind of run only.
 inline std::string LayoutRunName(RunKind run) {

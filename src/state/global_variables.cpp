@@ -24,6 +24,10 @@ std::string GlobalVariables::sStarsGainedInEachLevel;
 std::string GlobalVariables::loadScene;
 std::string GlobalVariables::_sSharingString;
 
+menu::Page GlobalVariables::ModeChoicePage(bool campaign) {
+    return campaign ? menu::LevelSelection : isMultiPlayerMode ? menu::RaceSelection : menu::ModeSelection;
+}
+
 void GlobalVariables::ResetForNewProcess() {
     mGameState = eGAME_STATE::InitialDelay;
     mCurrentScene = eCURRENT_SCENE::GamePlay;
@@ -40,7 +44,7 @@ void GlobalVariables::ResetForNewProcess() {
     iTotalTrainsAvalaiable = 7;
     i_CurrentTrainSelected = 0;
     i_CurrentTrainOppSelected = 1;
-    iMenuEnableIndex = 0;
+    iMenuEnableIndex = menu::MainMenu;
     isMultiPlayerMode = false;
     sTotalStarsGained = "TotalStarsGainedInAllLevels";
     sStarsGainedInEachLevel = "StarsGainedInEachLevel";

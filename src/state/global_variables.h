@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "state/menu_page.h"
+
 /// State of one level run.
 enum class eGAME_STATE : int {
     InitialDelay = 0,
@@ -85,12 +87,17 @@ struct GlobalVariables {
     static int iTotalTrainsAvalaiable;
     static int i_CurrentTrainSelected;
     static int i_CurrentTrainOppSelected;
+    /// The menu page the menu scene opens on (a menu::Page; set through menu::OpenOnArrival).
     static int iMenuEnableIndex;
     static bool isMultiPlayerMode;
     static std::string sTotalStarsGained;
     static std::string sStarsGainedInEachLevel;
     static std::string loadScene;
     static std::string _sSharingString;
+
+    /// The menu page the run's mode was chosen on, for a player backing out of the train page:
+    /// the level page for a campaign level, the race page for a race, else the mode page.
+    static menu::Page ModeChoicePage(bool campaign);
 
     /// Puts every field back to its process-start value (a fresh process; used by tests).
     static void ResetForNewProcess();

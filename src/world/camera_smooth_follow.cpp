@@ -13,6 +13,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "run/game_play_manager.h"
+#include "run/run_policy.h"
 #include "world/pattern_manager.h"
 #include "world/train_movement_script.h"
 
@@ -56,7 +57,7 @@ void PlaceAt(engine::Transform& camera, const engine::Transform& spot) {
 }
 
 bool IsRace() {
-    return GlobalVariables::isMultiPlayerMode;
+    return RunPolicy::Current().Kind() == RunKind::Race;
 }
 
 } // namespace

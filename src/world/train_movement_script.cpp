@@ -11,6 +11,7 @@
 #include "engine/tween/tween.h"
 #include "run/game_play_manager.h"
 #include "run/level_enabler.h"
+#include "run/run_policy.h"
 #include "state/global_variables.h"
 #include "ui_kit/text_util.h"
 #include "world/train_collision_handler.h"
@@ -70,7 +71,7 @@ void TrainMovementScript::LateUpdate() {
     const eGAME_STATE state = GlobalVariables::mGameState;
 
     // 1. Distance.
-    if (!GlobalVariables::isMultiPlayerMode && _EngineRigidBody && gpm) {
+    if (RunPolicy::Current().MeasuresDistance() && _EngineRigidBody && gpm) {
         const float z = _EngineRigidBody->transform().localPosition.z;
         if (z > 0.0f) {
             gpm->InGameDistance = z / 500.0f;
@@ -168,7 +169,7 @@ void TrainMovementScript::UpdateWheelRigidBodies() {
 }
 
 void TrainMovementScript::CheckForStationStop() {
-    if (GlobalVariables::mGameState != eGAME_STATE::GamePlay || GlobalVariables::isMultiPlayerMode ||
+    if (GlobalVariables::mGameState != eGAME_STATE::GamePlay || !RunPolicy::Current().ServesStations() ||
         m_fTrainSpeed > 0.0f || !_scrEngineColliderScript ||
         !_scrEngineColliderScript->mb_IsStationTriggered || _WheelRigidBodys.empty() ||
         !_WheelRigidBodys[0] || glm::length(_WheelRigidBodys[0]->velocity()) > 1.0f) {
@@ -185,7 +186,7 @@ void TrainMovementScript::CheckForStationStop() {
 }
 
 void TrainMovementScript::MoveDoors(bool open) {
-    if (GlobalVariables::isMultiPlayerMode) {
+    if (!RunPolicy::Current().ServesStations()) {
         return;
     }
     GamePlayManager* gpm = GamePlayManager::Instance();

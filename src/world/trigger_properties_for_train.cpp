@@ -2,10 +2,11 @@
 
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
-#include "state/global_variables.h"
+#include "run/run_policy.h"
 
 void TriggerPropertiesForTrain::Start() {
-    if (GlobalVariables::isMultiPlayerMode || mTriggerState != eTRIGGER_STATE::DirectionChangeEnable) {
+    if (!RunPolicy::Current().SwitchEntriesArmThemselves() ||
+        mTriggerState != eTRIGGER_STATE::DirectionChangeEnable) {
         return;
     }
     if (auto* box = gameObject().GetComponent<engine::BoxCollider>()) {

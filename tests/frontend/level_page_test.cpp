@@ -246,8 +246,7 @@ TEST_F(LevelPageTest, OtherButtonsDoOnlyTheirOwnAction) {
          {"TEX_COINS", "Level", "Levels", "Level1x", "Level0", "Level11", "Level99999999999"}) {
         page->OnClickComplete(name);
     }
-    EXPECT_EQ(pages, (std::vector<int>{LevelSelectionPage::kStorePage, LevelSelectionPage::kModePage,
-                                       LevelSelectionPage::kGiftPage, LevelSelectionPage::kStorePage}));
+    EXPECT_EQ(pages, (std::vector<int>{menu::Store, menu::ModeSelection, menu::Gift, menu::Store}));
     EXPECT_FALSE(PanelOpen());
     EXPECT_TRUE(scenes.empty());
     EXPECT_EQ(levelselectionNew::mee().OpenLevelNUm, 0);
@@ -342,7 +341,7 @@ TEST_F(LevelPageTest, KeysWalkTheGridAndPressThePanel) {
     EXPECT_EQ(scenes, std::vector<std::string>{"TrainSelectionPage"});
     EXPECT_EQ(GlobalVariables::iCurrentLevel, 2);
     Key("escape");
-    EXPECT_EQ(pages, std::vector<int>{LevelSelectionPage::kModePage});
+    EXPECT_EQ(pages, std::vector<int>{menu::ModeSelection});
 }
 
 TEST_F(LevelPageTest, AFingerOpensALevel) {

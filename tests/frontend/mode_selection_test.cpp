@@ -34,14 +34,14 @@ struct ModeCase {
 // Every choice starts from the state a player who last chose a race leaves behind.
 TEST_F(ModeSelectionTest, EveryButtonSetsTheModeAndMovesOn) {
     const ModeCase cases[] = {
-        {"BTN_Levels", "Game_levels", false, true, {ModeSelectionHandler::kLevelPage}, {}},
+        {"BTN_Levels", "Game_levels", false, true, {menu::LevelSelection}, {}},
         {"BTN_LevelsStart", "Game_levels", false, true, {}, {"TrainSelectionPage"}},
         {"BTN_ENDLESS", "FreeMode-Unlimited", false, false, {}, {"TrainSelectionPage"}},
-        {"BTN_MULTIPLAYER", "MultiPlayerMode", true, false, {ModeSelectionHandler::kRacePage}, {}},
-        {"BTN_GIFT", "MultiPlayerMode", true, std::nullopt, {ModeSelectionHandler::kGiftPage}, {}},
-        {"BTN_STORE", "MultiPlayerMode", true, std::nullopt, {ModeSelectionHandler::kStorePage}, {}},
-        {"TEX_COINS_PLUS", "MultiPlayerMode", true, std::nullopt, {ModeSelectionHandler::kStorePage}, {}},
-        {"BTN_BACK", "MultiPlayerMode", true, std::nullopt, {ModeSelectionHandler::kMainMenuPage}, {}},
+        {"BTN_MULTIPLAYER", "MultiPlayerMode", true, false, {menu::RaceSelection}, {}},
+        {"BTN_GIFT", "MultiPlayerMode", true, std::nullopt, {menu::Gift}, {}},
+        {"BTN_STORE", "MultiPlayerMode", true, std::nullopt, {menu::Store}, {}},
+        {"TEX_COINS_PLUS", "MultiPlayerMode", true, std::nullopt, {menu::Store}, {}},
+        {"BTN_BACK", "MultiPlayerMode", true, std::nullopt, {menu::MainMenu}, {}},
     };
     Open();
     for (const ModeCase& c : cases) {
@@ -101,7 +101,7 @@ TEST_F(ModeSelectionTest, KeysMoveTheRingAndPressWhatItIsOn) {
     Open();
     // Enter with no focus yet presses the primary action, the campaign.
     Key("return");
-    EXPECT_EQ(pages, std::vector<int>{ModeSelectionHandler::kLevelPage});
+    EXPECT_EQ(pages, std::vector<int>{menu::LevelSelection});
     EXPECT_TRUE(RingAround("BTN_Levels"));
     Key("tab");
     EXPECT_TRUE(RingAround("BTN_ENDLESS"));
@@ -113,16 +113,16 @@ TEST_F(ModeSelectionTest, KeysMoveTheRingAndPressWhatItIsOn) {
     Key("up"); // wraps round to the last button
     EXPECT_EQ(page->focus.focused(), "BTN_STORE");
     Key("space");
-    EXPECT_EQ(pages.back(), ModeSelectionHandler::kStorePage);
+    EXPECT_EQ(pages.back(), menu::Store);
     Key("escape");
-    EXPECT_EQ(pages.back(), ModeSelectionHandler::kMainMenuPage);
+    EXPECT_EQ(pages.back(), menu::MainMenu);
 }
 
 TEST_F(ModeSelectionTest, AFingerPressesLikeTheMouse) {
     Open();
     ASSERT_TRUE(Tap("BTN_MULTIPLAYER", 0.6, 3));
     EXPECT_TRUE(GlobalVariables::isMultiPlayerMode);
-    EXPECT_EQ(pages, std::vector<int>{ModeSelectionHandler::kRacePage});
+    EXPECT_EQ(pages, std::vector<int>{menu::RaceSelection});
 }
 
 } // namespace

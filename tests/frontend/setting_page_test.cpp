@@ -85,8 +85,7 @@ TEST_F(SettingPageTest, ButtonsDeliverTheirActions) {
     Tap("BTN_BACK");
     Tap("BTN_STORE");
     Tap("TEX_COINS_PLUS");
-    EXPECT_EQ(pages, (std::vector<int>{SettingPageHandler::kMainMenuPage, SettingPageHandler::kStorePage,
-                                       SettingPageHandler::kStorePage}));
+    EXPECT_EQ(pages, (std::vector<int>{menu::MainMenu, menu::Store, menu::Store}));
 
     Tap("BTN_PRIVACY");
     EXPECT_EQ(engine->GetModule<engine::LinkOpener>()->opened(),

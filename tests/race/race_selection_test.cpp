@@ -172,9 +172,7 @@ TEST_F(RaceSelectionTest, BackStoreAndCoinButtonsSwitchPages) {
     ASSERT_TRUE(Tap("BTN_STORE"));
     ASSERT_TRUE(Tap("TEX_COINS_PLUS"));
     page->OnClickComplete("BTN_2000");
-    EXPECT_EQ(pages,
-              (std::vector<int>{MultiplayerSelectionPage::kModePage, MultiplayerSelectionPage::kStorePage,
-                                MultiplayerSelectionPage::kStorePage}));
+    EXPECT_EQ(pages, (std::vector<int>{menu::ModeSelection, menu::Store, menu::Store}));
     EXPECT_EQ(prefs::GetInt(keys::totalCoins), 0);
 }
 
@@ -183,7 +181,7 @@ TEST_F(RaceSelectionTest, KeysReachTheRacesAndBackOut) {
     Key("tab"); // the first key shows the ring on the cheapest race
     EXPECT_TRUE(RingAround("BTN_500"));
     Key("escape");
-    EXPECT_EQ(pages, std::vector<int>{MultiplayerSelectionPage::kModePage});
+    EXPECT_EQ(pages, std::vector<int>{menu::ModeSelection});
     Key("return", 0.5);
     EXPECT_EQ(prefs::GetInt(keys::totalCoins), 500);
     EXPECT_EQ(engine->activeSceneName(), "TrainSelectionPage");

@@ -5,6 +5,7 @@
 #include "engine/ui/text.h"
 #include "run/game_scene_fixture.h"
 #include "run/game_timer_handler.h"
+#include "run/run_policy.h"
 #include "state/global_variables.h"
 #include "support/fixture.h"
 #include "world/level_manager.h"
@@ -35,6 +36,7 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         levelManager::LevelMode = false;
+        RunPolicy::Choose(*engine, RunKind::Endless);
         engine::GameObject* object = engine->CreateObject("Timer");
         text = object->AddComponent<engine::Text>();
         timer = object->AddComponent<GameTimerHandler>();

@@ -7,6 +7,7 @@
 #include "engine/core/clock.h"
 #include "engine/input/input.h"
 #include "run/game_scene_fixture.h"
+#include "run/run_policy.h"
 #include "state/prefs.h"
 
 using testing_support::GameSceneFixture;
@@ -89,7 +90,9 @@ TEST_F(NavigationTest, EveryWayOutResetsTimeAndNamesTheMenuPage) {
         // Each way leaves the level for the menu, so each starts a level of its own.
         game.reset();
         StartLevel(2);
-        GlobalVariables::isMultiPlayerMode = way.race;
+        if (way.race) {
+            RunPolicy::Choose(eng(), RunKind::Race);
+        }
         engine::Time::setTimeScale(0.0f); // as on a frozen popup
         (gpm().*way.leave)();
         EXPECT_EQ(engine::Time::timeScale(), 1.0f);

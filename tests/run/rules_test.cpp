@@ -12,6 +12,7 @@
 #include "engine/ui/text.h"
 #include "frontend/levelselection_new.h"
 #include "run/game_play_manager.h"
+#include "run/run_policy.h"
 #include "state/game_manager.h"
 #include "state/global_variables.h"
 #include "state/prefs.h"
@@ -34,16 +35,18 @@ constexpr float kRisePerFrame = 400.0f / 1.5f * kFrame;
 
 enum class Kind { Campaign, Free, Race };
 
-void SetKind(Kind kind) {
+void SetKind(engine::Engine& e, Kind kind) {
     levelManager::LevelMode = kind == Kind::Campaign;
-    GlobalVariables::isMultiPlayerMode = kind == Kind::Race;
+    RunPolicy::Choose(e, kind == Kind::Campaign ? RunKind::Campaign
+                         : kind == Kind::Race   ? RunKind::Race
+                                                : RunKind::Endless);
 }
 
 class RulesTest : public EngineFixture {
 protected:
     void SetUp() override {
         levelManager::NumofStations = 3;
-        SetKind(Kind::Campaign); // so the run finds its experience text
+        SetKind(*engine, Kind::Campaign); // so the run finds its experience text
         levelselectionNew::mee().ChooseLevel(1);
         engine->AddModule<engine::TweenModule>();
 
@@ -60,6 +63,7 @@ protected:
         engine::Time::setTimeScale(1.0f);
         engine->Clear();
         ProcessState::ResetAll();
+        SetKind(*engine, Kind::Campaign);
     }
 
     double Now() const { return engine->clock().time; }
@@ -183,7 +187,7 @@ TEST_F(RulesTest, HornRewardsAndPenaltiesFollowTheKindOfRun) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SetKind(c.kind);
+        SetKind(*engine, c.kind);
         const bool campaign = c.kind == Kind::Campaign;
         gpm->mi_XPPoint = campaign ? c.points : 0;
         gpm->InGameCoins = campaign ? 0 : c.points;
@@ -246,7 +250,7 @@ TEST_F(RulesTest, RedSignalCostsPointsOrCoinsButNeverEndsTheRun) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SetKind(c.kind);
+        SetKind(*engine, c.kind);
         if (c.persistentManager) {
             CreateGameManager();
             ASSERT_NE(GameManager::Instance(), nullptr);
@@ -288,7 +292,7 @@ protected:
 
     void SetUp() override {
         RulesTest::SetUp();
-        SetKind(Kind::Free);
+        SetKind(*engine, Kind::Free);
         auto* manager = engine->CreateObject("PatternManager")->AddComponent<PatternManager>();
         manager->skyboxes = {"dawn", "noon", "dusk"};
         // Section 0 has one switch, section 1 (the current one) three.

@@ -6,6 +6,7 @@
 #include "run/game_timer_handler.h"
 #include "run/level_data.h"
 #include "run/level_enabler.h"
+#include "run/run_policy.h"
 #include "state/global_variables.h"
 #include "state/process_state.h"
 #include "support/fixture.h"
@@ -38,6 +39,7 @@ TEST_F(RunKindsTest, TimerRunsFromTheLevelTableOrTheSectionTimesButNeverInTheTut
         engine->Clear();
         ProcessState::ResetAll();
         levelManager::LevelMode = c.campaign;
+        RunPolicy::Choose(*engine, c.campaign ? RunKind::Campaign : RunKind::Endless);
         levelManager::stationsreached = 0;
         levelManager::NumofStations = 3;
         PatternManager::nextPatternId = 1;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/image.h"
+#include "run/run_policy.h"
 #include "world/camera_fixture.h"
 #include "world/fly_by_count_down.h"
 #include "world/pattern_manager.h"
@@ -25,7 +26,9 @@ class FlyByTest : public CameraFixture, public ::testing::WithParamInterface<Fly
 
 TEST_P(FlyByTest, EachViewIsHeldItsTimeThenTheRunStarts) {
     const FlyByCase& c = GetParam();
-    GlobalVariables::isMultiPlayerMode = c.race;
+    if (c.race) {
+        RunPolicy::Choose(*engine, RunKind::Race);
+    }
     engine::GameObject* canvas = engine->CreateObject("Canvas");
     engine::Image* countDown = BuildFlyByCountDown(*engine, canvas->transform(), *camera);
     std::vector<int> viewsBegun;

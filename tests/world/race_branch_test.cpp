@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "run/game_play_manager.h"
+#include "run/run_policy.h"
 #include "state/global_variables.h"
 #include "support/fixture.h"
 #include "world/level_manager.h"
@@ -13,8 +14,8 @@ namespace {
 class RaceBranchTest : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
-        GlobalVariables::isMultiPlayerMode = true;
         levelManager::LevelMode = false;
+        RunPolicy::Choose(*engine, RunKind::Race);
         gpm = engine->CreateObject("GamePlayManager")->AddComponent<GamePlayManager>();
         themes = engine->CreateObject("Themes")->AddComponent<ThemesManager>();
         for (int i = 0; i < 2; ++i) {

@@ -9,6 +9,7 @@
 #include "engine/render/null_renderer.h"
 #include "engine/render/render_module.h"
 #include "run/game_play_manager.h"
+#include "run/run_policy.h"
 #include "state/game_manager.h"
 #include "state/global_variables.h"
 #include "support/fixture.h"
@@ -216,8 +217,8 @@ TEST_F(ThemesSceneTest, AMenuBackdropShowsWithItsWeatherAndSky) {
 class RaceSwitchListsTest : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
-        GlobalVariables::isMultiPlayerMode = true;
         levelManager::LevelMode = false;
+        RunPolicy::Choose(*engine, RunKind::Race);
         gpm = engine->CreateObject("GamePlayManager")->AddComponent<GamePlayManager>();
         themes = engine->CreateObject("Themes")->AddComponent<ThemesManager>();
         for (int t = 0; t < 2; ++t) {

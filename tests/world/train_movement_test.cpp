@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "run/run_policy.h"
 #include "world/train_wheels_script.h"
 #include "world/train_world_fixture.h"
 
@@ -251,7 +252,7 @@ TEST_F(TrainMovementTest, DoorsSlideOnThePlatformSideByTheirTravelAndNotInARace)
     EXPECT_NEAR(at(d._DoorRF).z, 0.5f, 1e-4f);
     EXPECT_NEAR(at(d._DoorRB).z, -0.5f, 1e-4f);
 
-    GlobalVariables::isMultiPlayerMode = true;
+    RunPolicy::Choose(*engine, RunKind::Race);
     movement->OpenDoor();
     RunFor(0.6);
     EXPECT_NEAR(at(d._DoorRF).x, 0.25f, 1e-4f);
@@ -266,7 +267,7 @@ TEST_F(TrainMovementTest, DistanceIsTheEngineZInKilometresWithTwoDecimals) {
     engineBody->transform().localPosition = {0.0f, 0.0f, -30.0f};
     Frame();
     EXPECT_NEAR(gpm->InGameDistance, 2.468f, 1e-4f) << "behind the start nothing is written";
-    GlobalVariables::isMultiPlayerMode = true;
+    RunPolicy::Choose(*engine, RunKind::Race);
     engineBody->transform().localPosition = {0.0f, 0.0f, 500.0f};
     Frame();
     EXPECT_NEAR(gpm->InGameDistance, 2.468f, 1e-4f) << "no distance in a race";

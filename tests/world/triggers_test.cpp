@@ -5,6 +5,7 @@
 #include "engine/core/expect.h"
 #include "engine/render/mesh_renderer.h"
 #include "run/instruction_trigger_script.h"
+#include "run/run_policy.h"
 #include "world/track_change_handler.h"
 #include "world/track_changer_indicator.h"
 #include "world/train_world_fixture.h"
@@ -307,7 +308,7 @@ namespace {
 TEST_F(TriggersTest, SwitchEntryArmsItselfOutsideARaceAndLightsTheShownArrowEvenWithAFakeBranch) {
     for (bool race : {false, true}) {
         SCOPED_TRACE(race ? "race" : "campaign");
-        GlobalVariables::isMultiPlayerMode = race;
+        RunPolicy::Choose(*engine, race ? RunKind::Race : RunKind::Campaign);
         TriggerPropertiesForTrain* entry = Volume("Entry", eTRIGGER_STATE::DirectionChangeEnable);
         ColliderOf(entry).SetEnabled(false);
         Run(1);

@@ -10,6 +10,7 @@
 #include "engine/ui/ui_helpers.h"
 #include "race/train_multi_player_manager.h"
 #include "run/game_play_manager.h"
+#include "run/run_policy.h"
 #include "state/global_variables.h"
 #include "world/themes_manager.h"
 #include "world/train_movement_script.h"
@@ -64,7 +65,7 @@ void RacePilot::SetThrottle(engine::Engine& e, float value) {
 }
 
 bool RacePilot::Drive(engine::Engine& e) {
-    if (!GlobalVariables::isMultiPlayerMode || !TrainMultiPlayerManager::Instance()) {
+    if (RunPolicy::Current().Kind() != RunKind::Race || !TrainMultiPlayerManager::Instance()) {
         return false;
     }
     GamePlayManager* gpm = GamePlayManager::Instance();
