@@ -266,6 +266,14 @@ void GamePlayManager::OnLevelCompleted() {
     RunPolicy::Current().OnFinishWon(*this);
 }
 
+void GamePlayManager::SetResultTitle(const char* label, const char* text) {
+    if (engine::GameObject* o = scene_refs::FindOptional(label)) {
+        if (auto* t = o->GetComponent<engine::Text>()) {
+            t->text = text;
+        }
+    }
+}
+
 void GamePlayManager::ShowFinishPopup(int prize, int balance) {
     if (auto* sound = SoundController::Instance()) {
         sound->PlayLevelComplete();
@@ -279,20 +287,13 @@ void GamePlayManager::ShowFinishPopup(int prize, int balance) {
     // not empty rows and stars that were never won, nor a video that would double nothing.
     HideResultRows({"LC_StarSlot1", "LC_StarSlot2", "LC_StarSlot3", "LC_Star1", "LC_Star2", "LC_Star3",
                     "LC_XPLabel", "LC_XPEarned", "LC_DistanceLabel", "_LC_Distance", "LC_DoubleReward"});
-    if (engine::GameObject* label = scene_refs::FindOptional("LC_RewardLabel")) {
-        if (auto* text = label->GetComponent<engine::Text>()) {
-            text->text = "Prize";
-        }
-    }
+    SetResultTitle("LC_RewardLabel", "Prize");
+    SetResultTitle("LevelCompleteTitle", "RACE WON");
     result_ = eGAME_STATE::LevelComplete;
     reward = 0;
     doubleReward_ = DoubleReward::Paid;
     // The balance counts up to what the player has now, the prize included, and says so.
-    if (engine::GameObject* label = scene_refs::FindOptional("LC_TotalLabel")) {
-        if (auto* text = label->GetComponent<engine::Text>()) {
-            text->text = "Balance with prize";
-        }
-    }
+    SetResultTitle("LC_TotalLabel", "Balance with prize");
     RequestToCounter(_LC_TotalCoins, 0.0f, static_cast<float>(balance), 0.5f, 1.0f, "OnUpdateTotalCoinLC");
     OpenLevelCompletePopup();
 }

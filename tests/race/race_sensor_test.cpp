@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/collider.h"
+#include "engine/ui/text.h"
 #include "race/race_content.h"
 #include "race/race_scene_fixture.h"
 #include "state/prefs.h"
@@ -154,6 +155,11 @@ TEST_P(RaceEndings, DecideTheRaceOnceAndPayOnlyAWin) {
         const engine::GameObject* row = scene_refs::FindOptional(eng(), unfilled);
         EXPECT_TRUE(row && !row->activeSelf()) << unfilled;
     }
+    // The popup is the race's own, titled for the race.
+    const engine::GameObject* title =
+        scene_refs::FindOptional(eng(), won ? "LevelCompleteTitle" : "LevelFailedTitle");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->GetComponent<engine::Text>()->text, won ? "RACE WON" : "RACE LOST");
 }
 
 INSTANTIATE_TEST_SUITE_P(, RaceEndings,
