@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "state/game_manager.h"
 #include "state/process_state.h"
+#include "ui_kit/toast_handler.h"
 
 namespace {
 void Keep(std::vector<std::string>& list, std::string entry) {
@@ -34,6 +35,9 @@ void AdManager::ResetStatics() {
 void AdManager::ShowToast(const std::string& msg) {
     engine::Log("ads")->info("toast: {}", msg);
     Keep(recentToasts_, msg);
+    if (ToastHandler::Instance) {
+        ToastHandler::Instance->ShowToast(msg);
+    }
 }
 
 void AdManager::ListenToGameManager() {

@@ -34,6 +34,7 @@
 #include "run/game_play_manager.h"
 #include "run/game_timer_handler.h"
 #include "scenes/scene_registry.h"
+#include "scenes/screen_toast.h"
 #include "state/game_manager.h"
 #include "state/game_random.h"
 #include "state/global_variables.h"
@@ -165,6 +166,7 @@ void Game::Start() {
     engine::GameObject* controls = engine_->CreateObject("PlayerControls");
     controls->AddComponent<PlayerControls>();
     engine_->DontDestroyOnLoad(controls);
+    AddScreenToast(*engine_);
     engine::GameObject* focus = engine_->CreateObject("MenuFocus");
     focus->AddComponent<MenuFocus>();
     engine_->DontDestroyOnLoad(focus);
