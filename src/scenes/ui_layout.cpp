@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "state/content.h"
@@ -135,6 +136,29 @@ std::map<std::string, glm::vec4> ReadPalette(const json& doc) {
     return palette;
 }
 
+/// A portrait placement: anchor, position and size, each defaulting to the landscape one. Only
+/// elements that sit on a parent move; a canvas or popup fills or centres itself.
+UiBuilder::Place ReadPortrait(const json& v, const std::string& at, const UiBuilder::Place& landscape,
+                              bool standsAlone) {
+    if (standsAlone) {
+        throw LayoutProblem(at + ": a canvas or popup has no portrait place");
+    }
+    if (!v.is_object()) {
+        throw LayoutProblem(at + " must be an object");
+    }
+    for (const auto& [key, value] : v.items()) {
+        if (key != "anchor" && key != "position" && key != "size") {
+            throw LayoutProblem(at + ": unknown field '" + key + "'");
+        }
+    }
+    const Fields f(v, at);
+    UiBuilder::Place place = landscape;
+    place.anchor = f.Numbers<2>("anchor", landscape.anchor);
+    place.position = f.Numbers<2>("position", landscape.position);
+    place.size = f.Numbers<2>("size", landscape.size);
+    return place;
+}
+
 LayoutElement ReadElement(const json& e, const std::string& at,
                           const std::map<std::string, glm::vec4>& palette) {
     if (!e.is_object()) {
@@ -161,6 +185,9 @@ LayoutElement ReadElement(const json& e, const std::string& at,
     out.place.anchor = f.Numbers<2>("anchor", out.place.anchor);
     out.place.position = f.Numbers<2>("position", out.place.position);
     out.place.size = f.Numbers<2>("size", out.place.size);
+    if (e.contains("portrait")) {
+        out.portrait = ReadPortrait(e.at("portrait"), at + "/portrait", out.place, StandsAlone(out.kind));
+    }
     if (e.contains("colour")) {
         const std::string colour = f.Text("colour");
         const auto c = palette.find(colour);
@@ -352,6 +379,13 @@ void BuildUiLayout(UiBuilder& ui, const UiLayout& layout, const LayoutWiring& wi
             }
         }
         engine::GameObject* object = Create(ui, e, parent, onClick);
+        if (e.portrait) {
+            if (auto* rect = object->GetComponent<engine::RectTransform>()) {
+                const UiBuilder::Place& p = *e.portrait;
+                rect->portrait =
+                    engine::RectTransform::Placement{p.anchor, p.anchor, p.anchor, p.position, p.size};
+            }
+        }
         containers[e.name] = object; // a popup gives its panel, which is where its children go
         if (const auto hook = wiring.onBuilt.find(e.name); hook != wiring.onBuilt.end()) {
             hook->second(*object);

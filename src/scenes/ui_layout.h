@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,8 @@ struct LayoutElement {
     /// Built only for this kind of run ("campaign", "endless"); empty builds it for every run.
     std::string only;
     UiBuilder::Place place;
+    /// Where it sits instead in a window taller than wide; its unset fields keep `place`'s.
+    std::optional<UiBuilder::Place> portrait;
     glm::vec4 colour{1.0f};
     float radius = 0.0f;
     /// A label's text, a button's caption, a popup's title.

@@ -37,12 +37,13 @@ glm::vec2 UnscaledPivot(const engine::GameObject& object) {
             pivot = lo;
             continue;
         }
+        const engine::RectTransform::Placement p = rt->Active();
         const glm::vec2 size = hi - lo;
-        const glm::vec2 aMin = lo + rt->anchorMin * size;
-        const glm::vec2 aMax = lo + rt->anchorMax * size;
-        const glm::vec2 own = (aMax - aMin) + rt->sizeDelta;
-        pivot = aMin + (aMax - aMin) * rt->pivot + rt->anchoredPosition;
-        lo = pivot - own * rt->pivot;
+        const glm::vec2 aMin = lo + p.anchorMin * size;
+        const glm::vec2 aMax = lo + p.anchorMax * size;
+        const glm::vec2 own = (aMax - aMin) + p.sizeDelta;
+        pivot = aMin + (aMax - aMin) * p.pivot + p.anchoredPosition;
+        lo = pivot - own * p.pivot;
         hi = lo + own;
     }
     return pivot;

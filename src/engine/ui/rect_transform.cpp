@@ -38,6 +38,26 @@ void RectTransform::SetStretch(glm::vec2 min, glm::vec2 max) {
     sizeDelta = glm::vec2(0.0f);
 }
 
+bool RectTransform::PortraitHolds() const {
+    const Rect screen = ShownScreen();
+    return portrait.has_value() && screen.width < screen.height;
+}
+
+RectTransform::Placement RectTransform::Active() const {
+    if (PortraitHolds()) {
+        return *portrait;
+    }
+    return {anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta};
+}
+
+glm::vec2 RectTransform::tweenAnchoredPosition() const {
+    return PortraitHolds() ? portrait->anchoredPosition : anchoredPosition;
+}
+
+void RectTransform::setTweenAnchoredPosition(glm::vec2 position) {
+    (PortraitHolds() ? portrait->anchoredPosition : anchoredPosition) = position;
+}
+
 Rect RectTransform::WorldRect() const {
     return ComputeUiLayout(gameObject()).ScreenRect();
 }
@@ -61,17 +81,18 @@ UiLayout UiLayout::Child(const GameObject& child) const {
     if (!rt) {
         return *this;
     }
+    const RectTransform::Placement p = rt->Active();
     const glm::vec2 parentSize = localMax - localMin;
-    const glm::vec2 aMin = localMin + rt->anchorMin * parentSize;
-    const glm::vec2 aMax = localMin + rt->anchorMax * parentSize;
-    const glm::vec2 size = (aMax - aMin) + rt->sizeDelta;
-    const glm::vec2 pivotInParent = aMin + (aMax - aMin) * rt->pivot + rt->anchoredPosition;
+    const glm::vec2 aMin = localMin + p.anchorMin * parentSize;
+    const glm::vec2 aMax = localMin + p.anchorMax * parentSize;
+    const glm::vec2 size = (aMax - aMin) + p.sizeDelta;
+    const glm::vec2 pivotInParent = aMin + (aMax - aMin) * p.pivot + p.anchoredPosition;
 
     UiLayout l;
     l.origin = origin + scale * pivotInParent;
     l.scale = scale * glm::vec2(child.transform().localScale);
-    l.localMin = -size * rt->pivot;
-    l.localMax = size * (glm::vec2(1.0f) - rt->pivot);
+    l.localMin = -size * p.pivot;
+    l.localMax = size * (glm::vec2(1.0f) - p.pivot);
     return l;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/component.h"
@@ -31,16 +33,37 @@ public:
     glm::vec2 anchoredPosition{0.0f, 0.0f};
     glm::vec2 sizeDelta{100.0f, 100.0f};
 
+    /// One complete placement: the fields above, as a whole.
+    struct Placement {
+        glm::vec2 anchorMin{0.5f, 0.5f};
+        glm::vec2 anchorMax{0.5f, 0.5f};
+        glm::vec2 pivot{0.5f, 0.5f};
+        glm::vec2 anchoredPosition{0.0f, 0.0f};
+        glm::vec2 sizeDelta{100.0f, 100.0f};
+    };
+    /// Where the element sits instead while the window is taller than wide (a corner group that
+    /// moves to the bottom edge, a column that stacks under another). Chosen as the layout is
+    /// computed, so turning or resizing the window moves the element on the next frame. Unset, the
+    /// fields above hold in every shape.
+    std::optional<Placement> portrait;
+
     /// Anchors both at `anchor`, the pivot there too, at `position` with `size`.
     void SetFixed(glm::vec2 anchor, glm::vec2 position, glm::vec2 size);
     /// Stretches over the parent between the anchors, inset by nothing.
     void SetStretch(glm::vec2 min = {0.0f, 0.0f}, glm::vec2 max = {1.0f, 1.0f});
 
+    /// The placement that holds in the window as it is now shaped.
+    Placement Active() const;
+
     /// The element's rect in reference space (top-left origin, y down).
     Rect WorldRect() const;
 
-    glm::vec2 tweenAnchoredPosition() const override { return anchoredPosition; }
-    void setTweenAnchoredPosition(glm::vec2 position) override { anchoredPosition = position; }
+    /// Tweens move whichever placement holds now.
+    glm::vec2 tweenAnchoredPosition() const override;
+    void setTweenAnchoredPosition(glm::vec2 position) override;
+
+private:
+    bool PortraitHolds() const;
 };
 
 /// The rect of any UI object, whether or not it carries a RectTransform (see RectTransform).
