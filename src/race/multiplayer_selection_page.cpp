@@ -24,6 +24,11 @@
 
 engine::Ref<MultiplayerSelectionPage> MultiplayerSelectionPage::_instance;
 
+namespace {
+/// A fee button the balance does not cover: slate at 40 %, the look of a control out of reach.
+const glm::vec4 kUncoveredFee{0.24f, 0.30f, 0.38f, 0.4f};
+} // namespace
+
 MultiplayerSelectionPage* MultiplayerSelectionPage::Instance() {
     return engine::FindInstance(_instance);
 }
@@ -108,7 +113,16 @@ void MultiplayerSelectionPage::OnClickComplete(const std::string& _click) {
 }
 
 void MultiplayerSelectionPage::TotalCoinInfo() {
-    SetText(_totalCoins, std::to_string(progress::Balance()));
+    const int balance = progress::Balance();
+    SetText(_totalCoins, std::to_string(balance));
+    // A fee the balance does not cover is shown out of reach; a press still says why.
+    for (size_t i = 0; i < feeButtons.size() && i < Races().size(); ++i) {
+        auto* image = feeButtons[i] ? feeButtons[i]->gameObject().GetComponent<engine::Image>() : nullptr;
+        if (image) {
+            const bool covered = balance >= Races()[i].entryFee;
+            image->color = covered ? menu_colours::kGreen : kUncoveredFee;
+        }
+    }
 }
 
 void MultiplayerSelectionPage::GetFreeCash() {
@@ -205,6 +219,7 @@ MultiplayerSelectionPage* BuildRaceSelectionPage(UiBuilder& ui, engine::GameObje
         ui.Label(card, "TEX_" + id + "_FEE", {{0.5f, 1.0f}, {0, -166}, {320, 26}}, "Entry fee", 18.0f, kDim);
         engine::Button* pay = ui.Button(card, id, {{0.5f, 0.0f}, {0, 40}, {292, 88}}, id, onClick, "",
                                         std::to_string(race.entryFee), kGreen);
+        page->feeButtons.emplace_back(pay);
         engine::GameObject* coin =
             ui.Panel(&pay->gameObject(), id + "Coin", {{0.0f, 0.5f}, {28, 0}, {40, 40}}, kGold);
         coin->GetComponent<engine::Image>()->sprite = "coin";

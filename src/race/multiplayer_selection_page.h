@@ -13,6 +13,7 @@
 #include "state/menu_page.h"
 
 namespace engine {
+class Button;
 class GameObject;
 class Text;
 } // namespace engine
@@ -63,6 +64,8 @@ public:
     engine::Ref<engine::Text> _totalCoins;
     /// One per race: the prize it pays.
     std::vector<engine::Ref<engine::Text>> prizeTexts;
+    /// The fee buttons, one a race, in the order of Races().
+    std::vector<engine::Ref<engine::Button>> feeButtons;
     PageFocus focus;
 
     void Awake() override;

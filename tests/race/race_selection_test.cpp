@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "frontend/mode_level_pages_fixture.h"
 #include "race/multiplayer_selection_page.h"
 #include "race/race_content.h"
@@ -80,6 +82,27 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FeeCase{"BTN_500", 2500, true, 0, 2500}, FeeCase{"BTN_500", 2499, false, 0, 0},
                       FeeCase{"BTN_750", 5000, true, 1, 5000}, FeeCase{"BTN_750", 4999, false, 0, 0},
                       FeeCase{"BTN_1000", 12000, true, 2, 10000}, FeeCase{"BTN_1000", 9999, false, 0, 0}));
+
+TEST_F(RaceSelectionTest, AFeeTheBalanceDoesNotCoverIsShownOutOfReachAndAPressSaysWhy) {
+    const std::vector<RaceOffer>& races = MultiplayerSelectionPage::Races();
+    ASSERT_EQ(races.size(), 3u);
+    const int coins = races[0].entryFee; // the first race only
+    Open(coins);
+    const auto alpha = [this](size_t i) {
+        return page->feeButtons.at(i)->gameObject().GetComponent<engine::Image>()->color.a;
+    };
+    EXPECT_EQ(alpha(0), 1.0f);
+    EXPECT_LT(alpha(1), 0.5f);
+    EXPECT_LT(alpha(2), 0.5f);
+    // Still pressable, to say why nothing happens.
+    ASSERT_TRUE(Tap(races[2].button, 0.5));
+    EXPECT_TRUE(Toasted("Not Enough Coins...Play Career Mode"));
+    EXPECT_EQ(prefs::GetInt(keys::totalCoins), coins);
+    // More coins put the next race in reach as soon as the page shows them.
+    prefs::SetInt(keys::totalCoins, races[1].entryFee);
+    Reshow();
+    EXPECT_EQ(alpha(1), 1.0f);
+}
 
 TEST_F(RaceSelectionTest, EachCardShowsTheFeeAndPrizeOfItsRaceInTheRaceContent) {
     const std::vector<RaceTerms>& terms = RaceContent::Get().races;
