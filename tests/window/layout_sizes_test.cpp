@@ -37,11 +37,13 @@ bool Overlap(const engine::Rect& a, const engine::Rect& b) {
 bool Inside(const engine::Rect& r, const engine::Rect& screen) {
     constexpr float kSlack = 0.5f;
     return r.x >= screen.x - kSlack && r.y >= screen.y - kSlack &&
-           r.x + r.width <= screen.x + screen.width + kSlack && r.y + r.height <= screen.y + screen.height + kSlack;
+           r.x + r.width <= screen.x + screen.width + kSlack &&
+           r.y + r.height <= screen.y + screen.height + kSlack;
 }
 
 bool Covers(const engine::Rect& r, const engine::Rect& screen) {
-    return r.x <= screen.x + 0.5f && r.y <= screen.y + 0.5f && r.x + r.width >= screen.x + screen.width - 0.5f &&
+    return r.x <= screen.x + 0.5f && r.y <= screen.y + 0.5f &&
+           r.x + r.width >= screen.x + screen.width - 0.5f &&
            r.y + r.height >= screen.y + screen.height - 0.5f;
 }
 
@@ -49,7 +51,8 @@ bool Enabled(const engine::Behaviour* b) {
     return b && b->enabled();
 }
 
-bool HasAncestorWith(const engine::GameObject& o, const std::function<bool(const engine::GameObject&)>& test) {
+bool HasAncestorWith(const engine::GameObject& o,
+                     const std::function<bool(const engine::GameObject&)>& test) {
     for (const engine::Transform* t = o.transform().parent(); t; t = t->parent()) {
         if (test(t->gameObject())) {
             return true;
@@ -156,7 +159,8 @@ const Size kSizes[] = {{1280, 720}, {800, 600}, {1920, 1080}, {2560, 1080}, {720
 /// One game in a hidden window of one size.
 class Session {
 public:
-    Session(const std::string& scene, Size size, const testing_support::TempDir& dir, std::optional<int> level) {
+    Session(const std::string& scene, Size size, const testing_support::TempDir& dir,
+            std::optional<int> level) {
         UseOffscreenVideo();
         ResetProcessState();
         app::Options options;
@@ -259,9 +263,8 @@ void CheckRace(Size size, const testing_support::TempDir& dir) {
         GTEST_SKIP() << "no OpenGL context can be created here";
     }
     // The searching screen first, then the race under way.
-    ExpectLaidOut("race search", VisibleControls([](const engine::GameObject& o) {
-                      return o.name == "ServerSearching";
-                  }));
+    ExpectLaidOut("race search",
+                  VisibleControls([](const engine::GameObject& o) { return o.name == "ServerSearching"; }));
     ASSERT_TRUE(s.RunUntil([&] { return !Enabled(CanvasNamed(s.engine(), "ServerSearching")); }, 20.0));
     s.Run(1.0);
     ExpectLaidOut("race HUD", VisibleControls(BelowPopups));
