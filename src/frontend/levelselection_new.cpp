@@ -325,17 +325,17 @@ void LevelSelectionPage::Awake() {
 
 void LevelSelectionPage::Start() {
     if (!prefs::HasKey(keys::UnloackedLevelsCount)) {
-        prefs::SetInt(keys::UnloackedLevelsCount, 1);
+        prefs::Set(keys::UnloackedLevelsCount, 1);
         // A first visit of the page after levels were already won (a level started straight
         // from the command line, a skip) keeps the progress they saved.
         if (!prefs::HasKey(keys::TotalLevelsToUnlock)) {
-            prefs::SetInt(keys::TotalLevelsToUnlock, 1);
+            prefs::Set(keys::TotalLevelsToUnlock, 1);
         }
     }
-    GlobalVariables::iNextLevelToUnlock = prefs::GetInt(keys::TotalLevelsToUnlock, 0);
-    prefs::SetInt(keys::UnloackedLevelsCount, prefs::GetInt(keys::TotalLevelsToUnlock, 0));
-    if (prefs::GetInt(keys::UnloackedLevelsCount, 1) <= 1) {
-        prefs::SetInt(keys::UnloackedLevelsCount, 1);
+    GlobalVariables::iNextLevelToUnlock = prefs::Get(keys::TotalLevelsToUnlock);
+    prefs::Set(keys::UnloackedLevelsCount, prefs::Get(keys::TotalLevelsToUnlock));
+    if (prefs::Get(keys::UnloackedLevelsCount) <= 1) {
+        prefs::Set(keys::UnloackedLevelsCount, 1);
     }
     CheckLevelLocks();
     TotalCoinInfo();
@@ -364,7 +364,7 @@ void LevelSelectionPage::CheckLevelLocks() {
             continue;
         }
         const int n = static_cast<int>(k) + 1;
-        const int unlocked = prefs::GetInt(keys::UnloackedLevelsCount, 1);
+        const int unlocked = prefs::Get(keys::UnloackedLevelsCount);
         engine::GameObject& o = button->gameObject();
         if (n > unlocked) {
             SetShown(ChildAt(&o, 0), false);
@@ -378,7 +378,7 @@ void LevelSelectionPage::CheckLevelLocks() {
         } else {
             SetShown(ChildAt(&o, 0), true);
             SetShown(ChildAt(&o, 5), false);
-            const int stars = prefs::GetInt(keys::StarsGainedInEachLevel(n), 0);
+            const int stars = prefs::GetInt(keys::StarsGainedInEachLevel(n));
             const bool known = stars >= 1 && stars <= 3;
             for (int s = 1; s <= 3; ++s) {
                 SetShown(ChildAt(&o, static_cast<size_t>(s) + 1), known && s <= stars);

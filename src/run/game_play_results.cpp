@@ -245,8 +245,8 @@ void GamePlayManager::SkipClicked() {
     GlobalVariables::iNextLevelToUnlock =
         std::min(levelselectionNew::mee().OpenLevelNUm + 2, GlobalVariables::iTotalLevels);
     prefs::Batch batch;
-    if (GlobalVariables::iNextLevelToUnlock >= prefs::GetInt(keys::TotalLevelsToUnlock)) {
-        prefs::SetInt(keys::TotalLevelsToUnlock, GlobalVariables::iNextLevelToUnlock);
+    if (GlobalVariables::iNextLevelToUnlock >= prefs::Get(keys::TotalLevelsToUnlock)) {
+        prefs::Set(keys::TotalLevelsToUnlock, GlobalVariables::iNextLevelToUnlock);
     }
 }
 
@@ -317,7 +317,7 @@ void GamePlayManager::CountResultScreenLater() {
         [] {
             if (auto* gm = GameManager::Instance()) {
                 gm->iShareRateCounter += 1;
-                prefs::SetInt(keys::iShareRateCounter, gm->iShareRateCounter);
+                prefs::Set(keys::iShareRateCounter, gm->iShareRateCounter);
             }
         },
         4.0f);
@@ -370,12 +370,12 @@ void GamePlayManager::OpenLevelFailedPopup() {
         // driven distance belongs to the player, not to the manager.
         prefs::Batch batch;
         GameManager* gm = GameManager::Instance();
-        const int before = gm ? gm->distance : prefs::GetInt(keys::distance);
+        const int before = gm ? gm->distance : prefs::Get(keys::distance);
         const int after = prefs::SaturatingAdd(before, static_cast<short>(RoundHalfEven(InGameDistance)));
         if (gm) {
             gm->distance = after;
         }
-        prefs::SetInt(keys::distance, after);
+        prefs::Set(keys::distance, after);
         RequestToCounter(_LF_Coins, 0.0f, static_cast<float>(InGameCoins), 1.0f, 0.0f, "OnUpdateInGame");
         RequestToCounter(_LF_Distance, 0.0f, InGameDistance, 1.0f, 0.5f, "OnUpdateDistance");
         if (_LF_Title) {

@@ -65,7 +65,7 @@ TEST_P(EntryFeeTest, IsPaidOnlyInFullAndLeadsToTheTrainPage) {
     const FeeCase& c = GetParam();
     Open(c.coins);
     ASSERT_TRUE(Tap(c.button, 0.5));
-    EXPECT_EQ(prefs::GetInt(keys::totalCoins), c.paid ? c.coins - c.fee : c.coins);
+    EXPECT_EQ(prefs::Get(keys::totalCoins), c.paid ? c.coins - c.fee : c.coins);
     EXPECT_EQ(GameManager::pathIndex, c.raceIndex);
     EXPECT_EQ(GameManager::multiplayerEntryFee, c.fee);
     EXPECT_EQ(engine->activeSceneName() == "TrainSelectionPage", c.paid);
@@ -104,7 +104,7 @@ TEST_F(RaceSelectionTest, AWatchedVideoAddsCoinsAndAToastHalfASecondLater) {
     ads().rewardOutcome = Outcome::Watched;
     ASSERT_TRUE(Tap("freecash", 0.3));
     RunFor(ads().videoSeconds + 0.2);
-    EXPECT_EQ(prefs::GetInt(keys::totalCoins), 2600);
+    EXPECT_EQ(prefs::Get(keys::totalCoins), 2600);
     EXPECT_EQ(page->_totalCoins->text, "2600");
     EXPECT_FALSE(Toasted(MultiplayerSelectionPage::kFreeCoinsToast));
     RunFor(0.5);
@@ -114,7 +114,7 @@ TEST_F(RaceSelectionTest, AWatchedVideoAddsCoinsAndAToastHalfASecondLater) {
     ASSERT_TRUE(FreeCashShown());
     ASSERT_TRUE(Tap("freecash", 0.3));
     RunFor(ads().videoSeconds + 0.8);
-    EXPECT_EQ(prefs::GetInt(keys::totalCoins), 5100);
+    EXPECT_EQ(prefs::Get(keys::totalCoins), 5100);
 }
 
 class UnwatchedVideoTest : public RaceSelectionTest, public ::testing::WithParamInterface<Outcome> {};
@@ -124,7 +124,7 @@ TEST_P(UnwatchedVideoTest, AddsNothing) {
     ads().rewardOutcome = GetParam();
     ASSERT_TRUE(Tap("freecash", 0.3));
     RunFor(ads().videoSeconds + 1.0);
-    EXPECT_EQ(prefs::GetInt(keys::totalCoins), 100);
+    EXPECT_EQ(prefs::Get(keys::totalCoins), 100);
     EXPECT_EQ(page->_totalCoins->text, "100");
     EXPECT_FALSE(Toasted(MultiplayerSelectionPage::kFreeCoinsToast));
 }
@@ -175,7 +175,7 @@ TEST_F(RaceSelectionTest, BackStoreAndCoinButtonsSwitchPages) {
     EXPECT_EQ(pages,
               (std::vector<int>{MultiplayerSelectionPage::kModePage, MultiplayerSelectionPage::kStorePage,
                                 MultiplayerSelectionPage::kStorePage}));
-    EXPECT_EQ(prefs::GetInt(keys::totalCoins), 0);
+    EXPECT_EQ(prefs::Get(keys::totalCoins), 0);
 }
 
 TEST_F(RaceSelectionTest, KeysReachTheRacesAndBackOut) {
@@ -185,7 +185,7 @@ TEST_F(RaceSelectionTest, KeysReachTheRacesAndBackOut) {
     Key("escape");
     EXPECT_EQ(pages, std::vector<int>{MultiplayerSelectionPage::kModePage});
     Key("return", 0.5);
-    EXPECT_EQ(prefs::GetInt(keys::totalCoins), 500);
+    EXPECT_EQ(prefs::Get(keys::totalCoins), 500);
     EXPECT_EQ(engine->activeSceneName(), "TrainSelectionPage");
 }
 
