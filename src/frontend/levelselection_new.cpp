@@ -1,4 +1,5 @@
 #include "frontend/levelselection_new.h"
+#include "frontend/train_page_load.h"
 
 #include <algorithm>
 #include <cmath>
@@ -480,16 +481,7 @@ void LevelSelectionPage::Slide(int marker) {
 }
 
 void LevelSelectionPage::RequestToLoadNextScene(float lTime) {
-    StartRoutine(LoadAfter(lTime));
-}
-
-engine::Routine LevelSelectionPage::LoadAfter(float seconds) {
-    co_await engine::Wait(seconds);
-    if (requestScene) {
-        requestScene("TrainSelectionPage");
-    } else {
-        gameObject().engine().LoadScene("TrainSelectionPage");
-    }
+    StartRoutine(LoadTrainPageAfter(lTime, gameObject().engine(), requestScene));
 }
 
 // The layout --------------------------------------------------------------------------------------
