@@ -24,7 +24,8 @@ inline double SpeedToReach(double vEnd, double deceleration, double distance) {
 /// Whether the brake should be held: on when the train must stop or runs more than `onAbove` over
 /// the allowed speed, off once it is under the allowed speed plus `offBelow` (a margin below the
 /// on-margin, so the brake does not chatter), otherwise as it is.
-inline bool BrakeWanted(bool braking, bool mustStop, double v, double allowed, double onAbove, double offBelow) {
+inline bool BrakeWanted(bool braking, bool mustStop, double v, double allowed, double onAbove,
+                        double offBelow) {
     if (mustStop || v > allowed + onAbove) {
         return true;
     }
