@@ -7,9 +7,11 @@
 
 #include "app/exit_status.h"
 #include "app/game.h"
+#include "app/identity.h"
 #include "app/stop_signal.h"
 #include "app/window_loop.h"
 #include "engine/core/log.h"
+#include "engine/settings/data_dir_lock.h"
 #include "state/content.h"
 #include "state/process_state.h"
 
@@ -62,7 +64,7 @@ int RunGame(int argc, char** argv) {
         }
     }
     std::string held;
-    const auto lock = engine::DataDirLock::Acquire(options.dataDir, held);
+    const auto lock = engine::DataDirLock::Acquire(options.dataDir, DataDirLockName(), held);
     if (!lock) {
         std::cerr << "steelrail: " << held << "; the run did not start\n";
         return kExitDataDirHeld;

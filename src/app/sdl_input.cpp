@@ -91,15 +91,7 @@ void SdlInput::Handle(const SDL_Event& event, WindowRequests& requests) {
         requests.quit = true;
         break;
     case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-            requests.quit = true;
-        } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            requests.resized = true;
-        } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
-            // A button released outside the window never reports; let go now.
-            mouseDown_ = false;
-            input_.QueuePointer(input_.pointerPosition(), false);
-        }
+        WindowEvent(event.window, requests);
         break;
     case SDL_MOUSEMOTION:
         if (event.motion.which != SDL_TOUCH_MOUSEID) {
@@ -110,73 +102,22 @@ void SdlInput::Handle(const SDL_Event& event, WindowRequests& requests) {
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        // Touch screens also send mouse events; their fingers arrive on their own below.
-        if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
-            mouseDown_ = event.type == SDL_MOUSEBUTTONDOWN;
-            input_.QueuePointer(
-                ToReference(static_cast<float>(event.button.x), static_cast<float>(event.button.y)),
-                mouseDown_);
-        }
+        MouseButton(event.button);
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-        const glm::vec2 size(window_.Size());
-        const glm::vec2 position = ToReference(event.tfinger.x * size.x, event.tfinger.y * size.y);
-        if (event.type == SDL_FINGERDOWN) {
-            // The lowest free number, so a second hand's finger is 2 while the first is still down.
-            int id = 1;
-            while (std::any_of(fingers_.begin(), fingers_.end(),
-                               [&](const auto& f) { return f.second == id; })) {
-                ++id;
-            }
-            fingers_[event.tfinger.fingerId] = id;
-            input_.QueueTouch(id, engine::TouchPhase::Began, position);
-            break;
-        }
-        auto it = fingers_.find(event.tfinger.fingerId);
-        if (it == fingers_.end()) {
-            break;
-        }
-        if (event.type == SDL_FINGERMOTION) {
-            input_.QueueTouch(it->second, engine::TouchPhase::Moved, position);
-        } else {
-            input_.QueueTouch(it->second, engine::TouchPhase::Ended, position);
-            fingers_.erase(it);
-        }
+    case SDL_FINGERUP:
+        Finger(event.tfinger);
         break;
-    }
     case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-        const bool down = event.type == SDL_KEYDOWN;
-        if (down && event.key.repeat) {
-            break;
-        }
-        const SDL_Keycode code = event.key.keysym.sym;
-        if (down && code == SDLK_F11) {
-            window_.ToggleFullscreen();
-        } else if (down && code == SDLK_F12) {
-            requests.screenshot = true;
-        }
-        // Escape needs nothing of its own: the input treats the "escape" key as the back key.
-        const std::string name = Lower(SDL_GetKeyName(code));
-        if (!name.empty()) {
-            Key(name, down);
-        }
+    case SDL_KEYUP:
+        Keyboard(event.key, requests);
         break;
-    }
     case SDL_CONTROLLERDEVICEADDED:
         OpenController(event.cdevice.which);
         break;
     case SDL_CONTROLLERDEVICEREMOVED:
-        if (auto it = controllers_.find(event.cdevice.which); it != controllers_.end()) {
-            SDL_GameControllerClose(it->second);
-            controllers_.erase(it);
-            for (const std::string& key : heldByController_) {
-                Key(key, false);
-            }
-            heldByController_.clear();
-        }
+        CloseController(event.cdevice.which);
         break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
@@ -188,6 +129,83 @@ void SdlInput::Handle(const SDL_Event& event, WindowRequests& requests) {
     default:
         break;
     }
+}
+
+void SdlInput::WindowEvent(const SDL_WindowEvent& event, WindowRequests& requests) {
+    if (event.event == SDL_WINDOWEVENT_CLOSE) {
+        requests.quit = true;
+    } else if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        requests.resized = true;
+    } else if (event.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
+        // A button released outside the window never reports; let go now.
+        mouseDown_ = false;
+        input_.QueuePointer(input_.pointerPosition(), false);
+    }
+}
+
+void SdlInput::MouseButton(const SDL_MouseButtonEvent& event) {
+    // Touch screens also send mouse events; their fingers arrive on their own (Finger).
+    if (event.which != SDL_TOUCH_MOUSEID && event.button == SDL_BUTTON_LEFT) {
+        mouseDown_ = event.type == SDL_MOUSEBUTTONDOWN;
+        input_.QueuePointer(ToReference(static_cast<float>(event.x), static_cast<float>(event.y)),
+                            mouseDown_);
+    }
+}
+
+void SdlInput::Finger(const SDL_TouchFingerEvent& event) {
+    const glm::vec2 size(window_.Size());
+    const glm::vec2 position = ToReference(event.x * size.x, event.y * size.y);
+    if (event.type == SDL_FINGERDOWN) {
+        // The lowest free number, so a second hand's finger is 2 while the first is still down.
+        int id = 1;
+        while (std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == id; })) {
+            ++id;
+        }
+        fingers_[event.fingerId] = id;
+        input_.QueueTouch(id, engine::TouchPhase::Began, position);
+        return;
+    }
+    auto it = fingers_.find(event.fingerId);
+    if (it == fingers_.end()) {
+        return; // a finger this input never saw come down
+    }
+    if (event.type == SDL_FINGERMOTION) {
+        input_.QueueTouch(it->second, engine::TouchPhase::Moved, position);
+    } else {
+        input_.QueueTouch(it->second, engine::TouchPhase::Ended, position);
+        fingers_.erase(it);
+    }
+}
+
+void SdlInput::Keyboard(const SDL_KeyboardEvent& event, WindowRequests& requests) {
+    const bool down = event.type == SDL_KEYDOWN;
+    if (down && event.repeat) {
+        return;
+    }
+    const SDL_Keycode code = event.keysym.sym;
+    if (down && code == SDLK_F11) {
+        window_.ToggleFullscreen();
+    } else if (down && code == SDLK_F12) {
+        requests.screenshot = true;
+    }
+    // Escape needs nothing of its own: the input treats the "escape" key as the back key.
+    const std::string name = Lower(SDL_GetKeyName(code));
+    if (!name.empty()) {
+        Key(name, down);
+    }
+}
+
+void SdlInput::CloseController(SDL_JoystickID id) {
+    auto it = controllers_.find(id);
+    if (it == controllers_.end()) {
+        return;
+    }
+    SDL_GameControllerClose(it->second);
+    controllers_.erase(it);
+    for (const std::string& key : heldByController_) {
+        Key(key, false);
+    }
+    heldByController_.clear();
 }
 
 void SdlInput::OpenController(int deviceIndex) {

@@ -44,6 +44,11 @@ public:
 private:
     glm::vec2 ToReference(float windowX, float windowY) const;
     void Key(const std::string& name, bool down);
+    void WindowEvent(const SDL_WindowEvent& event, WindowRequests& requests);
+    void MouseButton(const SDL_MouseButtonEvent& event);
+    void Finger(const SDL_TouchFingerEvent& event);
+    void Keyboard(const SDL_KeyboardEvent& event, WindowRequests& requests);
+    void CloseController(SDL_JoystickID id);
     void ControllerButton(std::uint8_t button, bool down);
     void ControllerAxis(std::uint8_t axis, std::int16_t value);
     void OpenController(int deviceIndex);

@@ -150,7 +150,7 @@ void WindowLoop::Frame(double dt) {
         RequestScreenshot(F12Path());
     }
     // The interface lays itself out on what this window shows, drawn this frame or not.
-    const engine::UiRect shown = engine::UiSpace(glm::vec2(window_->DrawableSize())).VisibleReference();
+    const engine::Rect shown = engine::UiSpace(glm::vec2(window_->DrawableSize())).VisibleReference();
     engine::SetUiScreen({shown.x, shown.y, shown.width, shown.height});
 
     // The sky of the section the train is on; the game keeps the name, the engine the looks.

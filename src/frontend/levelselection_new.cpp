@@ -1,4 +1,5 @@
 #include "frontend/levelselection_new.h"
+#include "frontend/train_page_load.h"
 
 #include <algorithm>
 #include <cmath>
@@ -325,17 +326,17 @@ void LevelSelectionPage::Awake() {
 
 void LevelSelectionPage::Start() {
     if (!prefs::HasKey(keys::UnloackedLevelsCount)) {
-        prefs::SetInt(keys::UnloackedLevelsCount, 1);
+        prefs::Set(keys::UnloackedLevelsCount, 1);
         // A first visit of the page after levels were already won (a level started straight
         // from the command line, a skip) keeps the progress they saved.
         if (!prefs::HasKey(keys::TotalLevelsToUnlock)) {
-            prefs::SetInt(keys::TotalLevelsToUnlock, 1);
+            prefs::Set(keys::TotalLevelsToUnlock, 1);
         }
     }
-    GlobalVariables::iNextLevelToUnlock = prefs::GetInt(keys::TotalLevelsToUnlock, 0);
-    prefs::SetInt(keys::UnloackedLevelsCount, prefs::GetInt(keys::TotalLevelsToUnlock, 0));
-    if (prefs::GetInt(keys::UnloackedLevelsCount, 1) <= 1) {
-        prefs::SetInt(keys::UnloackedLevelsCount, 1);
+    GlobalVariables::iNextLevelToUnlock = prefs::Get(keys::TotalLevelsToUnlock);
+    prefs::Set(keys::UnloackedLevelsCount, prefs::Get(keys::TotalLevelsToUnlock));
+    if (prefs::Get(keys::UnloackedLevelsCount) <= 1) {
+        prefs::Set(keys::UnloackedLevelsCount, 1);
     }
     CheckLevelLocks();
     TotalCoinInfo();
@@ -364,7 +365,7 @@ void LevelSelectionPage::CheckLevelLocks() {
             continue;
         }
         const int n = static_cast<int>(k) + 1;
-        const int unlocked = prefs::GetInt(keys::UnloackedLevelsCount, 1);
+        const int unlocked = prefs::Get(keys::UnloackedLevelsCount);
         engine::GameObject& o = button->gameObject();
         if (n > unlocked) {
             SetShown(ChildAt(&o, 0), false);
@@ -378,7 +379,7 @@ void LevelSelectionPage::CheckLevelLocks() {
         } else {
             SetShown(ChildAt(&o, 0), true);
             SetShown(ChildAt(&o, 5), false);
-            const int stars = prefs::GetInt(keys::StarsGainedInEachLevel(n), 0);
+            const int stars = prefs::GetInt(keys::StarsGainedInEachLevel(n));
             const bool known = stars >= 1 && stars <= 3;
             for (int s = 1; s <= 3; ++s) {
                 SetShown(ChildAt(&o, static_cast<size_t>(s) + 1), known && s <= stars);
@@ -480,16 +481,7 @@ void LevelSelectionPage::Slide(int marker) {
 }
 
 void LevelSelectionPage::RequestToLoadNextScene(float lTime) {
-    StartRoutine(LoadAfter(lTime));
-}
-
-engine::Routine LevelSelectionPage::LoadAfter(float seconds) {
-    co_await engine::Wait(seconds);
-    if (requestScene) {
-        requestScene("TrainSelectionPage");
-    } else {
-        gameObject().engine().LoadScene("TrainSelectionPage");
-    }
+    StartRoutine(LoadTrainPageAfter(lTime, gameObject().engine(), requestScene));
 }
 
 // The layout --------------------------------------------------------------------------------------
@@ -524,99 +516,96 @@ void Lock(UiBuilder& ui, engine::GameObject* parent, glm::vec2 at, glm::vec4 bac
 
 } // namespace
 
-LevelSelectionPage* BuildLevelSelectionPage(UiBuilder& ui, engine::GameObject* parent) {
+namespace {
+
+using OnClick = std::function<void(const std::string&)>;
+
+/// The tallest the list's viewport gets; more rows scroll.
+constexpr float kListMaxHeight = 344.0f;
+/// Where the list's middle sits when it is as tall as it gets: its top just under the title row.
+constexpr float kListTopMiddle = 246.0f;
+/// The details panel's first star-target row, from the panel's top.
+constexpr float kTargetRowTop = -218.0f;
+constexpr float kTargetRowStep = 34.0f;
+
+/// Where the level list sits on the page.
+struct LevelListFrame {
+    float y = 0.0f;
+    glm::vec2 size{0.0f};
+    engine::GameObject* content = nullptr;
+};
+
+/// The list: a viewport over the buttons, five to a row.
+LevelListFrame BuildLevelList(UiBuilder& ui, engine::GameObject* parent, LevelSelectionPage& page,
+                              size_t count) {
     using namespace menu_colours;
-    levelselectionNew& data = levelselectionNew::mee();
-    engine::Engine& e = parent->engine();
-
-    auto* page = parent->AddComponent<LevelSelectionPage>();
-    engine::Ref<LevelSelectionPage> ref(page);
-    auto onClick = [ref](const std::string& command) {
-        if (ref) {
-            ref->OnClickComplete(command);
-        }
-    };
-
-    ui.Label(parent, "TEX_TITLE", {{0.5f, 1.0f}, {0, -24}, {600, 56}}, "SELECT LEVEL", 44.0f, kGold);
-    page->_totalCoins = BuildCoinPanel(ui, parent, onClick);
-
-    // The list: a viewport over the buttons, five to a row.
-    const size_t count = data.levels.size();
     const int rows = static_cast<int>((count + kColumns - 1) / kColumns);
     const float listWidth = kListPad * 2.0f + kColumns * kButton.x + (kColumns - 1) * kGap;
     const float contentHeight = kListPad * 2.0f + static_cast<float>(rows) * kButton.y +
                                 static_cast<float>(std::max(0, rows - 1)) * kGap;
-    const glm::vec2 listSize{listWidth, std::min(contentHeight, 344.0f)};
-    const float listY = 246.0f - listSize.y * 0.5f; // its top just under the title row
+    LevelListFrame frame;
+    frame.size = {listWidth, std::min(contentHeight, kListMaxHeight)};
+    frame.y = kListTopMiddle - frame.size.y * 0.5f;
     engine::GameObject* list =
-        ui.Panel(parent, "LevelList", {{0.0f, 0.5f}, {20, listY}, listSize}, kPanel, 16.0f);
-    page->scrollRect = list->AddComponent<engine::ScrollView>();
-    engine::GameObject* content = e.CreateObject("LevelListContent", &list->transform());
-    auto* contentRect = content->AddComponent<engine::RectTransform>();
+        ui.Panel(parent, "LevelList", {{0.0f, 0.5f}, {20, frame.y}, frame.size}, kPanel, 16.0f);
+    page.scrollRect = list->AddComponent<engine::ScrollView>();
+    frame.content = parent->engine().CreateObject("LevelListContent", &list->transform());
+    auto* contentRect = frame.content->AddComponent<engine::RectTransform>();
     contentRect->anchorMin = {0.0f, 1.0f};
     contentRect->anchorMax = {1.0f, 1.0f};
     contentRect->pivot = {0.5f, 1.0f};
     contentRect->sizeDelta = {0.0f, contentHeight};
-    page->scrollRect->content = contentRect;
+    page.scrollRect->content = contentRect;
+    return frame;
+}
 
-    for (size_t k = 0; k < count; ++k) {
-        const int n = static_cast<int>(k) + 1;
-        const float x = kListPad + static_cast<float>(k % kColumns) * (kButton.x + kGap);
-        const float y = -kListPad - static_cast<float>(k / kColumns) * (kButton.y + kGap);
-        const std::string name = "Level" + std::to_string(n);
-        engine::Button* button =
-            ui.Button(content, name, {{0.0f, 1.0f}, {x, y}, kButton}, name, onClick, "", "", kSlate);
-        engine::GameObject* b = &button->gameObject();
-        auto* image = b->GetComponent<engine::Image>();
-        image->cornerRadius = 16.0f;
-        // Children by position: 0 face (with the empty star outlines), 1 number, 2-4 stars, 5 lock.
-        engine::GameObject* face = ui.Panel(b, name + "Face", {{0.5f, 0.5f}, {0, 0}, kButton}, kGreen, 16.0f);
-        face->GetComponent<engine::Image>()->raycastTarget = false;
-        for (int s = 0; s < 3; ++s) {
-            Star(ui, face, name + "Empty" + std::to_string(s), -38.0f + 38.0f * static_cast<float>(s), -36.0f,
-                 34.0f, {0.05f, 0.18f, 0.08f, 0.9f});
-        }
-        ui.Label(b, name + "Number", {{0.5f, 0.5f}, {0, 24}, {kButton.x, 56}}, std::to_string(n), 44.0f);
-        for (int s = 0; s < 3; ++s) {
-            Star(ui, b, name + "Star" + std::to_string(s + 1), -38.0f + 38.0f * static_cast<float>(s), -36.0f,
-                 34.0f, kGold)
-                ->gameObject()
-                .SetActive(false);
-        }
-        engine::GameObject* badge =
-            ui.Panel(b, name + "Lock", {{0.5f, 0.5f}, {0, -34}, {kButton.x, 56}}, glm::vec4(0.0f));
-        badge->GetComponent<engine::Image>()->raycastTarget = false;
-        Lock(ui, badge, {0, 0}, kPanel);
-        badge->SetActive(false);
-        page->AllLevels.emplace_back(image);
-        // A tap scales the buttons about their middles, so the grid keeps its rhythm.
-        auto* rect = b->GetComponent<engine::RectTransform>();
-        rect->pivot = {0.5f, 0.5f};
-        rect->anchoredPosition += glm::vec2(kButton.x, -kButton.y) * 0.5f;
+/// Level `k`'s button in the list. Children by position: 0 face (with the empty star outlines),
+/// 1 number, 2-4 stars, 5 lock.
+void BuildLevelButton(UiBuilder& ui, engine::GameObject* content, LevelSelectionPage& page, size_t k,
+                      const OnClick& onClick) {
+    using namespace menu_colours;
+    const int n = static_cast<int>(k) + 1;
+    const float x = kListPad + static_cast<float>(k % kColumns) * (kButton.x + kGap);
+    const float y = -kListPad - static_cast<float>(k / kColumns) * (kButton.y + kGap);
+    const std::string name = "Level" + std::to_string(n);
+    engine::Button* button =
+        ui.Button(content, name, {{0.0f, 1.0f}, {x, y}, kButton}, name, onClick, "", "", kSlate);
+    engine::GameObject* b = &button->gameObject();
+    auto* image = b->GetComponent<engine::Image>();
+    image->cornerRadius = 16.0f;
+    engine::GameObject* face = ui.Panel(b, name + "Face", {{0.5f, 0.5f}, {0, 0}, kButton}, kGreen, 16.0f);
+    face->GetComponent<engine::Image>()->raycastTarget = false;
+    for (int s = 0; s < 3; ++s) {
+        Star(ui, face, name + "Empty" + std::to_string(s), -38.0f + 38.0f * static_cast<float>(s), -36.0f,
+             34.0f, {0.05f, 0.18f, 0.08f, 0.9f});
     }
-    ui.Label(parent, "TEX_HINT", {{0.0f, 0.5f}, {20, listY - listSize.y * 0.5f - 34.0f}, {listWidth, 30}},
-             "Finish a level to unlock the next one", 24.0f, kDim);
-
-    // The list's resting and open heights; both keep it beside the panel.
-    for (const char* marker : {"LIST_REST", "LIST_OPEN"}) {
-        engine::GameObject* o = e.CreateObject(marker, &parent->transform());
-        o->AddComponent<engine::RectTransform>()->SetFixed({0.0f, 0.5f}, {20, listY}, listSize);
+    ui.Label(b, name + "Number", {{0.5f, 0.5f}, {0, 24}, {kButton.x, 56}}, std::to_string(n), 44.0f);
+    for (int s = 0; s < 3; ++s) {
+        Star(ui, b, name + "Star" + std::to_string(s + 1), -38.0f + 38.0f * static_cast<float>(s), -36.0f,
+             34.0f, kGold)
+            ->gameObject()
+            .SetActive(false);
     }
+    engine::GameObject* badge =
+        ui.Panel(b, name + "Lock", {{0.5f, 0.5f}, {0, -34}, {kButton.x, 56}}, glm::vec4(0.0f));
+    badge->GetComponent<engine::Image>()->raycastTarget = false;
+    Lock(ui, badge, {0, 0}, kPanel);
+    badge->SetActive(false);
+    page.AllLevels.emplace_back(image);
+    // A tap scales the buttons about their middles, so the grid keeps its rhythm.
+    auto* rect = b->GetComponent<engine::RectTransform>();
+    rect->pivot = {0.5f, 0.5f};
+    rect->anchoredPosition += glm::vec2(kButton.x, -kButton.y) * 0.5f;
+}
 
-    // The details panel. Children by position: 0 preview, 1 section name, 2-4 star targets,
-    // 5 stops, 6 time limit, 7 title; then the captions, play and close.
-    engine::GameObject* panel =
-        ui.Panel(parent, "LevelInfo", {{1.0f, 0.5f}, {-20, 8}, {468, 476}}, kPanel, 16.0f);
-    engine::GameObject* preview = ui.Panel(panel, "IMG_PREVIEW", {{0.5f, 1.0f}, {0, -70}, {420, 110}},
-                                           {0.07f, 0.09f, 0.13f, 1.0f}, 12.0f);
-    preview->GetComponent<engine::Image>()->raycastTarget = false;
-    engine::Text* section =
-        ui.Label(panel, "TEX_SECTION", {{0.5f, 1.0f}, {0, -186}, {420, 24}}, "", 18.0f, kDim);
-    const float rowTop = -218.0f;
+/// The details panel's star targets: the value of each, then its stars and unit.
+void BuildStarTargets(UiBuilder& ui, engine::GameObject* panel) {
+    using namespace menu_colours;
     for (int s = 0; s < 3; ++s) {
         engine::Text* value =
             ui.Label(panel, "TEX_XP" + std::to_string(s + 1),
-                     {{1.0f, 1.0f}, {-84, rowTop - 34.0f * static_cast<float>(s)}, {160, 32}}, "0", 26.0f);
+                     {{1.0f, 1.0f}, {-84, kTargetRowTop - kTargetRowStep * static_cast<float>(s)}, {160, 32}},
+                     "0", 26.0f);
         value->alignment = engine::TextAnchor::MiddleRight;
     }
     engine::Text* stops = ui.Label(panel, "TEX_STOPS", {{0.0f, 1.0f}, {120, -330}, {80, 34}}, "0", 26.0f);
@@ -625,7 +614,7 @@ LevelSelectionPage* BuildLevelSelectionPage(UiBuilder& ui, engine::GameObject* p
     time->alignment = engine::TextAnchor::MiddleRight;
     ui.Label(panel, "TEX_LEVEL_TITLE", {{0.5f, 1.0f}, {0, -18}, {340, 44}}, "LEVEL  1", 36.0f, kGold);
     for (int s = 0; s < 3; ++s) {
-        const float y = rowTop - 34.0f * static_cast<float>(s) - 16.0f;
+        const float y = kTargetRowTop - kTargetRowStep * static_cast<float>(s) - 16.0f;
         for (int i = 0; i <= s; ++i) {
             engine::GameObject* o =
                 ui.Panel(panel, "IMG_XP_STAR" + std::to_string(s) + std::to_string(i),
@@ -637,6 +626,21 @@ LevelSelectionPage* BuildLevelSelectionPage(UiBuilder& ui, engine::GameObject* p
                  18.0f, kDim)
             ->alignment = engine::TextAnchor::MiddleRight;
     }
+}
+
+/// The details panel, closed. Children by position: 0 preview, 1 section name, 2-4 star
+/// targets, 5 stops, 6 time limit, 7 title; then the captions, play and close.
+engine::GameObject* BuildLevelDetails(UiBuilder& ui, engine::GameObject* parent, LevelSelectionPage& page,
+                                      const levelselectionNew& data, const OnClick& onClick) {
+    using namespace menu_colours;
+    engine::GameObject* panel =
+        ui.Panel(parent, "LevelInfo", {{1.0f, 0.5f}, {-20, 8}, {468, 476}}, kPanel, 16.0f);
+    engine::GameObject* preview = ui.Panel(panel, "IMG_PREVIEW", {{0.5f, 1.0f}, {0, -70}, {420, 110}},
+                                           {0.07f, 0.09f, 0.13f, 1.0f}, 12.0f);
+    preview->GetComponent<engine::Image>()->raycastTarget = false;
+    engine::Text* section =
+        ui.Label(panel, "TEX_SECTION", {{0.5f, 1.0f}, {0, -186}, {420, 24}}, "", 18.0f, kDim);
+    BuildStarTargets(ui, panel);
     ui.Label(panel, "TEX_STOPS_CAPTION", {{0.0f, 1.0f}, {24, -330}, {96, 34}}, "Stops", 24.0f, kDim)
         ->alignment = engine::TextAnchor::MiddleLeft;
     ui.Label(panel, "TEX_TIME_CAPTION", {{1.0f, 1.0f}, {-134, -330}, {170, 34}}, "Time limit", 22.0f, kDim)
@@ -654,23 +658,60 @@ LevelSelectionPage* BuildLevelSelectionPage(UiBuilder& ui, engine::GameObject* p
     for (const CampaignLevel& level : data.levels) {
         popUp->LevelSprites.push_back(LevelPopUp::PreviewFor(level.levelString, sections));
     }
-    page->popUp = popUp;
-    page->levelInfo = {panel, &parent->transform().Find("LIST_REST")->gameObject(),
-                       &parent->transform().Find("LIST_OPEN")->gameObject()};
+    page.popUp = popUp;
+    page.levelInfo = {panel, &parent->transform().Find("LIST_REST")->gameObject(),
+                      &parent->transform().Find("LIST_OPEN")->gameObject()};
     // The panel opens on a tap; until then the list has the page to itself.
     panel->SetActive(false);
+    return panel;
+}
+
+/// The order the pad's focus walks: coins, the levels, then the panel's and the page's buttons.
+void BuildLevelFocus(LevelSelectionPage& page, engine::GameObject* parent) {
+    page.focus.order.push_back("TEX_COINS_PLUS");
+    for (const auto& button : page.AllLevels) {
+        page.focus.order.push_back(button->gameObject().name);
+    }
+    for (const char* name : {"CloseBtn", "play", "BTN_BACK", "BTN_Gift"}) {
+        page.focus.order.push_back(name);
+    }
+    page.focus.ring = MakeFocusRing(parent->engine(), parent);
+}
+
+} // namespace
+
+LevelSelectionPage* BuildLevelSelectionPage(UiBuilder& ui, engine::GameObject* parent) {
+    using namespace menu_colours;
+    levelselectionNew& data = levelselectionNew::mee();
+    engine::Engine& e = parent->engine();
+
+    auto* page = parent->AddComponent<LevelSelectionPage>();
+    engine::Ref<LevelSelectionPage> ref(page);
+    const OnClick onClick = [ref](const std::string& command) {
+        if (ref) {
+            ref->OnClickComplete(command);
+        }
+    };
+
+    ui.Label(parent, "TEX_TITLE", {{0.5f, 1.0f}, {0, -24}, {600, 56}}, "SELECT LEVEL", 44.0f, kGold);
+    page->_totalCoins = BuildCoinPanel(ui, parent, onClick);
+
+    const LevelListFrame list = BuildLevelList(ui, parent, *page, data.levels.size());
+    for (size_t k = 0; k < data.levels.size(); ++k) {
+        BuildLevelButton(ui, list.content, *page, k, onClick);
+    }
+    ui.Label(parent, "TEX_HINT", {{0.0f, 0.5f}, {20, list.y - list.size.y * 0.5f - 34.0f}, {list.size.x, 30}},
+             "Finish a level to unlock the next one", 24.0f, kDim);
+    // The list's resting and open heights; both keep it beside the panel.
+    for (const char* marker : {"LIST_REST", "LIST_OPEN"}) {
+        engine::GameObject* o = e.CreateObject(marker, &parent->transform());
+        o->AddComponent<engine::RectTransform>()->SetFixed({0.0f, 0.5f}, {20, list.y}, list.size);
+    }
+    BuildLevelDetails(ui, parent, *page, data, onClick);
 
     ui.Button(parent, "BTN_BACK", {{0.0f, 0.0f}, {20, 20}, {200, 88}}, "BTN_BACK", onClick, "", "BACK", kRed);
     ui.Button(parent, "BTN_Gift", {{1.0f, 0.0f}, {-20, 20}, {200, 88}}, "BTN_Gift", onClick, "", "GIFT",
               kSlate);
-
-    page->focus.order.push_back("TEX_COINS_PLUS");
-    for (const auto& button : page->AllLevels) {
-        page->focus.order.push_back(button->gameObject().name);
-    }
-    for (const char* name : {"CloseBtn", "play", "BTN_BACK", "BTN_Gift"}) {
-        page->focus.order.push_back(name);
-    }
-    page->focus.ring = MakeFocusRing(parent->engine(), parent);
+    BuildLevelFocus(*page, parent);
     return page;
 }

@@ -149,7 +149,6 @@ private:
     void LevelTap(int n);
     void Slide(int marker);
     bool Locked(int index) const;
-    engine::Routine LoadAfter(float seconds);
     static engine::Ref<LevelSelectionPage> _instance;
 };
 

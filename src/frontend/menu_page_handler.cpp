@@ -45,12 +45,12 @@ void MenuPageHandler::OnClick(const std::string& _click) {
 
 void MenuPageHandler::OnClickComplete(const std::string& _click) {
     if (_click == "BTN_PLAY") {
-        if (prefs::GetInt(kTutorialCompleteKey) != 0) {
+        if (prefs::Get(keys::TutorialComplete) != 0) {
             SwitchTo(UIHandler::ModeSelection);
             return;
         }
         // Written as the tutorial is entered, so leaving it early still counts it as done.
-        prefs::SetInt(kTutorialCompleteKey, 1);
+        prefs::Set(keys::TutorialComplete, 1);
         StartRoutine(RequestToLoadNextScene(0.0f, "LoadingPage", "TutorialMode"));
     } else if (_click == "BTN_SETTING") {
         SwitchTo(UIHandler::Settings);

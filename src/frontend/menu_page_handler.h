@@ -7,9 +7,6 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 
-/// int, 0: 1 once the main menu's play button has been pressed (the tutorial is offered once).
-inline constexpr std::string_view kTutorialCompleteKey = "TutorialComplete";
-
 /// Loads `levelName` after `lTime` seconds with `nextLevelLoad` as the scene the loading scene
 /// opens next (the request pattern of the menu and train pages).
 engine::Routine RequestToLoadNextScene(float lTime, std::string levelName, std::string nextLevelLoad);

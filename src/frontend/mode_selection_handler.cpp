@@ -6,6 +6,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "frontend/sound_controller.h"
+#include "frontend/train_page_load.h"
 #include "state/global_variables.h"
 #include "state/prefs.h"
 #include "state/progress.h"
@@ -80,16 +81,7 @@ void ModeSelectionHandler::TotalCoinInfo() {
 }
 
 void ModeSelectionHandler::RequestToLoadNextScene(float lTime) {
-    StartRoutine(LoadAfter(lTime));
-}
-
-engine::Routine ModeSelectionHandler::LoadAfter(float seconds) {
-    co_await engine::Wait(seconds);
-    if (requestScene) {
-        requestScene("TrainSelectionPage");
-    } else {
-        gameObject().engine().LoadScene("TrainSelectionPage");
-    }
+    StartRoutine(LoadTrainPageAfter(lTime, gameObject().engine(), requestScene));
 }
 
 void ModeSelectionHandler::SetLevelMode(bool on) {

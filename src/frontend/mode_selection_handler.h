@@ -54,7 +54,6 @@ public:
     static const std::vector<std::string>& FocusOrder();
 
 private:
-    engine::Routine LoadAfter(float seconds);
     void SetLevelMode(bool on);
     void Show(menu::Page page);
     static engine::Ref<ModeSelectionHandler> _instance;

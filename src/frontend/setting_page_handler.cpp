@@ -25,7 +25,7 @@ const glm::vec4 kPanel{0.12f, 0.16f, 0.22f, 0.88f};
 
 // Driving aids are on unless the player switched them off.
 bool AidsOn() {
-    return prefs::GetInt(keys::DrivingAids, 1) != 0;
+    return prefs::Get(keys::DrivingAids) != 0;
 }
 
 void SetLabel(engine::GameObject* button, const char* label) {
@@ -71,7 +71,7 @@ void SettingPageHandler::OnClickComplete(const std::string& _click) {
         }
         RefreshSoundButton();
     } else if (_click == "BTN_DRIVING_AIDS") {
-        prefs::SetInt(keys::DrivingAids, AidsOn() ? 0 : 1);
+        prefs::Set(keys::DrivingAids, AidsOn() ? 0 : 1);
         RefreshAidsButton();
     } else if (_click == "BTN_BACK") {
         if (requestPage) {

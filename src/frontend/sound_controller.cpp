@@ -67,7 +67,7 @@ void SoundController::CheckForSoundEnable() {
 }
 
 void SoundController::ChangeSoundState() {
-    prefs::SetInt(keys::CheckForSounds, muted() ? 0 : 1);
+    prefs::Set(keys::CheckForSounds, muted() ? 0 : 1);
     CheckForSoundEnable();
 }
 

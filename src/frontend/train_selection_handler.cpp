@@ -75,7 +75,7 @@ void TrainSelectionHandler::OnEnable() {
     focus.rightButton = "BTN_RIGHT_ARROW";
     focus.alwaysShown = true;
     GlobalVariables::i_CurrentTrainSelected =
-        std::clamp(prefs::GetInt(keys::SelectedTrain, 0), 0, std::max(0, LastTrain()));
+        std::clamp(prefs::Get(keys::SelectedTrain), 0, std::max(0, LastTrain()));
     GlobalVariables::mCurrentScene = eCURRENT_SCENE::TrainSelection;
     // Content may offer more trains than the stored list has places for.
     GameManager::EnsureTrainSlots(static_cast<int>(TrainCost.size()));
@@ -151,7 +151,7 @@ void TrainSelectionHandler::ResetData() {
         Show(BTN_BUY, false);
         Show(BTN_WATCH, false);
     } else {
-        const int watched = prefs::GetInt(keys::WatchVideo(i), 0);
+        const int watched = prefs::GetInt(keys::WatchVideo(i));
         const int needed = at < WatchVideoCount.size() ? WatchVideoCount[at] : 0;
         const bool videosLeft = watched < needed;
         Show(BTN_WATCH, videosLeft);
@@ -200,7 +200,7 @@ void TrainSelectionHandler::OnClickComplete(const std::string& _click) {
     int& i = GlobalVariables::i_CurrentTrainSelected;
     const size_t at = static_cast<size_t>(std::max(0, i));
     if (_click == "BTN_PLAY") {
-        prefs::SetInt(keys::SelectedTrain, i);
+        prefs::Set(keys::SelectedTrain, i);
         RequestToLoadNextScene(0.0f, "LoadingPage", GlobalVariables::loadScene);
     } else if (_click == "BTN_BACK") {
         // Backing out of a race before it started gives its entry fee back.
@@ -269,10 +269,10 @@ void TrainSelectionHandler::OnVideoClosed(bool rewarded) {
     const bool owned = at < GameManager::TRAINS.size() && GameManager::TRAINS[at] == "1";
     // A video that ends once the train is owned, or after the count was already reached (more
     // clicks than videos needed), neither counts nor buys again.
-    if (owned || prefs::GetInt(keys::WatchVideo(i), 0) >= needed) {
+    if (owned || prefs::GetInt(keys::WatchVideo(i)) >= needed) {
         return;
     }
-    const int watched = prefs::GetInt(keys::WatchVideo(i), 0) + 1;
+    const int watched = prefs::GetInt(keys::WatchVideo(i)) + 1;
     prefs::SetInt(keys::WatchVideo(i), watched);
     SetText(TxtWatchCount, std::to_string(watched) + "/" + std::to_string(needed));
     if (watched < needed) {

@@ -9,6 +9,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "frontend/menu_page_parts.h"
+#include "state/prefs.h"
 
 namespace engine {
 class Text;
@@ -29,7 +30,7 @@ struct TrainDetails {
 
 /// The save keys the train page owns.
 namespace keys {
-inline constexpr std::string_view SelectedTrain = "SelectedTrain"; // int, 0: the train last played
+inline constexpr prefs::IntKey SelectedTrain{"SelectedTrain", 0}; // the train last played
 /// "WatchVideo_" followed by the train index: reward videos watched toward that train (int, 0).
 inline std::string WatchVideo(int train) {
     return "WatchVideo_" + std::to_string(train);

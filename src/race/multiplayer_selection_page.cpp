@@ -176,7 +176,7 @@ void MultiplayerSelectionPage::SetFreeCashProperties() {
     }
     bool shown = true;
     if (prefs::HasKey(keys::FreeCashAddedTime)) {
-        const std::string stored = prefs::GetString(keys::FreeCashAddedTime);
+        const std::string stored = prefs::Get(keys::FreeCashAddedTime);
         if (const auto added = ParseTime(stored)) {
             const std::time_t t = now ? now() : std::time(nullptr);
             shown = std::difftime(t, *added) >= 24.0 * 60.0 * 60.0;

@@ -11,6 +11,7 @@
 #include "engine/core/ref.h"
 #include "frontend/menu_page_parts.h"
 #include "state/menu_page.h"
+#include "state/prefs.h"
 
 namespace engine {
 class Button;
@@ -23,8 +24,8 @@ class UiBuilder;
 namespace keys {
 /// any type, absent: only its presence counts; present, the free-coins label reads "claim".
 inline constexpr std::string_view IsGameInstalling = "IsGameInstalling";
-/// text "YYYY-MM-DD HH:MM:SS" (local time), absent: the free-coins button waits 24 h after it.
-inline constexpr std::string_view FreeCashAddedTime = "FreeCashAddedTime";
+/// "YYYY-MM-DD HH:MM:SS" (local time), absent: the free-coins button waits 24 h after it.
+inline constexpr prefs::StringKey FreeCashAddedTime{"FreeCashAddedTime", ""};
 } // namespace keys
 
 /// One race on offer: its button, its entry fee, the version its payment carries and the prize a

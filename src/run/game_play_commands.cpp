@@ -137,7 +137,7 @@ void GamePlayManager::OnHomeworldClick() {
 }
 
 void GamePlayManager::OnShareButtonInPopUpClick() {
-    prefs::SetInt(keys::DoneWithSharing, 1);
+    prefs::Set(keys::DoneWithSharing, 1);
     OnShareCancelClick();
 }
 

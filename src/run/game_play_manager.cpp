@@ -331,7 +331,7 @@ void GamePlayManager::CompleteTutorial() {
     isTutorialCompletePopUpShow = true;
     Invoke(
         "tutorialAd", [this] { CALL_LCAD1(); }, 1.0f);
-    prefs::SetInt(kTutorialCompleteKey, 1);
+    prefs::Set(keys::TutorialComplete, 1);
     ChangeInstructionState(e_INSTRUCTION_STATE::NoInstruction);
     ShowPopup(_TutorialComplete.get());
 }

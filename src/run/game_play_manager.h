@@ -199,8 +199,6 @@ public:
     const char* ResultName() const;
 
     // Tutorial -------------------------------------------------------------------------------------------
-    /// The key that says the tutorial has been offered (1) to the menu's play button.
-    static constexpr const char* kTutorialCompleteKey = "TutorialComplete";
     /// Shows `state`, redraws the panel, and marks an instruction as active unless it is none.
     void ChangeInstructionState(e_INSTRUCTION_STATE state);
     /// An instruction volume's step: shown at once, the game frozen 0.2 s later until OK or "Halt".

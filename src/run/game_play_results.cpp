@@ -246,8 +246,8 @@ void GamePlayManager::SkipClicked() {
     GlobalVariables::iNextLevelToUnlock =
         std::min(levelselectionNew::mee().OpenLevelNUm + 2, GlobalVariables::iTotalLevels);
     prefs::Batch batch;
-    if (GlobalVariables::iNextLevelToUnlock >= prefs::GetInt(keys::TotalLevelsToUnlock)) {
-        prefs::SetInt(keys::TotalLevelsToUnlock, GlobalVariables::iNextLevelToUnlock);
+    if (GlobalVariables::iNextLevelToUnlock >= prefs::Get(keys::TotalLevelsToUnlock)) {
+        prefs::Set(keys::TotalLevelsToUnlock, GlobalVariables::iNextLevelToUnlock);
     }
 }
 
@@ -317,7 +317,7 @@ void GamePlayManager::CountResultScreenLater() {
         [] {
             if (auto* gm = GameManager::Instance()) {
                 gm->iShareRateCounter += 1;
-                prefs::SetInt(keys::iShareRateCounter, gm->iShareRateCounter);
+                prefs::Set(keys::iShareRateCounter, gm->iShareRateCounter);
             }
         },
         4.0f);

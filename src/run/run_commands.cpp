@@ -211,7 +211,7 @@ void ToggleSound(CommandContext& c) {
     if (auto* sound = SoundController::Instance()) {
         sound->ChangeSoundState();
     } else {
-        prefs::SetInt(keys::CheckForSounds, prefs::IsSet(keys::CheckForSounds) ? 0 : 1);
+        prefs::Set(keys::CheckForSounds, prefs::IsSet(keys::CheckForSounds) ? 0 : 1);
     }
     c.controller->CheckSoundImage();
 }

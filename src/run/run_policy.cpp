@@ -127,12 +127,12 @@ void StationRunPolicy::FillFailedPopup(GamePlayManager& run) {
     // the result screens do.
     prefs::Batch batch;
     GameManager* gm = GameManager::Instance();
-    const int before = gm ? gm->distance : prefs::GetInt(keys::distance);
+    const int before = gm ? gm->distance : prefs::Get(keys::distance);
     const int after = prefs::SaturatingAdd(before, static_cast<short>(std::nearbyint(run.InGameDistance)));
     if (gm) {
         gm->distance = after;
     }
-    prefs::SetInt(keys::distance, after);
+    prefs::Set(keys::distance, after);
     run.RequestToCounter(run._LF_Coins, 0.0f, static_cast<float>(run.InGameCoins), 1.0f, 0.0f,
                          "OnUpdateInGame");
     run.RequestToCounter(run._LF_Distance, 0.0f, run.InGameDistance, 1.0f, 0.5f, "OnUpdateDistance");

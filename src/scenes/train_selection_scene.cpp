@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/core/expect.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/meshes/primitives.h"
 #include "engine/ui/text.h"
@@ -70,6 +71,127 @@ engine::Ref<engine::Text> TextNamed(const std::string& name) {
     return engine::Ref<engine::Text>(scene_refs::FindComponent<engine::Text>(name));
 }
 
+constexpr glm::vec4 kDeckColour{0.36f, 0.34f, 0.32f, 1.0f};
+constexpr glm::vec4 kRimColour{0.55f, 0.5f, 0.42f, 1.0f};
+constexpr glm::vec4 kRailColour{0.62f, 0.6f, 0.58f, 1.0f};
+constexpr glm::vec4 kGroundColour{0.3f, 0.42f, 0.28f, 1.0f};
+/// How much longer the ground is than the row of turntables, and how deep it reaches.
+constexpr float kGroundMargin = 400.0f;
+constexpr float kGroundDepth = 400.0f;
+/// Each train starts a little turned, so its nose and side both show.
+constexpr float kShowAngleDegrees = 35.0f;
+/// Standard gauge, rail centre to rail centre, halved.
+constexpr float kHalfGauge = 0.7175f;
+
+/// The ground under the whole row of turntables.
+void BuildGround(engine::Engine& e, size_t trains) {
+    Visual(e, nullptr, "Ground",
+           Share(engine::meshes::Box(
+               {kTurntableSpacing * static_cast<float>(trains) + kGroundMargin, 0.2f, kGroundDepth},
+               kGroundColour)),
+           {kTurntableSpacing * 0.5f * static_cast<float>(trains - 1), -0.1f, 0.0f});
+}
+
+/// Train `i`'s stand: the pit, the turntable with its rails and the train on it, and the camera's
+/// anchors; the train joins the page's lists.
+void BuildTurntable(engine::Engine& e, TrainSelectionHandler& page, int i, const TrainModel& model) {
+    engine::GameObject* stand = e.CreateObject("TrainStand-" + std::to_string(i));
+    stand->transform().localPosition = {kTurntableSpacing * static_cast<float>(i), 0.0f, 0.0f};
+    Visual(e, &stand->transform(), "TurntablePit",
+           Share(engine::meshes::Cylinder(kTurntableRadius + 0.8f, 0.3f, 48, engine::meshes::Axis::Y,
+                                          kRimColour)),
+           {0.0f, 0.15f, 0.0f});
+    engine::GameObject* table = Visual(
+        e, &stand->transform(), "Turntable-" + std::to_string(i),
+        Share(engine::meshes::Cylinder(kTurntableRadius, 0.5f, 48, engine::meshes::Axis::Y, kDeckColour)),
+        {0.0f, 0.25f, 0.0f});
+    table->AddComponent<CenterBaseRotation>();
+    for (float x : {-kHalfGauge, kHalfGauge}) {
+        Visual(e, &table->transform(), "Rail",
+               Share(engine::meshes::Box({0.08f, 0.15f, kTurntableRadius * 2.0f - 0.4f}, kRailColour)),
+               {x, 0.425f, 0.0f});
+    }
+    table->transform().localRotation =
+        glm::angleAxis(glm::radians(kShowAngleDegrees), glm::vec3(0.0f, 1.0f, 0.0f));
+    engine::GameObject* train = DisplayModel(e, &table->transform(), i, model);
+
+    // The anchors stay put while the table turns beneath the train.
+    engine::GameObject* view =
+        e.CreateObject("TrainFrontViewCameraPos-" + std::to_string(i), &stand->transform());
+    view->transform().localPosition = kFrontView;
+    engine::GameObject* aim = e.CreateObject("TrainEngineTarget-" + std::to_string(i), &stand->transform());
+    aim->transform().localPosition = kEngineTarget;
+    auto* script = train->AddComponent<SelectionTrainScript>();
+    script->TrainFrontViewCameraPos = view;
+    script->TrainEngineTarget = aim;
+    page._selectionTrainScrs.emplace_back(script);
+    SetLayerRecursively(*train, kOtherTrainsLayer);
+
+    page.TrainCost.push_back(model.price);
+    page.WatchVideoCount.push_back(model.videos);
+    page.Train_details.push_back(
+        {model.name, model.type, model.gauge, std::to_string(model.outputKw) + " kW",
+         "Top speed " + std::to_string(static_cast<int>(model.topSpeed)),
+         std::to_string(model.carriages) + (model.carriages == 1 ? " car" : " cars")});
+}
+
+TrainSelectionCamera* BuildSelectionCamera(engine::Engine& e) {
+    engine::GameObject* staticPos = e.CreateObject("CameraStaticPos");
+    staticPos->transform().localPosition = kFrontView;
+    engine::GameObject* camera = e.CreateObject("Main Camera");
+    camera->transform().localPosition = kFrontView;
+    auto* lens = camera->AddComponent<engine::CameraLens>();
+    lens->fieldOfView = 50.0f;
+    lens->layerCullDistances[static_cast<size_t>(kOtherTrainsLayer)] = kNeighbourCullDistance;
+    auto* cameraScript = camera->AddComponent<TrainSelectionCamera>();
+    cameraScript->_StaticPos = staticPos;
+    cameraScript->rotationDamping = 4.0f;
+    return cameraScript;
+}
+
+/// The page's buttons call into the page, which the scene holds for as long as they exist.
+LayoutWiring TrainPageWiring() {
+    LayoutWiring wiring;
+    constexpr const char* kMissing = "the train page has no TrainSelectionHandler";
+    wiring.targets["page"] = [kMissing](const std::string& command) {
+        if (auto* p = TrainSelectionHandler::Instance(); engine::Expect(p, "game", kMissing)) {
+            p->OnClick(command);
+        }
+    };
+    wiring.targets["watch"] = [kMissing](const std::string&) {
+        if (auto* p = TrainSelectionHandler::Instance(); engine::Expect(p, "game", kMissing)) {
+            p->WatchVideoClicked();
+        }
+    };
+    wiring.targets["store"] = [kMissing](const std::string&) {
+        if (auto* p = TrainSelectionHandler::Instance(); engine::Expect(p, "game", kMissing)) {
+            p->HideStorePage();
+        }
+    };
+    return wiring;
+}
+
+/// The layout's parts the page drives.
+void FindTrainPageParts(engine::Engine& e, TrainSelectionHandler& page) {
+    page.BTN_LEFT_ARROW = scene_refs::Find(e, "BTN_LEFT_ARROW");
+    page.BTN_RIGHT_ARROW = scene_refs::Find(e, "BTN_RIGHT_ARROW");
+    page.BTN_BUY = scene_refs::Find(e, "BTN_BUY");
+    page.BTN_PLAY = scene_refs::Find(e, "BTN_PLAY");
+    page.BTN_WATCH = scene_refs::Find(e, "BTN_WATCH");
+    page.TEX_LOCK = scene_refs::Find(e, "TEX_LOCK");
+    page.StorePage = scene_refs::Find(e, "StorePage");
+    page.focus.ring = scene_refs::Find(e, "FocusRing");
+    page._totalCoins = TextNamed("_totalCoins");
+    page._trainCost = TextNamed("_trainCost");
+    page.TxtWatchCount = TextNamed("TxtWatchCount");
+    page.TxtName = TextNamed("TxtName");
+    page.TxtType = TextNamed("TxtType");
+    page.TxtGauge = TextNamed("TxtGauge");
+    page.TxtOutPut = TextNamed("TxtOutPut");
+    page.TxtTopSpeed = TextNamed("TxtTopSpeed");
+    page.TxtCars = TextNamed("TxtCars");
+}
+
 } // namespace
 
 void BuildTrainSelectionScene(engine::Engine& e) {
@@ -84,104 +206,15 @@ void BuildTrainSelectionScene(engine::Engine& e) {
     };
 
     const auto& trains = TrainFactory::Models();
-    const glm::vec4 deck{0.36f, 0.34f, 0.32f, 1.0f};
-    const glm::vec4 rim{0.55f, 0.5f, 0.42f, 1.0f};
-    const glm::vec4 rail{0.62f, 0.6f, 0.58f, 1.0f};
-    const glm::vec4 ground{0.3f, 0.42f, 0.28f, 1.0f};
-    Visual(e, nullptr, "Ground",
-           Share(engine::meshes::Box(
-               {kTurntableSpacing * static_cast<float>(trains.size()) + 400.0f, 0.2f, 400.0f}, ground)),
-           {kTurntableSpacing * 0.5f * static_cast<float>(trains.size() - 1), -0.1f, 0.0f});
+    BuildGround(e, trains.size());
     for (int i = 0; i < static_cast<int>(trains.size()); ++i) {
-        const TrainModel& model = trains[static_cast<size_t>(i)];
-        engine::GameObject* stand = e.CreateObject("TrainStand-" + std::to_string(i));
-        stand->transform().localPosition = {kTurntableSpacing * static_cast<float>(i), 0.0f, 0.0f};
-        Visual(
-            e, &stand->transform(), "TurntablePit",
-            Share(engine::meshes::Cylinder(kTurntableRadius + 0.8f, 0.3f, 48, engine::meshes::Axis::Y, rim)),
-            {0.0f, 0.15f, 0.0f});
-        engine::GameObject* table =
-            Visual(e, &stand->transform(), "Turntable-" + std::to_string(i),
-                   Share(engine::meshes::Cylinder(kTurntableRadius, 0.5f, 48, engine::meshes::Axis::Y, deck)),
-                   {0.0f, 0.25f, 0.0f});
-        table->AddComponent<CenterBaseRotation>();
-        for (float x : {-0.7175f, 0.7175f}) { // standard gauge, rail centre to rail centre
-            Visual(e, &table->transform(), "Rail",
-                   Share(engine::meshes::Box({0.08f, 0.15f, kTurntableRadius * 2.0f - 0.4f}, rail)),
-                   {x, 0.425f, 0.0f});
-        }
-        // Start each train a little turned, so its nose and side both show.
-        table->transform().localRotation = glm::angleAxis(glm::radians(35.0f), glm::vec3(0.0f, 1.0f, 0.0f));
-        engine::GameObject* train = DisplayModel(e, &table->transform(), i, model);
-
-        // The anchors stay put while the table turns beneath the train.
-        engine::GameObject* view =
-            e.CreateObject("TrainFrontViewCameraPos-" + std::to_string(i), &stand->transform());
-        view->transform().localPosition = kFrontView;
-        engine::GameObject* aim =
-            e.CreateObject("TrainEngineTarget-" + std::to_string(i), &stand->transform());
-        aim->transform().localPosition = kEngineTarget;
-        auto* script = train->AddComponent<SelectionTrainScript>();
-        script->TrainFrontViewCameraPos = view;
-        script->TrainEngineTarget = aim;
-        page->_selectionTrainScrs.emplace_back(script);
-        SetLayerRecursively(*train, kOtherTrainsLayer);
-
-        page->TrainCost.push_back(model.price);
-        page->WatchVideoCount.push_back(model.videos);
-        page->Train_details.push_back(
-            {model.name, model.type, model.gauge, std::to_string(model.outputKw) + " kW",
-             "Top speed " + std::to_string(static_cast<int>(model.topSpeed)),
-             std::to_string(model.carriages) + (model.carriages == 1 ? " car" : " cars")});
+        BuildTurntable(e, *page, i, trains[static_cast<size_t>(i)]);
     }
-
-    engine::GameObject* staticPos = e.CreateObject("CameraStaticPos");
-    staticPos->transform().localPosition = kFrontView;
-    engine::GameObject* camera = e.CreateObject("Main Camera");
-    camera->transform().localPosition = kFrontView;
-    auto* lens = camera->AddComponent<engine::CameraLens>();
-    lens->fieldOfView = 50.0f;
-    lens->layerCullDistances[static_cast<size_t>(kOtherTrainsLayer)] = kNeighbourCullDistance;
-    auto* cameraScript = camera->AddComponent<TrainSelectionCamera>();
-    cameraScript->_StaticPos = staticPos;
-    cameraScript->rotationDamping = 4.0f;
+    TrainSelectionCamera* cameraScript = BuildSelectionCamera(e);
     page->_cameraScr = cameraScript;
 
     UiBuilder ui(e);
-    LayoutWiring wiring;
-    wiring.targets["page"] = [](const std::string& command) {
-        if (auto* p = TrainSelectionHandler::Instance()) {
-            p->OnClick(command);
-        }
-    };
-    wiring.targets["watch"] = [](const std::string&) {
-        if (auto* p = TrainSelectionHandler::Instance()) {
-            p->WatchVideoClicked();
-        }
-    };
-    wiring.targets["store"] = [](const std::string&) {
-        if (auto* p = TrainSelectionHandler::Instance()) {
-            p->HideStorePage();
-        }
-    };
-    BuildUiLayout(ui, ReadContentUiLayout("train_selection.json"), wiring);
+    BuildUiLayout(ui, ReadContentUiLayout("train_selection.json"), TrainPageWiring());
     cameraScript->trainSelectionUI = scene_refs::Find(e, "TrainSelectionUI");
-
-    page->BTN_LEFT_ARROW = scene_refs::Find(e, "BTN_LEFT_ARROW");
-    page->BTN_RIGHT_ARROW = scene_refs::Find(e, "BTN_RIGHT_ARROW");
-    page->BTN_BUY = scene_refs::Find(e, "BTN_BUY");
-    page->BTN_PLAY = scene_refs::Find(e, "BTN_PLAY");
-    page->BTN_WATCH = scene_refs::Find(e, "BTN_WATCH");
-    page->TEX_LOCK = scene_refs::Find(e, "TEX_LOCK");
-    page->StorePage = scene_refs::Find(e, "StorePage");
-    page->focus.ring = scene_refs::Find(e, "FocusRing");
-    page->_totalCoins = TextNamed("_totalCoins");
-    page->_trainCost = TextNamed("_trainCost");
-    page->TxtWatchCount = TextNamed("TxtWatchCount");
-    page->TxtName = TextNamed("TxtName");
-    page->TxtType = TextNamed("TxtType");
-    page->TxtGauge = TextNamed("TxtGauge");
-    page->TxtOutPut = TextNamed("TxtOutPut");
-    page->TxtTopSpeed = TextNamed("TxtTopSpeed");
-    page->TxtCars = TextNamed("TxtCars");
+    FindTrainPageParts(e, *page);
 }

@@ -76,6 +76,6 @@ struct LayoutWiring {
 };
 
 /// Creates the layout's elements in file order. An element marked inactive is switched off once
-/// its children are built, as a designer would untick it in the editor. A layout that failed to
-/// read builds nothing but an on-screen note, and the problem is logged.
+/// its children are built. A layout that failed to read builds nothing but an on-screen note, and
+/// the problem is logged.
 void BuildUiLayout(UiBuilder& ui, const UiLayout& layout, const LayoutWiring& wiring);

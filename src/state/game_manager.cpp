@@ -77,23 +77,23 @@ void GameManager::GetFromSavedData() {
         SetInitialValueToSavedData();
     }
     totalCoins = progress::Balance();
-    stationCount = prefs::GetInt(keys::stationCount);
-    iShareRateCounter = prefs::GetInt(keys::iShareRateCounter);
-    distance = prefs::GetInt(keys::distance);
-    unlockTrain = prefs::GetInt(keys::unlockTrain);
+    stationCount = prefs::Get(keys::stationCount);
+    iShareRateCounter = prefs::Get(keys::iShareRateCounter);
+    distance = prefs::Get(keys::distance);
+    unlockTrain = prefs::Get(keys::unlockTrain);
     GameStates::SetCurrentStateTO(GAME_STATE::MAIN_MENU);
 }
 
 void GameManager::SetToSavedData() {
-    if (prefs::GetInt(keys::PlayerPref) != 0) {
+    if (prefs::Get(keys::PlayerPref) != 0) {
         return;
     }
     prefs::Batch batch;
-    prefs::SetInt(keys::iShareRateCounter, 0);
-    prefs::SetInt(keys::stationCount, 0);
-    prefs::SetInt(keys::distance, 0);
-    prefs::SetInt(keys::unlockTrain, 0);
-    prefs::SetInt(keys::PlayerPref, -1);
+    prefs::Set(keys::iShareRateCounter, 0);
+    prefs::Set(keys::stationCount, 0);
+    prefs::Set(keys::distance, 0);
+    prefs::Set(keys::unlockTrain, 0);
+    prefs::Set(keys::PlayerPref, -1);
 }
 
 std::string GameManager::JoinTrainList() {
@@ -112,7 +112,7 @@ void GameManager::SetInitialValueToSavedData() {
     TRAINS.assign(kTrainSlots, "0");
     TRAINS[0] = "1";
     allTrainIDs = JoinTrainList();
-    prefs::SetString(keys::TRAINS, allTrainIDs);
+    prefs::Set(keys::TRAINS, allTrainIDs);
 }
 
 void GameManager::GetCurrentValueFromDB() {
@@ -120,7 +120,7 @@ void GameManager::GetCurrentValueFromDB() {
     if (!prefs::HasKey(keys::TRAINS)) {
         return;
     }
-    allTrainIDs = prefs::GetString(keys::TRAINS);
+    allTrainIDs = prefs::Get(keys::TRAINS);
     size_t start = 0;
     for (;;) {
         const size_t hash = allTrainIDs.find('#', start);
@@ -142,11 +142,11 @@ void GameManager::SetCurrentValueToDB(int pIndex, GAME_STATE _gState) {
     }
     TRAINS[static_cast<size_t>(pIndex)] = "1";
     allTrainIDs = JoinTrainList();
-    prefs::SetString(keys::TRAINS, allTrainIDs);
+    prefs::Set(keys::TRAINS, allTrainIDs);
     Tell(listeners.trainsChanged);
     if (pIndex == 1 || pIndex == 4) {
         unlockTrain += 10;
-        prefs::SetInt(keys::unlockTrain, unlockTrain);
+        prefs::Set(keys::unlockTrain, unlockTrain);
     }
 }
 
@@ -189,7 +189,7 @@ void GameManager::EnsureTrainSlots(int count) {
     // New trains start locked; the stored list keeps its "1#0#..." form, only longer.
     TRAINS.resize(static_cast<size_t>(count), "0");
     allTrainIDs = JoinTrainList();
-    prefs::SetString(keys::TRAINS, allTrainIDs);
+    prefs::Set(keys::TRAINS, allTrainIDs);
 }
 
 bool GameManager::RequestTopayEntryFee(int buyCost, int /*mpVersion*/, int pindex) {

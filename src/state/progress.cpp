@@ -8,14 +8,14 @@ namespace progress {
 namespace {
 
 void WriteBalance(int balance) {
-    prefs::SetInt(keys::totalCoins, balance);
+    prefs::Set(keys::totalCoins, balance);
     GameManager::totalCoins = balance;
 }
 
 } // namespace
 
 int Balance() {
-    return prefs::GetInt(keys::totalCoins);
+    return prefs::Get(keys::totalCoins);
 }
 
 int AddCoins(int coins) {
@@ -46,17 +46,17 @@ int SaveLevelWin(const LevelWin& win) {
     for (int level = 1; level <= win.totalLevels; ++level) {
         total = prefs::SaturatingAdd(total, prefs::GetInt(keys::StarsGainedInEachLevel(level)));
     }
-    prefs::SetInt(keys::TotalStarsGainedInAllLevels, total);
+    prefs::Set(keys::TotalStarsGainedInAllLevels, total);
     const int balance = AddCoins(win.coins);
-    if (win.nextLevel >= prefs::GetInt(keys::TotalLevelsToUnlock)) {
-        prefs::SetInt(keys::TotalLevelsToUnlock, win.nextLevel);
+    if (win.nextLevel >= prefs::Get(keys::TotalLevelsToUnlock)) {
+        prefs::Set(keys::TotalLevelsToUnlock, win.nextLevel);
     }
     return balance;
 }
 
 void SaveStationStop(int stationCount, int coins) {
     prefs::Batch batch;
-    prefs::SetInt(keys::stationCount, stationCount);
+    prefs::Set(keys::stationCount, stationCount);
     if (coins != 0) {
         AddCoins(coins);
     }
@@ -68,7 +68,7 @@ bool HoldRaceFee(int fee) {
     if (!SpendCoins(fee)) {
         return false;
     }
-    prefs::SetInt(keys::RaceFeeHeld, fee);
+    prefs::Set(keys::RaceFeeHeld, fee);
     return true;
 }
 
@@ -85,7 +85,7 @@ int ReturnRaceFee() {
         return 0;
     }
     prefs::Batch batch;
-    const int fee = std::max(0, prefs::GetInt(keys::RaceFeeHeld));
+    const int fee = std::max(0, prefs::Get(keys::RaceFeeHeld));
     AddCoins(fee);
     prefs::DeleteKey(keys::RaceFeeHeld);
     engine::Log("game")->info("the race entry fee of {} coins was returned: the race never started", fee);

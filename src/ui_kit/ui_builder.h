@@ -14,9 +14,8 @@ class Slider;
 class Button;
 } // namespace engine
 
-/// Builds interface objects the way a scene editor would lay them out: in the 1280x720
-/// reference space, each placed by an anchor on its parent (0,0 lower left, 1,1 upper right),
-/// an offset from that anchor and a size.
+/// Builds interface objects in the 1280x720 reference space, each placed by an anchor on its
+/// parent (0,0 lower left, 1,1 upper right), an offset from that anchor and a size.
 class UiBuilder {
 public:
     explicit UiBuilder(engine::Engine& engine) : engine_(engine) {}

@@ -106,7 +106,7 @@ void BuildStopMarker(engine::Engine& e, engine::GameObject& stopZone) {
 } // namespace
 
 bool DrivingAids::Enabled() {
-    return prefs::GetInt(keys::DrivingAids, 1) != 0;
+    return prefs::Get(keys::DrivingAids) != 0;
 }
 
 bool DrivingAids::HoldTracksideCamera() {

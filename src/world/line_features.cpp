@@ -140,6 +140,42 @@ engine::GameObject* Figure(engine::Engine& e, engine::GameObject& parent, const 
 
 // Signals ---------------------------------------------------------------------------------------------
 
+/// A lamp of a signal that lights: its lens mesh (cached under `mesh`) and the light it gives.
+struct LitLampLook {
+    const char* mesh;
+    float radius;
+    glm::vec4 colour;
+    glm::vec3 light;
+    float strength;
+};
+
+// The lamps a signal shows, and the glow drawn round them in each state.
+constexpr LitLampLook kRedLamp{"lampRed", 0.14f, {0.9f, 0.12f, 0.1f, 1}, {1.0f, 0.15f, 0.1f}, 0.6f};
+constexpr LitLampLook kGreenLamp{"lampGreen", 0.14f, {0.2f, 0.95f, 0.35f, 1}, {0.2f, 1.0f, 0.4f}, 1.0f};
+constexpr LitLampLook kRedGlow{"glowRed", 0.2f, {1.0f, 0.3f, 0.25f, 1}, {1.0f, 0.2f, 0.15f}, 2.0f};
+constexpr LitLampLook kGreenGlow{"glowGreen", 0.2f, {0.4f, 1.0f, 0.5f, 1}, {0.3f, 1.0f, 0.45f}, 2.0f};
+
+engine::GameObject* LitLamp(engine::Engine& e, engine::GameObject& post, const std::string& name,
+                            glm::vec3 at, const LitLampLook& look) {
+    engine::GameObject* lamp = Child(e, post, name, at);
+    DrawLit(*lamp, Cached(look.mesh, [&look] { return models::SignalLamp(look.radius, look.colour); }),
+            look.light, look.strength);
+    return lamp;
+}
+
+/// A red arm box with a white stripe across it, as one mesh.
+engine::MeshData StripedArm(glm::vec3 armFrom, glm::vec3 armTo, glm::vec3 stripeFrom, glm::vec3 stripeTo) {
+    engine::MeshData m = engine::meshes::BoxBetween(armFrom, armTo, {0.85f, 0.1f, 0.1f, 1});
+    const engine::MeshData stripe =
+        engine::meshes::BoxBetween(stripeFrom, stripeTo, {0.95f, 0.95f, 0.95f, 1});
+    const auto base = static_cast<std::uint32_t>(m.vertices.size());
+    m.vertices.insert(m.vertices.end(), stripe.vertices.begin(), stripe.vertices.end());
+    for (std::uint32_t i : stripe.indices) {
+        m.indices.push_back(base + i);
+    }
+    return m;
+}
+
 /// The self-timed signal: its arm drops as the train approaches and rises again after a set time.
 void TimedSignal(TrackBuilder& builder, TrackBuilder::BuiltSection& section, const nlohmann::json& desc) {
     engine::Engine& e = builder.engine();
@@ -155,31 +191,11 @@ void TimedSignal(TrackBuilder& builder, TrackBuilder::BuiltSection& section, con
     const auto lamps = models::SignalLampPositions();
     engine::GameObject* pivot = Child(e, *post, "SignalArmPivot", lamps[0] + glm::vec3(0.0f, 0.4f, -0.1f));
     Draw(*Child(e, *pivot, "SignalArm", glm::vec3(0.0f)), Cached("timedArm", [] {
-        engine::MeshData m = engine::meshes::BoxBetween({-0.12f, -0.1f, -0.12f}, {0.12f, 1.8f, -0.08f},
-                                                        {0.85f, 0.1f, 0.1f, 1});
-        const engine::MeshData stripe = engine::meshes::BoxBetween(
-            {-0.13f, 1.2f, -0.13f}, {0.13f, 1.45f, -0.12f}, {0.95f, 0.95f, 0.95f, 1});
-        const auto base = static_cast<std::uint32_t>(m.vertices.size());
-        m.vertices.insert(m.vertices.end(), stripe.vertices.begin(), stripe.vertices.end());
-        for (std::uint32_t i : stripe.indices) {
-            m.indices.push_back(base + i);
-        }
-        return m;
+        return StripedArm({-0.12f, -0.1f, -0.12f}, {0.12f, 1.8f, -0.08f}, {-0.13f, 1.2f, -0.13f},
+                          {0.13f, 1.45f, -0.12f});
     }));
-    engine::GameObject* redGlow = Child(e, *post, "RedGlow", lamps[0]);
-    DrawLit(*redGlow,
-            Cached("glowRed",
-                   [] {
-                       return models::SignalLamp(0.2f, {1.0f, 0.3f, 0.25f, 1});
-                   }),
-            {1.0f, 0.2f, 0.15f}, 2.0f);
-    engine::GameObject* greenGlow = Child(e, *post, "GreenGlow", lamps[2]);
-    DrawLit(*greenGlow,
-            Cached("glowGreen",
-                   [] {
-                       return models::SignalLamp(0.2f, {0.4f, 1.0f, 0.5f, 1});
-                   }),
-            {0.3f, 1.0f, 0.45f}, 2.0f);
+    engine::GameObject* redGlow = LitLamp(e, *post, "RedGlow", lamps[0], kRedGlow);
+    engine::GameObject* greenGlow = LitLamp(e, *post, "GreenGlow", lamps[2], kGreenGlow);
 
     auto* controller = post->AddComponent<TrainSignalController>();
     controller->mg_signalIndicator = pivot;
@@ -208,35 +224,15 @@ void SignalHead(TrackBuilder& builder, TrackBuilder::BuiltSection& section, doub
     for (size_t i = 0; i < lamps.size(); ++i) {
         Draw(*Child(e, *post, "Lens-" + std::to_string(i), lamps[i] + glm::vec3(0, 0, 0.005f)), dark);
     }
-    engine::GameObject* red = Child(e, *post, "RedLamp", lamps[0]);
-    DrawLit(*red,
-            Cached("lampRed",
-                   [] {
-                       return models::SignalLamp(0.14f, {0.9f, 0.12f, 0.1f, 1});
-                   }),
-            {1.0f, 0.15f, 0.1f}, 0.6f);
-    engine::GameObject* green = Child(e, *post, "GreenLamp", lamps[2]);
-    DrawLit(*green,
-            Cached("lampGreen",
-                   [] {
-                       return models::SignalLamp(0.14f, {0.2f, 0.95f, 0.35f, 1});
-                   }),
-            {0.2f, 1.0f, 0.4f}, 1.0f);
+    engine::GameObject* red = LitLamp(e, *post, "RedLamp", lamps[0], kRedLamp);
+    engine::GameObject* green = LitLamp(e, *post, "GreenLamp", lamps[2], kGreenLamp);
     // Child 0 of the red lamp swings away as the signal clears: on a lamp signal a small plate
     // over the caution lamp, on an arm signal a striped arm reaching over the line.
     engine::GameObject* plate = Child(e, *red, arm ? "SignalArm" : "SignalPlate", glm::vec3(0.0f));
     if (arm) {
         Draw(*plate, Cached("signalArm", [] {
-            engine::MeshData m = engine::meshes::BoxBetween({-1.8f, -0.12f, -0.14f}, {-0.2f, 0.12f, -0.1f},
-                                                            {0.85f, 0.1f, 0.1f, 1});
-            const engine::MeshData stripe = engine::meshes::BoxBetween(
-                {-1.5f, -0.13f, -0.15f}, {-1.2f, 0.13f, -0.14f}, {0.95f, 0.95f, 0.95f, 1});
-            const auto base = static_cast<std::uint32_t>(m.vertices.size());
-            m.vertices.insert(m.vertices.end(), stripe.vertices.begin(), stripe.vertices.end());
-            for (std::uint32_t i : stripe.indices) {
-                m.indices.push_back(base + i);
-            }
-            return m;
+            return StripedArm({-1.8f, -0.12f, -0.14f}, {-0.2f, 0.12f, -0.1f}, {-1.5f, -0.13f, -0.15f},
+                              {-1.2f, 0.13f, -0.14f});
         }));
     } else {
         Draw(*plate, Cached("signalPlate", [] {
@@ -244,20 +240,9 @@ void SignalHead(TrackBuilder& builder, TrackBuilder::BuiltSection& section, doub
                                               {0.1f, 0.1f, 0.1f, 1});
         }));
     }
-    engine::GameObject* redGlow = Child(e, *post, "RedGlow", lamps[0] + glm::vec3(0, 0, -0.03f));
-    DrawLit(*redGlow,
-            Cached("glowRed",
-                   [] {
-                       return models::SignalLamp(0.2f, {1.0f, 0.3f, 0.25f, 1});
-                   }),
-            {1.0f, 0.2f, 0.15f}, 2.0f);
-    engine::GameObject* greenGlow = Child(e, *post, "GreenGlow", lamps[2] + glm::vec3(0, 0, -0.03f));
-    DrawLit(*greenGlow,
-            Cached("glowGreen",
-                   [] {
-                       return models::SignalLamp(0.2f, {0.4f, 1.0f, 0.5f, 1});
-                   }),
-            {0.3f, 1.0f, 0.45f}, 2.0f);
+    engine::GameObject* redGlow = LitLamp(e, *post, "RedGlow", lamps[0] + glm::vec3(0, 0, -0.03f), kRedGlow);
+    engine::GameObject* greenGlow =
+        LitLamp(e, *post, "GreenGlow", lamps[2] + glm::vec3(0, 0, -0.03f), kGreenGlow);
     signal->mg_signalRed = red;
     signal->mg_signalGreen = green;
     signal->SignalEffect = {engine::Ref<engine::GameObject>(redGlow),

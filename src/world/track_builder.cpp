@@ -31,6 +31,10 @@ constexpr double kSkyBeforeGenerator = 8.0;
 // The buffers reach this far back from the stop's frame: set it back so they meet the train's
 // front where the rails end.
 constexpr float kBufferSetBack = 0.6f;
+// What a route piece is when its entry leaves a number out.
+constexpr float kDefaultStraight = 100.0f;
+constexpr float kDefaultArcRadius = 500.0f;
+constexpr float kDefaultTriggerLength = 2.0f;
 
 eTRIGGER_STATE KindFromName(const std::string& name) {
     static const std::pair<const char*, eTRIGGER_STATE> kNames[] = {
@@ -277,21 +281,8 @@ void TrackBuilder::AddStation(BuiltSection& section, const nlohmann::json& desc)
     section.stations += 1;
 }
 
-TrackBuilder::BuiltSection TrackBuilder::Build(int index, const engine::TrackPose& start,
-                                               engine::Transform* parent) {
-    BuiltSection section;
-    const nlohmann::json& all = Sections();
-    if (index < 0 || index >= static_cast<int>(all.size())) {
-        engine::Log("game")->error("there is no track section {}", index);
-        return section;
-    }
-    const nlohmann::json& desc = all[static_cast<size_t>(index)];
-    section.root = engine_.CreateObject("Section-" + std::to_string(index), parent);
-    PlaceAt(*section.root, start);
-    section.pattern = section.root->AddComponent<PatternScript>();
-    section.pattern->displayName = desc.value("name", std::string("Section"));
-    building_ = section.pattern;
-
+void TrackBuilder::LayRoute(BuiltSection& section, const nlohmann::json& desc,
+                            const engine::TrackPose& start) {
     engine::TrackPose pose = start;
     double d = 0.0;
     int pieceNumber = 0;
@@ -302,8 +293,8 @@ TrackBuilder::BuiltSection TrackBuilder::Build(int index, const engine::TrackPos
             continue;
         }
         const bool arc = item.contains("arc");
-        const float length = arc ? item["arc"].get<float>() : item.value("straight", 100.0f);
-        const float radius = arc ? item.value("radius", 500.0f) : 0.0f;
+        const float length = arc ? item["arc"].get<float>() : item.value("straight", kDefaultStraight);
+        const float radius = arc ? item.value("radius", kDefaultArcRadius) : 0.0f;
         engine::GameObject* piece = AddPiece(&section.root->transform(), pose,
                                              arc ? engine::RailKind::Arc : engine::RailKind::Straight, length,
                                              radius, "Rail-" + std::to_string(pieceNumber++));
@@ -316,7 +307,10 @@ TrackBuilder::BuiltSection TrackBuilder::Build(int index, const engine::TrackPos
     section.length = d;
     section.end = pose;
     section.pattern->routeLength = d;
+}
 
+void TrackBuilder::AddEnds(BuiltSection& section, const engine::TrackPose& start) {
+    const engine::TrackPose& pose = section.end;
     // Head and tail: where the next section joins and where this one starts.
     engine::GameObject* head = engine_.CreateObject("Head", &section.root->transform());
     PlaceAt(*head, pose);
@@ -330,13 +324,16 @@ TrackBuilder::BuiltSection TrackBuilder::Build(int index, const engine::TrackPos
     engine::GameObject* tail = engine_.CreateObject("Tail", &section.root->transform());
     PlaceAt(*tail, start);
     section.pattern->tail = tail;
+}
+
+void TrackBuilder::AddSectionVolumes(BuiltSection& section) {
     // The switch count of the section restarts as the train comes onto it.
     AddTrigger(&section.root->transform(), PoseAlong(section, 3.0), 2.0f, "PatternStart", 3.0)
         ->AddComponent<ValueHandler>();
     // The next section is asked for soon after the train has come onto this one, once even the
     // longest train stands wholly on it and before its first switch: from then on this is the
     // current section, whose switches the branch choice throws and whose station is served.
-    const double generatorAt = std::min(kGeneratorAt, d * 0.5);
+    const double generatorAt = std::min(kGeneratorAt, section.length * 0.5);
     engine::GameObject* generator = AddTrigger(&section.root->transform(), PoseAlong(section, generatorAt),
                                                2.0f, "NextPatternGenerate", generatorAt);
     if (levelManager::LevelMode) {
@@ -355,14 +352,16 @@ TrackBuilder::BuiltSection TrackBuilder::Build(int index, const engine::TrackPos
     }
     generator->GetComponent<engine::BoxCollider>()->SetEnabled(false);
     section.pattern->nextPatternGenerate = generator;
+}
 
+void TrackBuilder::AddRouteTriggers(BuiltSection& section, const nlohmann::json& desc) {
     int triggerNumber = 0;
     for (const auto& t : desc.value("triggers", nlohmann::json::array())) {
         const eTRIGGER_STATE kind = KindFromName(t.value("kind", std::string()));
         const double at = t.value("at", 0.0);
-        engine::GameObject* volume =
-            AddTrigger(&section.root->transform(), PoseAlong(section, at), t.value("length", 2.0f),
-                       "Trigger-" + std::to_string(triggerNumber++), at);
+        engine::GameObject* volume = AddTrigger(&section.root->transform(), PoseAlong(section, at),
+                                                t.value("length", kDefaultTriggerLength),
+                                                "Trigger-" + std::to_string(triggerNumber++), at);
         auto* props = volume->AddComponent<TriggerPropertiesForTrain>();
         props->mTriggerState = kind;
         props->SpeedLimit = t.value("limit", 0);
@@ -372,6 +371,27 @@ TrackBuilder::BuiltSection TrackBuilder::Build(int index, const engine::TrackPos
             WorldVisuals::SpeedBoard(engine_, *volume, *board, props->SpeedLimit);
         }
     }
+}
+
+TrackBuilder::BuiltSection TrackBuilder::Build(int index, const engine::TrackPose& start,
+                                               engine::Transform* parent) {
+    BuiltSection section;
+    const nlohmann::json& all = Sections();
+    if (index < 0 || index >= static_cast<int>(all.size())) {
+        engine::Log("game")->error("there is no track section {}", index);
+        return section;
+    }
+    const nlohmann::json& desc = all[static_cast<size_t>(index)];
+    section.root = engine_.CreateObject("Section-" + std::to_string(index), parent);
+    PlaceAt(*section.root, start);
+    section.pattern = section.root->AddComponent<PatternScript>();
+    section.pattern->displayName = desc.value("name", std::string("Section"));
+    building_ = section.pattern;
+
+    LayRoute(section, desc, start);
+    AddEnds(section, start);
+    AddSectionVolumes(section);
+    AddRouteTriggers(section, desc);
     for (const auto& s : desc.value("stations", nlohmann::json::array())) {
         AddStation(section, s);
     }

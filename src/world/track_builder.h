@@ -71,6 +71,12 @@ private:
     void AddSwitch(BuiltSection& section, const nlohmann::json& desc, engine::TrackPose& pose, double& d,
                    int number);
     void AddStation(BuiltSection& section, const nlohmann::json& desc);
+    /// The steps of Build, in order: the route's rails and switches (from `start`), the head,
+    /// tail and end of line, the section's own volumes, then the route's triggers.
+    void LayRoute(BuiltSection& section, const nlohmann::json& desc, const engine::TrackPose& start);
+    void AddEnds(BuiltSection& section, const engine::TrackPose& start);
+    void AddSectionVolumes(BuiltSection& section);
+    void AddRouteTriggers(BuiltSection& section, const nlohmann::json& desc);
 
     engine::Engine& engine_;
     PatternScript* building_ = nullptr;

@@ -55,6 +55,33 @@ void BrakeSound(bool on) {
         on ? sound->PlayBreakSound() : sound->StopBreakSound();
     }
 }
+
+/// The tutorial's say over a brake press, the player's or the other train's: on level 3 the
+/// instructions end; at the tutorial's brake step the press moves it on to the horn; before that
+/// step the brake waits (false). `diffInSpeed` is the braking train's speed change.
+bool TutorialLetsBrake(GamePlayManager& gpm, float& diffInSpeed) {
+    if (GlobalVariables::iCurrentLevel == 3) {
+        gpm.IsInstructionAvlaiable = false;
+    }
+    if (gpm.IsInstructionAvlaiable && GlobalVariables::mInsState == e_INSTRUCTION_STATE::Break) {
+        gpm.ChangeInstructionState(e_INSTRUCTION_STATE::Horn);
+        diffInSpeed = 0.0f;
+    } else if (!gpm.IsInstructionAvlaiable) {
+        diffInSpeed = -1.0f;
+    } else {
+        return false; // during the tutorial the brake waits for its own step
+    }
+    return true;
+}
+
+/// A brake let go: the flag drops unless a reversal still waits on the brake.
+void ReleaseBrake(bool waitForBreak, bool GamePlayManager::*isBreak) {
+    GamePlayManager* gpm = GamePlayManager::Instance();
+    if (!waitForBreak && gpm) {
+        gpm->*isBreak = false;
+    }
+    BrakeSound(false);
+}
 } // namespace
 
 void TrainBreakScript::UseBreak() {
@@ -64,16 +91,8 @@ void TrainBreakScript::UseBreak() {
         return;
     }
     if (!isReverse) {
-        if (GlobalVariables::iCurrentLevel == 3) {
-            gpm->IsInstructionAvlaiable = false;
-        }
-        if (gpm->IsInstructionAvlaiable && GlobalVariables::mInsState == e_INSTRUCTION_STATE::Break) {
-            gpm->ChangeInstructionState(e_INSTRUCTION_STATE::Horn);
-            gpm->f_DiffInSpeed = 0.0f;
-        } else if (!gpm->IsInstructionAvlaiable) {
-            gpm->f_DiffInSpeed = -1.0f;
-        } else {
-            return; // during the tutorial the brake waits for its own step
+        if (!TutorialLetsBrake(*gpm, gpm->f_DiffInSpeed)) {
+            return;
         }
         SetThrottleSlider(*gpm, 0.0f);
         gpm->mb_IsBreak = true;
@@ -108,11 +127,7 @@ void TrainBreakScript::UseBreak() {
 }
 
 void TrainBreakScript::PostBreak() {
-    GamePlayManager* gpm = GamePlayManager::Instance();
-    if (!waitForbreak && gpm) {
-        gpm->mb_IsBreak = false;
-    }
-    BrakeSound(false);
+    ReleaseBrake(waitForbreak, &GamePlayManager::mb_IsBreak);
 }
 
 void TrainBreakScript::UseAIBreak() {
@@ -121,15 +136,7 @@ void TrainBreakScript::UseAIBreak() {
         GlobalVariables::mGameState != eGAME_STATE::GamePlay || isReverse) {
         return;
     }
-    if (GlobalVariables::iCurrentLevel == 3) {
-        gpm->IsInstructionAvlaiable = false;
-    }
-    if (gpm->IsInstructionAvlaiable && GlobalVariables::mInsState == e_INSTRUCTION_STATE::Break) {
-        gpm->ChangeInstructionState(e_INSTRUCTION_STATE::Horn);
-        gpm->f_DiffInSpeed_AI = 0.0f;
-    } else if (!gpm->IsInstructionAvlaiable) {
-        gpm->f_DiffInSpeed_AI = -1.0f;
-    } else {
+    if (!TutorialLetsBrake(*gpm, gpm->f_DiffInSpeed_AI)) {
         return;
     }
     gpm->mb_IsAIBreak = true;
@@ -137,11 +144,7 @@ void TrainBreakScript::UseAIBreak() {
 }
 
 void TrainBreakScript::PostAIBreak() {
-    GamePlayManager* gpm = GamePlayManager::Instance();
-    if (!waitForbreak && gpm) {
-        gpm->mb_IsAIBreak = false;
-    }
-    BrakeSound(false);
+    ReleaseBrake(waitForbreak, &GamePlayManager::mb_IsAIBreak);
 }
 
 void TrainBreakScript::pickup() {

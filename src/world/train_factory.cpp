@@ -94,38 +94,33 @@ void AddCab(engine::Engine& e, engine::Transform& car, const models::TrainLook& 
     readouts->powerBar = power->GetComponent<engine::MeshRenderer>();
 }
 
-/// One vehicle body (engine or carriage) with its wheels. Returns the body object.
-engine::GameObject* AddCar(engine::Engine& e, engine::Transform& root, const std::string& name,
-                           const TrainModel& model, bool isEngine, float centreZ, float length, float mass,
-                           TrainMovementScript& train, TrainWheels& wheels,
-                           std::vector<engine::Ref<engine::RigidBody>>* drivenWheels) {
-    engine::GameObject* car = e.CreateObject(name, &root);
-    car->transform().localPosition = {0.0f, 0.0f, centreZ};
-    auto* body = car->AddComponent<engine::RigidBody>();
+/// The car's rigid body and collider, and the collision handler that tells the engine from a
+/// carriage.
+void AddCarBody(engine::GameObject& car, bool isEngine, float length, float mass,
+                TrainMovementScript& train) {
+    auto* body = car.AddComponent<engine::RigidBody>();
     body->mass = mass;
     body->drag = 0.0f;
     body->angularDrag = 0.05f;
     body->constraints = engine::RigidbodyConstraints::FreezePositionY;
     body->leavesRailsWhenReleased = !isEngine;
-    car->AddComponent<engine::BoxCollider>(glm::vec3(0.0f, 2.2f, 0.0f), glm::vec3(2.9f, 3.8f, length - 0.4f));
-    auto* handler = car->AddComponent<TrainCollisionHandler>();
+    car.AddComponent<engine::BoxCollider>(glm::vec3(0.0f, 2.2f, 0.0f), glm::vec3(2.9f, 3.8f, length - 0.4f));
+    auto* handler = car.AddComponent<TrainCollisionHandler>();
     handler->IsEngine = isEngine;
     if (isEngine) {
         train._EngineRigidBody = body;
         train._scrEngineColliderScript = handler;
     }
+}
 
-    const models::TrainLook look = TrainLookOf(model, length);
-    const models::TrainLayout layout =
-        isEngine ? models::LocomotiveLayout(look) : models::CarriageLayout(look);
-    engine::GameObject* shell = Visual(e, car->transform(), "Body",
-                                       Share(isEngine ? models::Locomotive(look) : models::Carriage(look)));
-    (void)shell;
-
+/// The physics wheels at the layout's slots, each with the visible wheel beside it.
+void AddWheels(engine::Engine& e, engine::GameObject& car, const TrainModel& model,
+               const models::TrainLayout& layout, TrainWheels& wheels,
+               std::vector<engine::Ref<engine::RigidBody>>* drivenWheels) {
     const MeshPtr wheelMesh = Share(models::Wheel(model.wheelRadius, 0.14f));
     int n = 0;
     for (const auto& slot : layout.wheels) {
-        engine::GameObject* w = e.CreateObject("Wheel-" + std::to_string(n), &car->transform());
+        engine::GameObject* w = e.CreateObject("Wheel-" + std::to_string(n), &car.transform());
         w->transform().localPosition = {slot.centre.x, model.wheelRadius, slot.centre.z};
         auto* wb = w->AddComponent<engine::RigidBody>();
         wb->mass = model.wheelMass;
@@ -136,75 +131,105 @@ engine::GameObject* AddCar(engine::Engine& e, engine::Transform& root, const std
             drivenWheels->emplace_back(wb);
         }
         // The visible wheel is a sibling that copies the physics wheel's spin.
-        engine::GameObject* shown = Visual(e, car->transform(), "WheelMesh-" + std::to_string(n), wheelMesh,
+        engine::GameObject* shown = Visual(e, car.transform(), "WheelMesh-" + std::to_string(n), wheelMesh,
                                            w->transform().localPosition);
         wheels._WheelColliders.emplace_back(w);
         wheels._Wheels.emplace_back(shown);
         ++n;
     }
+}
 
-    if (!isEngine) {
-        const MeshPtr leaf = Share(models::DoorLeaf(0.6f, 1.9f, model.stripe));
-        Doors doors;
-        for (const auto& door : layout.doors) {
-            const bool left = door.side < 0.0f;
-            for (int l = 0; l < std::max(1, door.leaves); ++l) {
-                const float along = door.leaves > 1 ? (l == 0 ? 0.3f : -0.3f) : 0.0f;
-                engine::GameObject* d = Visual(e, car->transform(), left ? "DoorL" : "DoorR", leaf,
-                                               door.position + glm::vec3(0.0f, 0.0f, along));
-                const bool front = l == 0;
-                if (left) {
-                    (front ? doors._DoorLF : doors._DoorLB) = d;
-                } else {
-                    (front ? doors._DoorRF : doors._DoorRB) = d;
-                }
-                if (front) {
-                    engine::GameObject* point = e.CreateObject("DoorPoint", &car->transform());
-                    point->transform().localPosition =
-                        door.position + glm::vec3(door.side * 1.6f, 0.9f, 0.0f);
-                    (left ? train._LeftSideDoorPoints : train._RightSideDoorPoints).emplace_back(point);
-                }
+/// A carriage's door leaves and the points passengers walk to, grouped into compartments.
+void AddDoors(engine::Engine& e, engine::GameObject& car, const TrainModel& model,
+              const models::TrainLayout& layout, TrainMovementScript& train) {
+    const MeshPtr leaf = Share(models::DoorLeaf(0.6f, 1.9f, model.stripe));
+    Doors doors;
+    for (const auto& door : layout.doors) {
+        const bool left = door.side < 0.0f;
+        for (int l = 0; l < std::max(1, door.leaves); ++l) {
+            const float along = door.leaves > 1 ? (l == 0 ? 0.3f : -0.3f) : 0.0f;
+            engine::GameObject* d = Visual(e, car.transform(), left ? "DoorL" : "DoorR", leaf,
+                                           door.position + glm::vec3(0.0f, 0.0f, along));
+            const bool front = l == 0;
+            if (left) {
+                (front ? doors._DoorLF : doors._DoorLB) = d;
+            } else {
+                (front ? doors._DoorRF : doors._DoorRB) = d;
             }
-            // Each record holds one doorway per side; start a new record once both sides are filled.
-            if (doors._DoorLF && doors._DoorRF) {
-                train._CompartmentDoors.push_back(doors);
-                doors = Doors{};
+            if (front) {
+                engine::GameObject* point = e.CreateObject("DoorPoint", &car.transform());
+                point->transform().localPosition = door.position + glm::vec3(door.side * 1.6f, 0.9f, 0.0f);
+                (left ? train._LeftSideDoorPoints : train._RightSideDoorPoints).emplace_back(point);
             }
         }
-        if (doors._DoorLF || doors._DoorRF) {
+        // Each record holds one doorway per side; start a new record once both sides are filled.
+        if (doors._DoorLF && doors._DoorRF) {
             train._CompartmentDoors.push_back(doors);
+            doors = Doors{};
         }
+    }
+    if (doors._DoorLF || doors._DoorRF) {
+        train._CompartmentDoors.push_back(doors);
+    }
+}
+
+void AddHeadLights(engine::Engine& e, engine::GameObject& car, const models::TrainLayout& layout,
+                   TrainMovementScript& train) {
+    for (float x : {-0.8f, 0.8f}) {
+        engine::GameObject* lamp = e.CreateObject("HeadLight", &car.transform());
+        lamp->transform().localPosition = layout.headlight + glm::vec3(x, 0.0f, 0.5f);
+        lamp->AddComponent<engine::PointLightSource>()->range = 60.0f;
+        train._TrainLights.emplace_back(lamp);
+    }
+}
+
+/// The camera's anchors, in the order it reads them: the driver's (a metre ahead of the eye, as
+/// the driver view stands a metre behind its anchor), the point the free-hand view orbits, then
+/// fixed spots that look at the engine: beside the line ahead, high above the whole train, and at
+/// either platform side.
+void AddCameraAnchors(engine::Engine& e, engine::GameObject& car, const models::TrainLayout& layout,
+                      float length, TrainMovementScript& train) {
+    struct CameraAnchor {
+        glm::vec3 at;
+        glm::vec3 lookAt;
+    };
+    const glm::vec3 ahead = layout.cab.eye + glm::vec3(0.0f, 0.0f, 1.0f);
+    const CameraAnchor anchors[] = {
+        {ahead, ahead + glm::vec3(0.0f, 0.0f, 1.0f)},
+        {{0.0f, 2.5f, 0.0f}, {0.0f, 2.5f, 1.0f}},
+        {{7.0f, 3.0f, length * 0.5f + 10.0f}, {0.0f, 1.8f, 0.0f}},
+        {{18.0f, 22.0f, -60.0f}, {0.0f, 0.0f, -15.0f}},
+        {{-12.0f, 4.0f, 12.0f}, {0.0f, 1.8f, -2.0f}},
+        {{12.0f, 4.0f, 12.0f}, {0.0f, 1.8f, -2.0f}},
+    };
+    for (const auto& a : anchors) {
+        engine::GameObject* anchor = e.CreateObject("CameraAnchor", &car.transform());
+        anchor->transform().localPosition = a.at;
+        anchor->transform().localRotation = glm::quatLookAtLH(glm::normalize(a.lookAt - a.at), {0, 1, 0});
+        train.cameraPositions.emplace_back(anchor);
+    }
+}
+
+/// One vehicle body (engine or carriage) with its wheels. Returns the body object.
+engine::GameObject* AddCar(engine::Engine& e, engine::Transform& root, const std::string& name,
+                           const TrainModel& model, bool isEngine, float centreZ, float length, float mass,
+                           TrainMovementScript& train, TrainWheels& wheels,
+                           std::vector<engine::Ref<engine::RigidBody>>* drivenWheels) {
+    engine::GameObject* car = e.CreateObject(name, &root);
+    car->transform().localPosition = {0.0f, 0.0f, centreZ};
+    AddCarBody(*car, isEngine, length, mass, train);
+
+    const models::TrainLook look = TrainLookOf(model, length);
+    const models::TrainLayout layout =
+        isEngine ? models::LocomotiveLayout(look) : models::CarriageLayout(look);
+    Visual(e, car->transform(), "Body", Share(isEngine ? models::Locomotive(look) : models::Carriage(look)));
+    AddWheels(e, *car, model, layout, wheels, drivenWheels);
+    if (!isEngine) {
+        AddDoors(e, *car, model, layout, train);
     } else {
-        for (float x : {-0.8f, 0.8f}) {
-            engine::GameObject* lamp = e.CreateObject("HeadLight", &car->transform());
-            lamp->transform().localPosition = layout.headlight + glm::vec3(x, 0.0f, 0.5f);
-            lamp->AddComponent<engine::PointLightSource>()->range = 60.0f;
-            train._TrainLights.emplace_back(lamp);
-        }
+        AddHeadLights(e, *car, layout, train);
         AddCab(e, car->transform(), look, layout.cab, train);
-        // The camera's anchors, in the order it reads them: the driver's (a metre ahead of the eye,
-        // as the driver view stands a metre behind its anchor), the point the free-hand view
-        // orbits, then fixed spots that look at the engine: beside the line ahead, high above the
-        // whole train, and at either platform side.
-        struct CameraAnchor {
-            glm::vec3 at;
-            glm::vec3 lookAt;
-        };
-        const glm::vec3 ahead = layout.cab.eye + glm::vec3(0.0f, 0.0f, 1.0f);
-        const CameraAnchor anchors[] = {
-            {ahead, ahead + glm::vec3(0.0f, 0.0f, 1.0f)},
-            {{0.0f, 2.5f, 0.0f}, {0.0f, 2.5f, 1.0f}},
-            {{7.0f, 3.0f, length * 0.5f + 10.0f}, {0.0f, 1.8f, 0.0f}},
-            {{18.0f, 22.0f, -60.0f}, {0.0f, 0.0f, -15.0f}},
-            {{-12.0f, 4.0f, 12.0f}, {0.0f, 1.8f, -2.0f}},
-            {{12.0f, 4.0f, 12.0f}, {0.0f, 1.8f, -2.0f}},
-        };
-        for (const auto& a : anchors) {
-            engine::GameObject* anchor = e.CreateObject("CameraAnchor", &car->transform());
-            anchor->transform().localPosition = a.at;
-            anchor->transform().localRotation = glm::quatLookAtLH(glm::normalize(a.lookAt - a.at), {0, 1, 0});
-            train.cameraPositions.emplace_back(anchor);
-        }
+        AddCameraAnchors(e, *car, layout, length, train);
     }
     return car;
 }

@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/identity.h"
+#include "engine/settings/data_dir_lock.h"
 #include "engine/settings/settings_store.h"
 #include "support/fixture.h"
 
@@ -40,7 +42,7 @@ GameRun RunGame(const std::string& prefix, const std::string& args) {
 TEST(DataDirTest, ASecondGameOnTheSameDataDirectoryIsRefused) {
     testing_support::TempDir dir;
     std::string why;
-    const auto held = engine::DataDirLock::Acquire(dir.path(), why);
+    const auto held = engine::DataDirLock::Acquire(dir.path(), app::DataDirLockName(), why);
     ASSERT_NE(held, nullptr) << why;
     const GameRun second = RunGame("", "--headless --frames 5 --data-dir " + dir.path().string());
     EXPECT_EQ(second.status, 3) << "a held data directory is told apart from a usage error (2)";

@@ -31,10 +31,10 @@ TEST_F(LevelResultRunTest, TheAutopilotWinsLevelOneWithThreeStarsAndTheWinIsSave
     EXPECT_EQ(report["popups"], nlohmann::json::array({"LevelComplete"}));
 
     EXPECT_EQ(prefs::GetInt(keys::StarsGainedInEachLevel(1)), 3);
-    EXPECT_EQ(prefs::GetInt(keys::TotalStarsGainedInAllLevels), 3);
-    EXPECT_EQ(prefs::GetInt(keys::TotalLevelsToUnlock), 2);
-    EXPECT_EQ(prefs::GetInt(keys::totalCoins), reward);
-    EXPECT_EQ(prefs::GetInt(keys::distance), 0) << "only a failure adds distance";
+    EXPECT_EQ(prefs::Get(keys::TotalStarsGainedInAllLevels), 3);
+    EXPECT_EQ(prefs::Get(keys::TotalLevelsToUnlock), 2);
+    EXPECT_EQ(prefs::Get(keys::totalCoins), reward);
+    EXPECT_EQ(prefs::Get(keys::distance), 0) << "only a failure adds distance";
     EXPECT_EQ(TextOf("LC_RewardEarned"), std::to_string(reward));
     for (const char* star : {"LC_Star1", "LC_Star2", "LC_Star3"}) {
         EXPECT_TRUE(AnyObject(star)->activeInHierarchy()) << star;
@@ -59,7 +59,7 @@ TEST_F(LevelResultRunTest, ALevelNobodyDrivesFailsOnTimeAndKeepsOnlyTheDistance)
     EXPECT_EQ(TextOf("LF_Title"), "Time Out!");
     EXPECT_EQ(TextOf("LF_Distance"), "0.00 Km");
 
-    EXPECT_EQ(prefs::GetInt(keys::distance), 0) << "a train that never moved";
+    EXPECT_EQ(prefs::Get(keys::distance), 0) << "a train that never moved";
     EXPECT_FALSE(prefs::IsSet(keys::StarsGainedInEachLevel(1)));
     EXPECT_FALSE(prefs::IsSet(keys::TotalLevelsToUnlock));
     EXPECT_FALSE(prefs::IsSet(keys::totalCoins));

@@ -29,7 +29,7 @@ TEST_P(RaceInEachLandscape, AutopilotRaceWithAFixedSeedEndsWithTheWinnerPaid) {
     EXPECT_EQ(report["signals_run"], 0);
     EXPECT_GT(report["opponent_distance_km"].get<double>(), 0.3);
     EXPECT_GE(report["opponent_skill"].get<int>(), 1);
-    EXPECT_EQ(prefs::GetInt(keys::totalCoins), RaceContent::Get().races.front().prize);
+    EXPECT_EQ(prefs::Get(keys::totalCoins), RaceContent::Get().races.front().prize);
     EXPECT_TRUE(CanvasShown("LevelComplete"));
     // The popup shows the prize and the balance; a race wins no stars, points or distance.
     for (const char* campaignOnly :

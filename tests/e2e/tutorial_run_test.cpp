@@ -20,7 +20,7 @@ class TutorialRunTest : public GameSceneFixture {};
 
 TEST_F(TutorialRunTest, TheAutopilotCompletesTheTutorialAndContinuesToTheMainMenu) {
     StartScene(/*autopilot=*/true, 1, "TutorialMode");
-    ASSERT_EQ(prefs::GetInt(GamePlayManager::kTutorialCompleteKey), 0);
+    ASSERT_EQ(prefs::Get(keys::TutorialComplete), 0);
     // Stands in for the menu scene: it records the page it was opened on.
     static int menuPage = -1;
     menuPage = -1;
@@ -31,7 +31,7 @@ TEST_F(TutorialRunTest, TheAutopilotCompletesTheTutorialAndContinuesToTheMainMen
     ASSERT_TRUE(RunUntil([&] { return gpm().isTutorialCompletePopUpShow; }, 120.0))
         << "stuck at instruction " << static_cast<int>(GlobalVariables::mInsState) << ": "
         << TextOf("InstructionText");
-    EXPECT_EQ(prefs::GetInt(GamePlayManager::kTutorialCompleteKey), 1);
+    EXPECT_EQ(prefs::Get(keys::TutorialComplete), 1);
     EXPECT_EQ(gpm().stationsServed, 0) << "the chain ends long before the station";
     ASSERT_TRUE(RunUntil([] { return menuPage != -1; }, 10.0)) << "continue was never pressed";
     EXPECT_EQ(menuPage, 0);

@@ -17,7 +17,7 @@ using namespace engine;
 class UiSpy final : public IRenderer {
 public:
     struct IconCall {
-        UiRect rect;
+        Rect rect;
         int quads = 0;
     };
 
@@ -31,9 +31,9 @@ public:
     void Draw(MeshHandle mesh, const glm::mat4& model, const Material& material, float cull) override {
         inner_.Draw(mesh, model, material, cull);
     }
-    void DrawUiRect(const UiRect&, const glm::vec4&, float, const UiFill&) override { ++rects; }
-    void DrawUiImage(const UiRect&, TextureHandle, const glm::vec4&, const UiFill&) override {}
-    void DrawUiIcon(const IconDrawing& icon, const UiRect& rect, const glm::vec4& color) override {
+    void DrawUiRect(const Rect&, const glm::vec4&, float, const UiFill&) override { ++rects; }
+    void DrawUiImage(const Rect&, TextureHandle, const glm::vec4&, const UiFill&) override {}
+    void DrawUiIcon(const IconDrawing& icon, const Rect& rect, const glm::vec4& color) override {
         UiBatch batch;
         AddIcon(batch, icon, rect, color);
         icons.push_back({rect, batch.QuadCount()});

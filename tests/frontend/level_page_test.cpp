@@ -79,8 +79,8 @@ protected:
 TEST_F(LevelPageTest, AFreshInstallOffersLevelOneOnly) {
     Open();
     ASSERT_EQ(page->AllLevels.size(), 10u);
-    EXPECT_EQ(prefs::GetInt(keys::UnloackedLevelsCount), 1);
-    EXPECT_EQ(prefs::GetInt(keys::TotalLevelsToUnlock), 1);
+    EXPECT_EQ(prefs::GetInt(keys::UnloackedLevelsCount.name), 1);
+    EXPECT_EQ(prefs::Get(keys::TotalLevelsToUnlock), 1);
     EXPECT_EQ(UnlockedLevels(), std::vector<int>{1});
     EXPECT_EQ(StarsShown(1), 0);
     // A locked button melts into the list behind it; only its lock and number stand out.
@@ -114,7 +114,7 @@ TEST_F(LevelPageTest, AFirstVisitAfterLevelsWereWonKeepsTheirProgress) {
     // unlock number only; the first visit must not take it back to level 1.
     prefs::SetInt(keys::TotalLevelsToUnlock, 4);
     Open();
-    EXPECT_EQ(prefs::GetInt(keys::TotalLevelsToUnlock), 4);
+    EXPECT_EQ(prefs::Get(keys::TotalLevelsToUnlock), 4);
     EXPECT_EQ(UnlockedLevels(), (std::vector<int>{1, 2, 3, 4}));
 }
 
@@ -169,7 +169,7 @@ TEST_F(LevelPageTest, WinsUnlockTheNextLevelOnTheNextVisit) {
         }
         Reopen();
         EXPECT_EQ(UnlockedLevels(), c.unlocked);
-        EXPECT_EQ(prefs::GetInt(keys::TotalLevelsToUnlock), c.unlocked.back());
+        EXPECT_EQ(prefs::Get(keys::TotalLevelsToUnlock), c.unlocked.back());
         EXPECT_EQ(GlobalVariables::iNextLevelToUnlock, c.unlocked.back());
     }
     ASSERT_TRUE(Tap("Level10"));

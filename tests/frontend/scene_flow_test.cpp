@@ -17,7 +17,7 @@ protected:
     /// The menu scene on the mode page of a player who has had the tutorial.
     void StartOnModePage(int coins = 0) {
         Start("GameUI", [coins] {
-            prefs::SetInt(kTutorialCompleteKey, 1);
+            prefs::SetInt(keys::TutorialComplete, 1);
             prefs::SetInt(keys::totalCoins, coins);
             GlobalVariables::iMenuEnableIndex = UIHandler::ModeSelection;
         });
@@ -35,7 +35,7 @@ TEST_F(SceneFlowTest, FirstPlayEntersTheTutorialThroughTheLoadingSceneAndLaterPl
     ASSERT_TRUE(Tap("MenuPlayButton"));
     ASSERT_TRUE(RunUntilScene("LoadingPage", 1.0));
     EXPECT_EQ(GlobalVariables::sSceneToBeLoaded, "TutorialMode");
-    EXPECT_EQ(prefs::GetInt(kTutorialCompleteKey), 1) << "written as the tutorial is entered";
+    EXPECT_EQ(prefs::Get(keys::TutorialComplete), 1) << "written as the tutorial is entered";
 
     ASSERT_TRUE(RunUntilScene("TutorialMode", 8.0));
 

@@ -55,11 +55,11 @@ TEST_F(SettingPageTest, SoundButtonMutesTheGameAndRelabelsItself) {
     Open();
     EXPECT_EQ(SoundLabel(), "SOUND ON");
     Tap("BTN_SOUND");
-    EXPECT_EQ(prefs::GetInt(keys::CheckForSounds), 1);
+    EXPECT_EQ(prefs::Get(keys::CheckForSounds), 1);
     EXPECT_EQ(Master(), 0.0f);
     EXPECT_EQ(SoundLabel(), "SOUND OFF");
     Tap("BTN_SOUND");
-    EXPECT_EQ(prefs::GetInt(keys::CheckForSounds), 0);
+    EXPECT_EQ(prefs::Get(keys::CheckForSounds), 0);
     EXPECT_EQ(Master(), 1.0f);
     EXPECT_EQ(SoundLabel(), "SOUND ON");
 }
@@ -91,9 +91,9 @@ TEST_F(SettingPageTest, ButtonsDeliverTheirActions) {
     EXPECT_EQ(engine->GetModule<engine::LinkOpener>()->opened(),
               std::vector<std::string>{SettingPageHandler::kPrivacyPolicyUrl});
 
-    EXPECT_EQ(prefs::GetInt(keys::DrivingAids, 1), 1);
+    EXPECT_EQ(prefs::Get(keys::DrivingAids), 1);
     Tap("BTN_DRIVING_AIDS");
-    EXPECT_EQ(prefs::GetInt(keys::DrivingAids, 1), 0);
+    EXPECT_EQ(prefs::Get(keys::DrivingAids), 0);
     EXPECT_EQ(page->BTN_DRIVING_AIDS->GetComponentInChildren<engine::Text>()->text, "DRIVING AIDS OFF");
 
     page->OnClickComplete("BTN_UNKNOWN"); // a name the page does not know does nothing
@@ -105,7 +105,7 @@ TEST_F(SettingPageTest, TwoQuickPressesToggleTwice) {
     page->OnClick("BTN_SOUND");
     page->OnClick("BTN_SOUND");
     RunFor(page->navigationTime + 0.2);
-    EXPECT_EQ(prefs::GetInt(keys::CheckForSounds), 0);
+    EXPECT_EQ(prefs::Get(keys::CheckForSounds), 0);
     EXPECT_EQ(SoundLabel(), "SOUND ON");
 }
 

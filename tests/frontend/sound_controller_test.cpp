@@ -77,7 +77,7 @@ TEST_F(SoundControllerTest, SoundSwitchMutesTheMixerAndHoldsAcrossARestart) {
     EXPECT_EQ(mixer().masterVolume(), 1.0f);
 
     sound().ChangeSoundState();
-    EXPECT_EQ(prefs::GetInt(keys::CheckForSounds), 1);
+    EXPECT_EQ(prefs::Get(keys::CheckForSounds), 1);
     EXPECT_EQ(mixer().masterVolume(), 0.0f);
 
     Restart();
@@ -86,7 +86,7 @@ TEST_F(SoundControllerTest, SoundSwitchMutesTheMixerAndHoldsAcrossARestart) {
     EXPECT_EQ(MixPeak(), 0.0f);
 
     sound().ChangeSoundState();
-    EXPECT_EQ(prefs::GetInt(keys::CheckForSounds), 0);
+    EXPECT_EQ(prefs::Get(keys::CheckForSounds), 0);
     EXPECT_EQ(mixer().masterVolume(), 1.0f);
     EXPECT_GT(MixPeak(), 0.05f) << "unmuting must bring back the sounds still playing";
 }
@@ -122,7 +122,7 @@ TEST_F(SoundControllerTest, AStoredSwitchOtherThanOneCountsAsOnAndTheNextToggleM
     sound().CheckForSoundEnable();
     EXPECT_EQ(mixer().masterVolume(), 1.0f);
     sound().ChangeSoundState();
-    EXPECT_EQ(prefs::GetInt(keys::CheckForSounds), 1);
+    EXPECT_EQ(prefs::Get(keys::CheckForSounds), 1);
 }
 
 TEST_F(SoundControllerTest, EngineSoundFollowsTheSpeedBandsUpToSixtyAndBack) {

@@ -104,12 +104,12 @@ TEST_P(TrainPurchaseTest, BuyingTakesThePriceOnlyWhenTheBalanceCoversIt) {
     EXPECT_FALSE(Shown("BTN_WATCH"));
     ASSERT_TRUE(Tap("BTN_BUY"));
     EXPECT_EQ(Owned(1), c.bought);
-    EXPECT_EQ(prefs::GetInt(keys::totalCoins), c.bought ? 0 : balance);
+    EXPECT_EQ(prefs::Get(keys::totalCoins), c.bought ? 0 : balance);
     EXPECT_EQ(TextOf("_totalCoins"), std::to_string(c.bought ? 0 : balance));
     EXPECT_EQ(Shown("BTN_PLAY"), c.bought);
     EXPECT_EQ(Shown("BTN_BUY"), !c.bought);
     EXPECT_EQ(Shown("TEX_LOCK"), !c.bought);
-    EXPECT_EQ(prefs::GetString(keys::TRAINS).substr(0, 3), c.bought ? "1#1" : "1#0");
+    EXPECT_EQ(prefs::Get(keys::TRAINS).substr(0, 3), c.bought ? "1#1" : "1#0");
 }
 
 INSTANTIATE_TEST_SUITE_P(Balances, TrainPurchaseTest,
@@ -150,7 +150,7 @@ TEST_F(TrainPageTest, VideosCountTowardATrainAndTheLastOneBuysIt) {
     }
     EXPECT_EQ(prefs::GetInt(keys::WatchVideo(1)), needed);
     EXPECT_TRUE(Owned(1));
-    EXPECT_EQ(prefs::GetInt(keys::totalCoins), 0) << "the last video buys the train at its price";
+    EXPECT_EQ(prefs::Get(keys::totalCoins), 0) << "the last video buys the train at its price";
     EXPECT_TRUE(Shown("BTN_PLAY"));
     EXPECT_FALSE(Shown("BTN_WATCH"));
     EXPECT_FALSE(Shown("BTN_BUY"));
@@ -173,7 +173,7 @@ TEST_F(TrainPageTest, TheLastVideoWithoutThePriceLeavesTheTrainLocked) {
     RunFor(1.0);
     EXPECT_EQ(prefs::GetInt(keys::WatchVideo(1)), needed);
     EXPECT_FALSE(Owned(1));
-    EXPECT_EQ(prefs::GetInt(keys::totalCoins), Train(1).price - 1);
+    EXPECT_EQ(prefs::Get(keys::totalCoins), Train(1).price - 1);
     EXPECT_FALSE(Shown("BTN_PLAY"));
 }
 
@@ -190,7 +190,7 @@ TEST_F(TrainPageTest, TwoQuickBuyClicksPayForTheTrainOnce) {
     ASSERT_TRUE(engine::ClickByName(eng(), "BTN_BUY"));
     RunFor(1.0);
     EXPECT_TRUE(Owned(1));
-    EXPECT_EQ(prefs::GetInt(keys::totalCoins), price);
+    EXPECT_EQ(prefs::Get(keys::totalCoins), price);
     EXPECT_EQ(TextOf("_totalCoins"), std::to_string(price));
 }
 
@@ -210,7 +210,7 @@ TEST_F(TrainPageTest, VideosBeyondTheCountNeitherCountNorPayAgain) {
     }
     EXPECT_TRUE(Owned(1));
     EXPECT_EQ(prefs::GetInt(keys::WatchVideo(1)), needed);
-    EXPECT_EQ(prefs::GetInt(keys::totalCoins), 2 * price) << "the train is paid for once";
+    EXPECT_EQ(prefs::Get(keys::totalCoins), 2 * price) << "the train is paid for once";
 }
 
 TEST_F(TrainPageTest, ATrainTheListHasNoPlaceForIsRefusedBeforeAnyCoinIsTaken) {
@@ -221,15 +221,15 @@ TEST_F(TrainPageTest, ATrainTheListHasNoPlaceForIsRefusedBeforeAnyCoinIsTaken) {
     EXPECT_FALSE(manager->RequestToBuyTrain(100, places, GAME_STATE::TRAIN_SELECTION));
     EXPECT_FALSE(manager->RequestToBuyTrain(100, -1, GAME_STATE::TRAIN_SELECTION));
     EXPECT_FALSE(manager->RequestToBuyTrain(100, 2, GAME_STATE::MAIN_MENU)) << "owned only on the train page";
-    EXPECT_EQ(prefs::GetInt(keys::totalCoins), 1000);
+    EXPECT_EQ(prefs::Get(keys::totalCoins), 1000);
 
     // More trains in the content than places: the list grows in its stored form, new trains locked.
     GameManager::EnsureTrainSlots(places + 2);
     ASSERT_EQ(static_cast<int>(GameManager::TRAINS.size()), places + 2);
     EXPECT_TRUE(manager->RequestToBuyTrain(100, places + 1, GAME_STATE::TRAIN_SELECTION));
-    const std::string stored = prefs::GetString(keys::TRAINS);
+    const std::string stored = prefs::Get(keys::TRAINS);
     EXPECT_EQ(stored.substr(stored.size() - 4), "#0#1") << stored;
-    EXPECT_EQ(prefs::GetInt(keys::totalCoins), 900);
+    EXPECT_EQ(prefs::Get(keys::totalCoins), 900);
 }
 
 struct LeaveCase {
@@ -249,7 +249,7 @@ TEST_P(TrainPageLeaveTest, BackAndCoinsAskTheMenuForTheirPage) {
     if (c.race) {
         // As the race page leaves it; leaving the train page before the race gives the fee back.
         ASSERT_TRUE(progress::HoldRaceFee(2500));
-        ASSERT_EQ(prefs::GetInt(keys::totalCoins), 500);
+        ASSERT_EQ(prefs::Get(keys::totalCoins), 500);
     }
     levelManager::LevelMode = c.campaign;
     GlobalVariables::isMultiPlayerMode = c.race;
@@ -257,7 +257,7 @@ TEST_P(TrainPageLeaveTest, BackAndCoinsAskTheMenuForTheirPage) {
     ASSERT_TRUE(Tap(c.button));
     EXPECT_EQ(GlobalVariables::iMenuEnableIndex, c.menuPage);
     EXPECT_EQ(GlobalVariables::sSceneToBeLoaded, "GameUI");
-    EXPECT_EQ(prefs::GetInt(keys::totalCoins), 3000);
+    EXPECT_EQ(prefs::Get(keys::totalCoins), 3000);
     EXPECT_FALSE(prefs::HasKey(keys::RaceFeeHeld));
 }
 
@@ -278,7 +278,7 @@ TEST_F(TrainPageTest, PlayStoresTheTrainAndSendsTheLoadingSceneOnToTheRun) {
     ASSERT_TRUE(Tap("BTN_LEFT_ARROW"));
     ASSERT_TRUE(Shown("BTN_PLAY")) << "train 1 is owned";
     ASSERT_TRUE(Tap("BTN_PLAY"));
-    EXPECT_EQ(prefs::GetInt(keys::SelectedTrain), 1);
+    EXPECT_EQ(prefs::Get(keys::SelectedTrain), 1);
     EXPECT_EQ(GlobalVariables::sSceneToBeLoaded, "Game_levels");
     EXPECT_TRUE(GameManager::Instance()->isCharaterAnimationEnable);
 }

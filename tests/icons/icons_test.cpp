@@ -19,7 +19,7 @@ namespace engine {
 namespace {
 
 TEST(GameIcons, EveryIconDrawsInsideItsSquare) {
-    const UiRect rect{100.0f, 50.0f, 80.0f, 40.0f}; // the icon fits the 40x40 square in the middle
+    const Rect rect{100.0f, 50.0f, 80.0f, 40.0f}; // the icon fits the 40x40 square in the middle
     ASSERT_EQ(GameIcons().size(), 12u);
     for (const GameIcon& icon : GameIcons()) {
         UiBatch batch;

@@ -27,7 +27,7 @@ TEST_F(RacePrize, OnlyARaceEnteredFromTheRacePagePaysItsPrize) {
         ASSERT_TRUE(RunUntilRacing());
         ASSERT_NE(RacePolicy::Instance(), nullptr);
         EXPECT_EQ(RacePolicy::Instance()->Prize(), entered ? prize : 0);
-        const int before = prefs::GetInt(keys::totalCoins);
+        const int before = prefs::Get(keys::totalCoins);
 
         engine::Collision touch;
         touch.gameObject = eng().Find("RaceWin-0");
@@ -35,7 +35,7 @@ TEST_F(RacePrize, OnlyARaceEnteredFromTheRacePagePaysItsPrize) {
         RunFor(1.0);
         ASSERT_NE(gpm().ResultName(), nullptr);
         EXPECT_STREQ(gpm().ResultName(), "LevelComplete");
-        EXPECT_EQ(prefs::GetInt(keys::totalCoins), before + (entered ? prize : 0));
+        EXPECT_EQ(prefs::Get(keys::totalCoins), before + (entered ? prize : 0));
         const auto* reward = scene_refs::FindComponent<engine::Text>("LC_RewardEarned");
         ASSERT_NE(reward, nullptr);
         EXPECT_EQ(reward->text, std::to_string(entered ? prize : 0));

@@ -22,7 +22,7 @@ protected:
         engine->RegisterScene({"TrainSelectionPage", 5, [](engine::Engine& e) {
                                    e.CreateObject("TrainPage");
                                }});
-        prefs::SetInt(keys::totalCoins, coins);
+        prefs::Set(keys::totalCoins, coins);
         UiBuilder ui(*engine);
         page = BuildRaceSelectionPage(ui, Canvas());
         page->requestPage = [this](int p) {
@@ -67,7 +67,7 @@ TEST_P(EntryFeeTest, IsPaidOnlyInFullAndLeadsToTheTrainPage) {
     const FeeCase& c = GetParam();
     Open(c.coins);
     ASSERT_TRUE(Tap(c.button, 0.5));
-    EXPECT_EQ(prefs::GetInt(keys::totalCoins), c.paid ? c.coins - c.fee : c.coins);
+    EXPECT_EQ(prefs::Get(keys::totalCoins), c.paid ? c.coins - c.fee : c.coins);
     EXPECT_EQ(GameManager::pathIndex, c.raceIndex);
     EXPECT_EQ(GameManager::multiplayerEntryFee, c.fee);
     EXPECT_EQ(engine->activeSceneName() == "TrainSelectionPage", c.paid);
@@ -97,9 +97,9 @@ TEST_F(RaceSelectionTest, AFeeTheBalanceDoesNotCoverIsShownOutOfReachAndAPressSa
     // Still pressable, to say why nothing happens.
     ASSERT_TRUE(Tap(races[2].button, 0.5));
     EXPECT_TRUE(Toasted("Not Enough Coins...Play Career Mode"));
-    EXPECT_EQ(prefs::GetInt(keys::totalCoins), coins);
+    EXPECT_EQ(prefs::Get(keys::totalCoins), coins);
     // More coins put the next race in reach as soon as the page shows them.
-    prefs::SetInt(keys::totalCoins, races[1].entryFee);
+    prefs::Set(keys::totalCoins, races[1].entryFee);
     Reshow();
     EXPECT_EQ(alpha(1), 1.0f);
 }
@@ -127,7 +127,7 @@ TEST_F(RaceSelectionTest, AWatchedVideoAddsCoinsAndAToastHalfASecondLater) {
     ads().rewardOutcome = Outcome::Watched;
     ASSERT_TRUE(Tap("freecash", 0.3));
     RunFor(ads().videoSeconds + 0.2);
-    EXPECT_EQ(prefs::GetInt(keys::totalCoins), 2600);
+    EXPECT_EQ(prefs::Get(keys::totalCoins), 2600);
     EXPECT_EQ(page->_totalCoins->text, "2600");
     EXPECT_FALSE(Toasted(MultiplayerSelectionPage::kFreeCoinsToast));
     RunFor(0.5);
@@ -137,7 +137,7 @@ TEST_F(RaceSelectionTest, AWatchedVideoAddsCoinsAndAToastHalfASecondLater) {
     ASSERT_TRUE(FreeCashShown());
     ASSERT_TRUE(Tap("freecash", 0.3));
     RunFor(ads().videoSeconds + 0.8);
-    EXPECT_EQ(prefs::GetInt(keys::totalCoins), 5100);
+    EXPECT_EQ(prefs::Get(keys::totalCoins), 5100);
 }
 
 class UnwatchedVideoTest : public RaceSelectionTest, public ::testing::WithParamInterface<Outcome> {};
@@ -147,7 +147,7 @@ TEST_P(UnwatchedVideoTest, AddsNothing) {
     ads().rewardOutcome = GetParam();
     ASSERT_TRUE(Tap("freecash", 0.3));
     RunFor(ads().videoSeconds + 1.0);
-    EXPECT_EQ(prefs::GetInt(keys::totalCoins), 100);
+    EXPECT_EQ(prefs::Get(keys::totalCoins), 100);
     EXPECT_EQ(page->_totalCoins->text, "100");
     EXPECT_FALSE(Toasted(MultiplayerSelectionPage::kFreeCoinsToast));
 }
@@ -181,7 +181,7 @@ TEST_F(RaceSelectionTest, TheFreeCoinsButtonReadsTheTwoKeysEachShowing) {
             prefs::SetString(keys::IsGameInstalling, c.installing);
         }
         if (!c.addedTime.empty()) {
-            prefs::SetString(keys::FreeCashAddedTime, c.addedTime);
+            prefs::Set(keys::FreeCashAddedTime, c.addedTime);
         }
         Reshow();
         EXPECT_EQ(Label(), c.label);
@@ -196,7 +196,7 @@ TEST_F(RaceSelectionTest, BackStoreAndCoinButtonsSwitchPages) {
     ASSERT_TRUE(Tap("TEX_COINS_PLUS"));
     page->OnClickComplete("BTN_2000");
     EXPECT_EQ(pages, (std::vector<int>{menu::ModeSelection, menu::Store, menu::Store}));
-    EXPECT_EQ(prefs::GetInt(keys::totalCoins), 0);
+    EXPECT_EQ(prefs::Get(keys::totalCoins), 0);
 }
 
 TEST_F(RaceSelectionTest, KeysReachTheRacesAndBackOut) {
@@ -206,7 +206,7 @@ TEST_F(RaceSelectionTest, KeysReachTheRacesAndBackOut) {
     Key("escape");
     EXPECT_EQ(pages, std::vector<int>{menu::ModeSelection});
     Key("return", 0.5);
-    EXPECT_EQ(prefs::GetInt(keys::totalCoins), 500);
+    EXPECT_EQ(prefs::Get(keys::totalCoins), 500);
     EXPECT_EQ(engine->activeSceneName(), "TrainSelectionPage");
 }
 

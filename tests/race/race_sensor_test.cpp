@@ -128,7 +128,7 @@ TEST_P(RaceEndings, DecideTheRaceOnceAndPayOnlyAWin) {
     const Ending& e = GetParam();
     StartRace(5);
     ASSERT_TRUE(RunUntilRacing());
-    const int before = prefs::GetInt(keys::totalCoins);
+    const int before = prefs::Get(keys::totalCoins);
     TrainCollisionMultiPlayerHandler* who = EngineSensor(e.byOpponent);
     TrainCollisionMultiPlayerHandler* other = EngineSensor(!e.byOpponent);
     if (e.atFinish) {
@@ -147,7 +147,7 @@ TEST_P(RaceEndings, DecideTheRaceOnceAndPayOnlyAWin) {
     EXPECT_STREQ(gpm().ResultName(), e.result);
     const bool won = std::string(e.result) == "LevelComplete";
     const int prize = RaceContent::Get().races.front().prize;
-    EXPECT_EQ(prefs::GetInt(keys::totalCoins), before + (won ? prize : 0));
+    EXPECT_EQ(prefs::Get(keys::totalCoins), before + (won ? prize : 0));
     EXPECT_TRUE(CanvasShown(won ? "LevelComplete" : "LevelFailed"));
     // Rows a race never fills are not shown empty.
     for (const char* unfilled : won ? std::vector<const char*>{"LC_XPLabel", "_LC_Distance", "LC_Star3"}

@@ -107,8 +107,8 @@ TEST_F(GlRendererTest, ScreenshotShowsSkyLitBoxUiRectAndText) {
     red.color = {0.9f, 0.2f, 0.1f, 1.0f};
     const glm::vec4 green{0.1f, 0.8f, 0.2f, 1.0f};
     const glm::vec4 yellow{1.0f, 1.0f, 0.0f, 1.0f};
-    const UiRect panel{900.0f, 480.0f, 300.0f, 160.0f};
-    const UiRect half{900.0f, 60.0f, 300.0f, 60.0f};
+    const Rect panel{900.0f, 480.0f, 300.0f, 160.0f};
+    const Rect half{900.0f, 60.0f, 300.0f, 60.0f};
     const glm::vec2 textAt{40.0f, 40.0f};
     const std::string text = "Steelrail 123";
 
@@ -118,7 +118,7 @@ TEST_F(GlRendererTest, ScreenshotShowsSkyLitBoxUiRectAndText) {
     renderer_->DrawUiRect(panel, green, 24.0f);
     renderer_->DrawUiRect(half, green, 0.0f, {FillKind::Horizontal, 0.5f, FillOrigin::Left});
     renderer_->DrawText(text, textAt, 48.0f, yellow);
-    const UiRect dial{40.0f, 150.0f, 100.0f, 100.0f};
+    const Rect dial{40.0f, 150.0f, 100.0f, 100.0f};
     renderer_->DrawUiRect(dial, green, 50.0f, {FillKind::Radial, 0.25f, FillOrigin::Top});
     const glm::vec4 white(1.0f);
     const IconDrawing icons[] = {

@@ -46,14 +46,14 @@ INSTANTIATE_TEST_SUITE_P(Sizes, UiSpaceMapping,
 
 TEST(UiSpace, VisibleReferenceCoversTheWholeWindow) {
     const UiSpace wide({2560.0f, 720.0f});
-    const UiRect visible = wide.VisibleReference();
+    const Rect visible = wide.VisibleReference();
     EXPECT_LT(visible.x, 0.0f);
     EXPECT_GT(visible.x + visible.width, 1280.0f);
     const glm::vec2 corner = wide.ReferenceToPixels(visible.Max());
     EXPECT_NEAR(corner.x, 2560.0f, 1e-2f);
     EXPECT_NEAR(corner.y, 720.0f, 1e-2f);
 
-    const UiRect rect = wide.RectToPixels(UiRect{100.0f, 50.0f, 200.0f, 10.0f});
+    const Rect rect = wide.RectToPixels(Rect{100.0f, 50.0f, 200.0f, 10.0f});
     EXPECT_NEAR(rect.width, 200.0f * wide.Scale(), 1e-3f);
     EXPECT_NEAR(rect.height, 10.0f * wide.Scale(), 1e-3f);
 }

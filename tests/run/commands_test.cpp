@@ -251,12 +251,12 @@ TEST_F(CommandsTest, EachStateHandlesOnlyItsCommandsOnEitherEntryPoint) {
         {"share on the complete popup", [&] { atResult(eGAME_STATE::LevelComplete); }, Entry::Controller,
          "Share", 0.0,
          [&] {
-             EXPECT_EQ(prefs::GetInt(keys::DoneWithSharing), 1);
+             EXPECT_EQ(prefs::Get(keys::DoneWithSharing), 1);
          }},
         {"share is not the enabler's", [&] { atResult(eGAME_STATE::LevelComplete); }, Entry::Enabler, "Share",
          0.0,
          [&] {
-             EXPECT_EQ(prefs::GetInt(keys::DoneWithSharing), 0);
+             EXPECT_EQ(prefs::Get(keys::DoneWithSharing), 0);
          }},
         {"next level from the complete popup", [&] { atResult(eGAME_STATE::LevelComplete); }, Entry::Enabler,
          "NextLevel", 0.1,

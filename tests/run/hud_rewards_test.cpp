@@ -14,7 +14,7 @@ namespace {
 
 class HudRewardsTest : public GameSceneFixture {
 protected:
-    int Balance() { return prefs::GetInt(keys::totalCoins); }
+    int Balance() { return prefs::Get(keys::totalCoins); }
     int ToastsSaying(const std::string& text) {
         const auto& toasts = AdManager::RecentToasts();
         return static_cast<int>(std::count(toasts.begin(), toasts.end(), text));

@@ -116,7 +116,7 @@ TEST_F(NavigationTest, NextAfterTheLastLevelOpensTheLevelPage) {
 TEST_F(NavigationTest, SkippingAFailedLevelNeedsTheWholeVideo) {
     StartLevel(3);
     ads().videoSeconds = 0.5;
-    const int unlockedBefore = prefs::GetInt(keys::TotalLevelsToUnlock);
+    const int unlockedBefore = prefs::Get(keys::TotalLevelsToUnlock);
     AdManager::ClearToasts();
     GlobalVariables::mGameState = eGAME_STATE::LevelFailed;
 
@@ -125,14 +125,14 @@ TEST_F(NavigationTest, SkippingAFailedLevelNeedsTheWholeVideo) {
     RunFor(1.0);
     EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::LevelFailed) << "closed early: still on the popup";
     EXPECT_EQ(GlobalVariables::iMenuEnableIndex, 9);
-    EXPECT_EQ(prefs::GetInt(keys::TotalLevelsToUnlock), unlockedBefore);
+    EXPECT_EQ(prefs::Get(keys::TotalLevelsToUnlock), unlockedBefore);
     EXPECT_TRUE(AdManager::RecentToasts().empty());
 
     ads().rewardOutcome = engine::SimulatedAdNetwork::Outcome::Watched;
     LevelEnabler::mee()->OnButtonClick("SkipLevel");
     RunFor(0.6);
     EXPECT_EQ(GlobalVariables::iMenuEnableIndex, 5);
-    EXPECT_EQ(prefs::GetInt(keys::TotalLevelsToUnlock), 4) << "level 3 skipped unlocks level 4";
+    EXPECT_EQ(prefs::Get(keys::TotalLevelsToUnlock), 4) << "level 3 skipped unlocks level 4";
     RunFor(0.3);
     ASSERT_FALSE(AdManager::RecentToasts().empty());
     EXPECT_EQ(AdManager::RecentToasts().back(), "Level skipped");

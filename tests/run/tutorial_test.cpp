@@ -102,10 +102,10 @@ TEST_F(TutorialTest, TheChainFollowsTheControlsAndOkToTheCompletePopup) {
     EXPECT_EQ(Shown(), "Use this to blow the Horn at\nthe crossing and  earn 250 Coins.");
     EXPECT_TRUE(panel().OkShown());
 
-    ASSERT_EQ(prefs::GetInt(GamePlayManager::kTutorialCompleteKey), 0);
+    ASSERT_EQ(prefs::Get(keys::TutorialComplete), 0);
     ASSERT_TRUE(Tap("InsOkButton"));
     EXPECT_TRUE(gpm().isTutorialCompletePopUpShow);
-    EXPECT_EQ(prefs::GetInt(GamePlayManager::kTutorialCompleteKey), 1);
+    EXPECT_EQ(prefs::Get(keys::TutorialComplete), 1);
     EXPECT_EQ(GlobalVariables::mInsState, S::NoInstruction);
     EXPECT_FALSE(panel().PanelShown());
     EXPECT_TRUE(CanvasShown("TutorialComplete"));
@@ -186,7 +186,7 @@ TEST_F(TutorialTest, TheBackKeyLeavesTheTutorialEarlyWithoutMarkingItDone) {
     ASSERT_TRUE(Click("LF_Home"));
     RunFor(0.1);
     EXPECT_EQ(GlobalVariables::iMenuEnableIndex, 0);
-    EXPECT_EQ(prefs::GetInt(GamePlayManager::kTutorialCompleteKey), 0);
+    EXPECT_EQ(prefs::Get(keys::TutorialComplete), 0);
 }
 
 } // namespace

@@ -21,11 +21,15 @@
 #include <unistd.h>
 
 #include "engine/core/log.h"
+#include "engine/settings/data_dir_lock.h"
 
 namespace fs = std::filesystem;
 using engine::SettingsStore;
 
 namespace {
+
+// Any name serves: the lock is the application's to name.
+constexpr const char* kLockName = "game.lock";
 
 class LineSink : public spdlog::sinks::base_sink<std::mutex> {
 public:
@@ -459,6 +463,35 @@ TEST_F(StoreFaultTest, ALockHeldAtOpenOnlyDelaysSavingUntilItGoes) {
     }
 }
 
+TEST_F(StoreFaultTest, TheEventLogAndScheduleWriteThroughTheConnectionTheStoreRegains) {
+    MakeRollbackJournalStore(dir_);
+    LockHolder other(dir_ / "settings.db", "BEGIN IMMEDIATE");
+    ASSERT_TRUE(other.locked());
+    auto store = SettingsStore::Open(dir_);
+    ASSERT_TRUE(store->IsReadOnly());
+    store->Events().Record("while_locked", "");
+    EXPECT_EQ(store->Notifications().Schedule("Daily", "Free coins", 1000.0), 0) << "scheduled read-only";
+
+    other.Release();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (store->IsReadOnly() && std::chrono::steady_clock::now() < deadline) {
+        store->Flush();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_FALSE(store->IsReadOnly());
+    // The store swapped its connection: the other two stores must write through the new one.
+    store->Events().Record("level_start", "2");
+    EXPECT_GT(store->Notifications().Schedule("Come back", "Your train waits", 2000.0), 0);
+    store.reset();
+
+    auto reopened = SettingsStore::Open(dir_);
+    const auto events = reopened->Events().All();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].name, "level_start");
+    ASSERT_EQ(reopened->Notifications().All().size(), 1u);
+    EXPECT_EQ(reopened->Notifications().All()[0].title, "Come back");
+}
+
 TEST_F(StoreFaultTest, SetsMadeWhileLockedAreSavedAtCloseIfTheLockHasGoneByThen) {
     MakeRollbackJournalStore(dir_);
     LockHolder other(dir_ / "settings.db", "BEGIN EXCLUSIVE");
@@ -505,7 +538,7 @@ TEST_F(StoreFaultTest, ALockFileThatCannotBeMadeSaysWhy) {
             return result;
         }
         std::string why;
-        result.persistent = engine::DataDirLock::Acquire(dir_, why) != nullptr;
+        result.persistent = engine::DataDirLock::Acquire(dir_, kLockName, why) != nullptr;
         result.problemShown = sink_->Containing("cannot make the lock file") == 1 &&
                               sink_->Containing("Permission denied") == 1;
         result.readOnly = sink_->Containing("No such file") == 0;
@@ -516,26 +549,41 @@ TEST_F(StoreFaultTest, ALockFileThatCannotBeMadeSaysWhy) {
     EXPECT_TRUE(seen.readOnly) << "the warning names the second try's cause";
 }
 
+TEST_F(StoreFaultTest, TheLockFileIsTheOneTheApplicationNames) {
+    std::string why;
+    auto held = engine::DataDirLock::Acquire(dir_, "racer.lock", why);
+    ASSERT_NE(held, nullptr) << why;
+    EXPECT_TRUE(fs::exists(dir_ / "racer.lock"));
+    const Seen other = InChild([this] {
+        std::string reason;
+        Seen seen;
+        seen.problemShown = engine::DataDirLock::Acquire(dir_, "racer.lock", reason) == nullptr;
+        return seen;
+    });
+    EXPECT_TRUE(other.problemShown) << "the named lock did not keep a second process out";
+}
+
 TEST_F(StoreFaultTest, OneGamePerDataDirectory) {
     std::string why;
-    auto held = engine::DataDirLock::Acquire(dir_, why);
+    auto held = engine::DataDirLock::Acquire(dir_, kLockName, why);
     ASSERT_NE(held, nullptr) << why;
 
     const Seen other = InChild([this] {
         std::string reason;
         Seen seen;
-        seen.problemShown = engine::DataDirLock::Acquire(dir_, reason) == nullptr &&
+        seen.problemShown = engine::DataDirLock::Acquire(dir_, kLockName, reason) == nullptr &&
                             reason.find(dir_.string()) != std::string::npos;
         return seen;
     });
     EXPECT_TRUE(other.problemShown) << "a second process was let in";
-    EXPECT_EQ(engine::DataDirLock::Acquire(dir_, why), nullptr) << "a second open in the same process";
+    EXPECT_EQ(engine::DataDirLock::Acquire(dir_, kLockName, why), nullptr)
+        << "a second open in the same process";
 
     held.reset();
     const Seen after = InChild([this] {
         std::string reason;
         Seen seen;
-        seen.persistent = engine::DataDirLock::Acquire(dir_, reason) != nullptr;
+        seen.persistent = engine::DataDirLock::Acquire(dir_, kLockName, reason) != nullptr;
         return seen;
     });
     EXPECT_TRUE(after.persistent) << "the lock outlived its holder";

@@ -319,8 +319,8 @@ TEST_F(SettingsStoreTest, ExtraTablesAndColumnsAreLeftAloneAndTheStoreWorksAsUsu
         EXPECT_EQ(store->GetInt("totalCoins"), 1250);
         store->SetInt("totalCoins", 1300);
         store->SetString("name", "Ana");
-        store->RecordEvent("purchase", "train2");
-        EXPECT_GT(store->ScheduleNotification("Daily", "Free coins", 1000.0), 0);
+        store->Events().Record("purchase", "train2");
+        EXPECT_GT(store->Notifications().Schedule("Daily", "Free coins", 1000.0), 0);
         EXPECT_EQ(store->SaveProblem(), "");
         EXPECT_EQ(store->Notice(), "");
         EXPECT_EQ(store->PendingWrites(), 0u);
@@ -330,8 +330,8 @@ TEST_F(SettingsStoreTest, ExtraTablesAndColumnsAreLeftAloneAndTheStoreWorksAsUsu
     auto store = Open();
     EXPECT_EQ(store->GetInt("totalCoins"), 1300);
     EXPECT_EQ(store->GetString("name"), "Ana");
-    EXPECT_EQ(store->Events().size(), 1u);
-    EXPECT_EQ(store->Notifications().size(), 1u);
+    EXPECT_EQ(store->Events().All().size(), 1u);
+    EXPECT_EQ(store->Notifications().All().size(), 1u);
     store.reset();
     EXPECT_EQ(QueryOne(file, "SELECT synced FROM settings WHERE key = 'totalCoins'"), "7")
         << "an update wiped a column it does not know";
@@ -513,18 +513,18 @@ TEST_F(SettingsStoreTest, EventsAndNotificationsPersistInOrder) {
         std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     {
         auto store = Open();
-        store->RecordEvent("level_start", "3");
-        store->RecordEvent("purchase", "");
-        store->RecordEvent("level_start", "4");
-        const long long late = store->ScheduleNotification("Come back", "Your train waits", 2000.0);
-        const long long early = store->ScheduleNotification("Daily", "Free coins", 1000.0);
+        store->Events().Record("level_start", "3");
+        store->Events().Record("purchase", "");
+        store->Events().Record("level_start", "4");
+        const long long late = store->Notifications().Schedule("Come back", "Your train waits", 2000.0);
+        const long long early = store->Notifications().Schedule("Daily", "Free coins", 1000.0);
         EXPECT_GT(late, 0);
         EXPECT_NE(early, late);
     }
     const double after =
         std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     auto store = Open();
-    const auto events = store->Events();
+    const auto events = store->Events().All();
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[0].name, "level_start");
     EXPECT_EQ(events[0].param, "3");
@@ -534,7 +534,7 @@ TEST_F(SettingsStoreTest, EventsAndNotificationsPersistInOrder) {
         EXPECT_GE(event.at, before - 1.0);
         EXPECT_LE(event.at, after + 1.0);
     }
-    const auto list = store->Notifications();
+    const auto list = store->Notifications().All();
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].title, "Daily");
     EXPECT_EQ(list[0].fireAt, 1000.0);
@@ -542,9 +542,9 @@ TEST_F(SettingsStoreTest, EventsAndNotificationsPersistInOrder) {
     // Events and notifications are kept apart from the key/value entries.
     EXPECT_TRUE(store->All().empty());
 
-    store->CancelNotifications();
-    EXPECT_TRUE(store->Notifications().empty());
-    EXPECT_EQ(store->Events().size(), 3u);
+    store->Notifications().CancelAll();
+    EXPECT_TRUE(store->Notifications().All().empty());
+    EXPECT_EQ(store->Events().All().size(), 3u);
 }
 
 TEST_F(SettingsStoreTest, CurrentFallsBackToMemoryUntilAStoreIsSet) {

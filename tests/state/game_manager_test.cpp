@@ -23,11 +23,11 @@ protected:
 
 TEST_F(GameManagerTest, FreshInstallWritesTheStartingKeys) {
     CreateManager();
-    EXPECT_EQ(prefs::GetString(keys::TRAINS), "1#0#0#0#0#0#0#0#0#0#0#0#0#0#0");
-    EXPECT_EQ(prefs::GetInt(keys::PlayerPref), -1);
+    EXPECT_EQ(prefs::Get(keys::TRAINS), "1#0#0#0#0#0#0#0#0#0#0#0#0#0#0");
+    EXPECT_EQ(prefs::Get(keys::PlayerPref), -1);
     for (auto key : {keys::iShareRateCounter, keys::stationCount, keys::distance, keys::unlockTrain}) {
-        EXPECT_TRUE(prefs::HasKey(key)) << key;
-        EXPECT_EQ(prefs::GetInt(key, 99), 0) << key;
+        EXPECT_TRUE(prefs::HasKey(key)) << key.name;
+        EXPECT_EQ(prefs::GetInt(key.name, 99), 0) << key.name;
     }
     EXPECT_FALSE(prefs::HasKey(keys::totalCoins));
     EXPECT_EQ(GameManager::totalCoins, 0);
@@ -61,9 +61,9 @@ TEST_P(PurchaseTest, BuysOnlyWhenTheBalanceCoversThePrice) {
     GameManager* gm = CreateManager();
     prefs::SetInt(keys::totalCoins, c.balance);
     EXPECT_EQ(gm->RequestToBuyTrain(c.price, 3, GAME_STATE::TRAIN_SELECTION), c.bought);
-    EXPECT_EQ(prefs::GetInt(keys::totalCoins), c.balanceAfter);
+    EXPECT_EQ(prefs::Get(keys::totalCoins), c.balanceAfter);
     EXPECT_EQ(GameManager::TRAINS[3], c.bought ? "1" : "0");
-    EXPECT_EQ(prefs::GetString(keys::TRAINS),
+    EXPECT_EQ(prefs::Get(keys::TRAINS),
               c.bought ? "1#0#0#1#0#0#0#0#0#0#0#0#0#0#0" : "1#0#0#0#0#0#0#0#0#0#0#0#0#0#0");
 }
 
@@ -80,7 +80,7 @@ TEST_F(GameManagerTest, OwnershipChangesOnlyOnTheTrainSelectionPage) {
         gm->SetCurrentValueToDB(2, s);
         EXPECT_EQ(GameManager::TRAINS[2], "0");
     }
-    EXPECT_EQ(prefs::GetString(keys::TRAINS), "1#0#0#0#0#0#0#0#0#0#0#0#0#0#0");
+    EXPECT_EQ(prefs::Get(keys::TRAINS), "1#0#0#0#0#0#0#0#0#0#0#0#0#0#0");
     gm->SetCurrentValueToDB(99, GAME_STATE::TRAIN_SELECTION); // out of range: logged, nothing changes
     EXPECT_EQ(GameManager::TRAINS.size(), 15u);
 }
@@ -91,8 +91,8 @@ TEST_F(GameManagerTest, UnlockingTrainOneOrFourCountsTenEveryTime) {
     gm->RequestToUnlockTrain(1, GAME_STATE::TRAIN_SELECTION);
     gm->RequestToUnlockTrain(4, GAME_STATE::TRAIN_SELECTION);
     gm->RequestToUnlockTrain(2, GAME_STATE::TRAIN_SELECTION);
-    EXPECT_EQ(prefs::GetInt(keys::unlockTrain), 30);
-    EXPECT_EQ(prefs::GetString(keys::TRAINS), "1#1#1#0#1#0#0#0#0#0#0#0#0#0#0");
+    EXPECT_EQ(prefs::Get(keys::unlockTrain), 30);
+    EXPECT_EQ(prefs::Get(keys::TRAINS), "1#1#1#0#1#0#0#0#0#0#0#0#0#0#0");
 }
 
 TEST_F(GameManagerTest, TheTrainPageRefreshesWhenATrainBecomesOwned) {
@@ -133,14 +133,14 @@ TEST_F(GameManagerTest, RaceEntryFeeIsPaidOnlyWhenCovered) {
     EXPECT_FALSE(GameManager::RequestTopayEntryFee(2500, 201, 1));
     EXPECT_EQ(AdManager::RecentToasts().back(), "Not Enough Coins...Play Career Mode");
     EXPECT_EQ(GameManager::pathIndex, 0);
-    EXPECT_EQ(prefs::GetInt(keys::totalCoins), 2499);
+    EXPECT_EQ(prefs::Get(keys::totalCoins), 2499);
 
     prefs::SetInt(keys::totalCoins, 5000);
     GameManager::totalCoins = 5000;
     EXPECT_TRUE(GameManager::RequestTopayEntryFee(5000, 202, 1));
-    EXPECT_EQ(prefs::GetInt(keys::totalCoins), 0);
+    EXPECT_EQ(prefs::Get(keys::totalCoins), 0);
     EXPECT_EQ(GameManager::totalCoins, 0) << "the one writer of the balance keeps its copy current";
-    EXPECT_EQ(prefs::GetInt(keys::RaceFeeHeld, -1), 5000) << "held until the race starts";
+    EXPECT_EQ(prefs::GetInt(keys::RaceFeeHeld.name, -1), 5000) << "held until the race starts";
     EXPECT_EQ(GameManager::pathIndex, 1);
     EXPECT_EQ(GameManager::multiplayerEntryFee, 5000);
     EXPECT_EQ(engine->activeSceneName(), "TrainSelectionPage");

@@ -242,13 +242,13 @@ TEST_F(CoinBalanceTest, RewardsNearTheTopStayAtTheTopAndSpendingNeverGoesNegativ
     EXPECT_EQ(progress::SaveLevelWin({1, 3, 1, 250, 2}), INT_MAX);
     progress::SaveStationStop(1, 500);
     ReopenStore();
-    EXPECT_EQ(prefs::GetInt(keys::totalCoins), INT_MAX);
+    EXPECT_EQ(prefs::Get(keys::totalCoins), INT_MAX);
 
     prefs::SetInt(keys::totalCoins, 40);
     EXPECT_FALSE(progress::SpendCoins(50));
     EXPECT_FALSE(progress::SpendCoins(-10)) << "a negative price would pay the player";
     EXPECT_TRUE(progress::SpendCoins(40));
-    EXPECT_EQ(prefs::GetInt(keys::totalCoins), 0);
+    EXPECT_EQ(prefs::Get(keys::totalCoins), 0);
 }
 
 } // namespace

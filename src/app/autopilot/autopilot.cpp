@@ -1,5 +1,7 @@
 #include "app/autopilot/autopilot.h"
 
+#include "app/autopilot/braking_plan.h"
+
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -32,12 +34,9 @@ constexpr int kHornFinger = 64;
 constexpr double kPlanDeceleration = 1.4;
 constexpr double kSpeedMargin = 3.0; // speed units kept under a limit
 
-double SpeedUnitsToMetres(double units) {
-    return std::sqrt(std::max(0.0, units) * 5.0);
-}
-double MetresToSpeedUnits(double v) {
-    return v * v / 5.0;
-}
+using braking_plan::MetresToShown;
+using braking_plan::ShownToMetres;
+using braking_plan::SpeedToReach;
 
 } // namespace
 
@@ -115,7 +114,7 @@ void Autopilot::ChooseBranch() {
 Autopilot::Plan Autopilot::MakePlan(double routeNow, float speed, int limit) {
     Plan plan;
     plan.targetSpeed = std::max(0.0, limit - kSpeedMargin);
-    const double v = SpeedUnitsToMetres(speed);
+    const double v = ShownToMetres(speed);
     const double lookAhead = v * v / (2.0 * kPlanDeceleration) + 80.0;
     engine::Engine& e = gameObject().engine();
     hornWanted_ = false;
@@ -132,10 +131,9 @@ Autopilot::Plan Autopilot::MakePlan(double routeNow, float speed, int limit) {
         if (props->mTriggerState == eTRIGGER_STATE::SpeedLimiter && ahead > 0.0) {
             // Be at the lower limit by the time the board is reached.
             const double allowed = std::max(0.0, props->SpeedLimit - kSpeedMargin);
-            const double vAllowed = SpeedUnitsToMetres(allowed);
-            const double vHere =
-                std::sqrt(vAllowed * vAllowed + 2.0 * kPlanDeceleration * std::max(0.0, ahead - 10.0));
-            plan.targetSpeed = std::min(plan.targetSpeed, MetresToSpeedUnits(vHere));
+            const double vAllowed = ShownToMetres(allowed);
+            const double vHere = SpeedToReach(vAllowed, kPlanDeceleration, ahead - 10.0);
+            plan.targetSpeed = std::min(plan.targetSpeed, MetresToShown(vHere));
         } else if (props->mTriggerState == eTRIGGER_STATE::Horn) {
             // Inside a horn zone (the boards before a crossing say where it starts and ends).
             auto* zone = marker->gameObject().GetComponent<engine::BoxCollider>();
@@ -147,8 +145,8 @@ Autopilot::Plan Autopilot::MakePlan(double routeNow, float speed, int limit) {
             auto* exitVolume = marker->gameObject().GetComponent<engine::BoxCollider>();
             if (exitVolume && exitVolume->enabled() && SignalShowsRed(marker->gameObject()) && ahead > 0.0) {
                 const double toStop = ahead - 25.0;
-                const double vStop = std::sqrt(2.0 * kPlanDeceleration * std::max(0.0, toStop));
-                plan.targetSpeed = std::min(plan.targetSpeed, std::max(0.0, MetresToSpeedUnits(vStop) - 2.0));
+                const double vStop = SpeedToReach(0.0, kPlanDeceleration, toStop);
+                plan.targetSpeed = std::min(plan.targetSpeed, std::max(0.0, MetresToShown(vStop) - 2.0));
                 if (toStop < 4.0) {
                     plan.mustStop = true;
                 }
@@ -160,8 +158,8 @@ Autopilot::Plan Autopilot::MakePlan(double routeNow, float speed, int limit) {
             }
             // Creep to the middle of the zone and stop there.
             const double toStop = ahead;
-            const double vStop = std::sqrt(2.0 * kPlanDeceleration * std::max(0.0, toStop - 4.0));
-            plan.targetSpeed = std::min(plan.targetSpeed, std::max(0.0, MetresToSpeedUnits(vStop) - 2.0));
+            const double vStop = SpeedToReach(0.0, kPlanDeceleration, toStop - 4.0);
+            plan.targetSpeed = std::min(plan.targetSpeed, std::max(0.0, MetresToShown(vStop) - 2.0));
             if (toStop < 6.0) {
                 plan.mustStop = true;
             }
@@ -211,13 +209,9 @@ void Autopilot::Update() {
     const double routeNow = startRoute_ + (vehicle->distance() - startVehicleDistance_);
     const Plan plan = MakePlan(routeNow, static_cast<float>(speed), limit);
     const double target = plan.mustStop ? 0.0 : plan.targetSpeed;
-    const double v = SpeedUnitsToMetres(speed);
-    const double vTarget = SpeedUnitsToMetres(target);
-    if (plan.mustStop || v > vTarget + 0.6) {
-        HoldBrake(true);
-    } else if (braking_ && v < vTarget + 0.2) {
-        HoldBrake(false);
-    }
+    const double v = ShownToMetres(speed);
+    const double vTarget = ShownToMetres(target);
+    HoldBrake(braking_plan::BrakeWanted(braking_, plan.mustStop, v, vTarget, 0.6, 0.2));
     if (!braking_) {
         // Full power well below the target, a trickle near it, nothing at or above it.
         const double gap = vTarget - v;

@@ -1,5 +1,7 @@
 #include "app/autopilot/race_pilot.h"
 
+#include "app/autopilot/braking_plan.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -96,7 +98,7 @@ bool RacePilot::Drive(engine::Engine& e) {
     }
 
     // The race signals' exits still armed on this track: stand off the nearest one ahead.
-    const double v = std::sqrt(std::max(0, ShownSpeed(e)) * 5.0);
+    const double v = braking_plan::ShownToMetres(ShownSpeed(e));
     double allowed = 1.0e9;
     bool mustStop = false;
     if (ownTrack) {
@@ -111,15 +113,11 @@ bool RacePilot::Drive(engine::Engine& e) {
                 continue;
             }
             const double toStop = ahead - kStandOff;
-            allowed = std::min(allowed, std::sqrt(2.0 * kRacePlanDeceleration * std::max(0.0, toStop)));
+            allowed = std::min(allowed, braking_plan::SpeedToReach(0.0, kRacePlanDeceleration, toStop));
             mustStop = mustStop || toStop < 3.0;
         }
     }
-    if (mustStop || v > allowed + 0.5) {
-        HoldBrake(e, true);
-    } else if (braking_ && v < allowed - 0.5) {
-        HoldBrake(e, false);
-    }
+    HoldBrake(e, braking_plan::BrakeWanted(braking_, mustStop, v, allowed, 0.5, -0.5));
     if (!braking_) {
         SetThrottle(e, allowed - v > 1.0 ? 1.0f : 0.0f);
     }

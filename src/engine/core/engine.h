@@ -222,7 +222,6 @@ private:
     void ResumeRoutine(size_t index);
     void EndOfFrame();
     void Sweep();
-    void DestroyNow(GameObject* object);
     void MarkDestroyed(GameObject* object);
     void ActivateScene(const SceneDefinition& definition);
     void FlushPendingAwake();

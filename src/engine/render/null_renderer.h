@@ -26,13 +26,13 @@ public:
     void BeginFrame(const FrameSetup& setup) override;
     void Draw(MeshHandle mesh, const glm::mat4& model, const Material& material,
               float cullDistance = kNoCullDistance) override;
-    void DrawUiRect(const UiRect&, const glm::vec4&, float = 0.0f, const UiFill& = {}) override {
+    void DrawUiRect(const Rect&, const glm::vec4&, float = 0.0f, const UiFill& = {}) override {
         ++uiElements_;
     }
-    void DrawUiImage(const UiRect&, TextureHandle, const glm::vec4&, const UiFill& = {}) override {
+    void DrawUiImage(const Rect&, TextureHandle, const glm::vec4&, const UiFill& = {}) override {
         ++uiElements_;
     }
-    void DrawUiIcon(const IconDrawing&, const UiRect&, const glm::vec4&) override { ++uiElements_; }
+    void DrawUiIcon(const IconDrawing&, const Rect&, const glm::vec4&) override { ++uiElements_; }
     void DrawText(std::string_view, glm::vec2, float, const glm::vec4&, TextAlign = {}) override {
         ++uiElements_;
     }

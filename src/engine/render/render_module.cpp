@@ -19,10 +19,6 @@ constexpr long long kReleaseEveryFrames = 120;
 /// How much darker a held button looks.
 constexpr float kPressedShade = 0.62f;
 
-UiRect ToUiRect(const Rect& r) {
-    return {r.x, r.y, r.width, r.height};
-}
-
 FillKind ToFillKind(FillMethod method) {
     switch (method) {
     case FillMethod::Horizontal:
@@ -272,7 +268,7 @@ void RenderModule::DrawUiItem(const UiDrawItem& item) {
         }
         if (!item.sprite.empty()) {
             if (const auto it = sprites_.find(item.sprite); it != sprites_.end()) {
-                renderer_->DrawUiIcon(it->second, ToUiRect(r), colour);
+                renderer_->DrawUiIcon(it->second, r, colour);
                 return;
             }
         }
@@ -283,7 +279,7 @@ void RenderModule::DrawUiItem(const UiDrawItem& item) {
         fill.origin = fill.kind == FillKind::Vertical ? FillOrigin::Bottom
                       : fill.kind == FillKind::Radial ? FillOrigin::Top
                                                       : FillOrigin::Left;
-        renderer_->DrawUiRect(ToUiRect(r), colour, item.cornerRadius, fill);
+        renderer_->DrawUiRect(r, colour, item.cornerRadius, fill);
         return;
     }
     case UiDrawKind::Text: {
@@ -308,7 +304,7 @@ void RenderModule::DrawUiItem(const UiDrawItem& item) {
         const bool vertical = item.sliderDirection == SliderDirection::BottomToTop;
         const float thickness = vertical ? r.width : r.height;
         const float radius = thickness * 0.5f;
-        renderer_->DrawUiRect(ToUiRect(r), Shade(item.color, item), radius);
+        renderer_->DrawUiRect(r, Shade(item.color, item), radius);
         // A slider whose range spans zero (a left/right choice) fills from its zero point.
         float zero = 0.0f;
         if (const auto* slider = dynamic_cast<const Slider*>(item.source);
@@ -318,7 +314,7 @@ void RenderModule::DrawUiItem(const UiDrawItem& item) {
         const float from = std::min(zero, v);
         const float to = std::max(zero, v);
         if (to - from > 1e-3f) {
-            UiRect part = ToUiRect(r);
+            Rect part = r;
             if (vertical) {
                 part.y = r.y + r.height * (1.0f - to);
                 part.height = r.height * (to - from);
@@ -330,7 +326,7 @@ void RenderModule::DrawUiItem(const UiDrawItem& item) {
                                   std::min(radius, std::min(part.width, part.height) * 0.5f));
         }
         // The handle: a grip across the track, kept inside the track's ends.
-        UiRect handle;
+        Rect handle;
         if (vertical) {
             handle.width = r.width + 14.0f;
             handle.height = std::max(28.0f, r.width * 0.5f);
@@ -347,7 +343,7 @@ void RenderModule::DrawUiItem(const UiDrawItem& item) {
         const glm::vec4 handleColour = Shade(item.sliderHandleColor, item);
         renderer_->DrawUiRect(handle, {0.0f, 0.0f, 0.0f, 0.35f * handleColour.a},
                               std::min(handle.width, handle.height) * 0.5f);
-        const UiRect face{handle.x + 3.0f, handle.y + 3.0f, handle.width - 6.0f, handle.height - 6.0f};
+        const Rect face{handle.x + 3.0f, handle.y + 3.0f, handle.width - 6.0f, handle.height - 6.0f};
         renderer_->DrawUiRect(face, handleColour, std::min(face.width, face.height) * 0.5f);
         return;
     }

@@ -6,6 +6,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/ui/rect.h"
+
 namespace engine {
 
 /// Opaque id of an uploaded mesh; 0 is "no mesh".
@@ -96,18 +98,6 @@ struct Material {
 
 /// No per-draw distance limit.
 inline constexpr float kNoCullDistance = std::numeric_limits<float>::infinity();
-
-/// A rectangle in UI reference units (1280x720 space, origin top-left, y down).
-struct UiRect {
-    float x = 0.0f;
-    float y = 0.0f;
-    float width = 0.0f;
-    float height = 0.0f;
-
-    glm::vec2 Min() const { return {x, y}; }
-    glm::vec2 Max() const { return {x + width, y + height}; }
-    glm::vec2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
-};
 
 enum class FillKind : std::uint8_t { None, Horizontal, Vertical, Radial };
 

@@ -212,7 +212,7 @@ void Renderer::BeginFrame(const FrameSetup& setup) {
     setup_.pointLightCount = std::clamp(setup.pointLightCount, 0, kMaxPointLights);
     viewport_ = glm::max(window_.DrawableSize(), glm::ivec2(1));
     uiSpace_ = UiSpace(glm::vec2(viewport_));
-    const UiRect shown = uiSpace_.VisibleReference();
+    const Rect shown = uiSpace_.VisibleReference();
     SetUiScreen({shown.x, shown.y, shown.width, shown.height});
     view_ = setup.camera.View();
     projection_ = setup.camera.Projection(static_cast<float>(viewport_.x) / static_cast<float>(viewport_.y));
@@ -225,13 +225,12 @@ void Renderer::Draw(MeshHandle mesh, const glm::mat4& model, const Material& mat
     draws_.Add(mesh, model, material, cullDistance);
 }
 
-void Renderer::DrawUiRect(const UiRect& rect, const glm::vec4& color, float cornerRadius,
-                          const UiFill& fill) {
+void Renderer::DrawUiRect(const Rect& rect, const glm::vec4& color, float cornerRadius, const UiFill& fill) {
     ++uiElements_;
     ui_.AddRect(uiSpace_.RectToPixels(rect), color, cornerRadius * uiSpace_.Scale(), 0.0f, fill);
 }
 
-void Renderer::DrawUiImage(const UiRect& rect, TextureHandle texture, const glm::vec4& color,
+void Renderer::DrawUiImage(const Rect& rect, TextureHandle texture, const glm::vec4& color,
                            const UiFill& fill) {
     ++uiElements_;
     const unsigned gl = GlTexture(texture);
@@ -243,7 +242,7 @@ void Renderer::DrawUiImage(const UiRect& rect, TextureHandle texture, const glm:
     ui_.AddImage(uiSpace_.RectToPixels(rect), gl, UiShade::Image, {0.0f, 0.0f}, {1.0f, 1.0f}, color, fill);
 }
 
-void Renderer::DrawUiIcon(const IconDrawing& icon, const UiRect& rect, const glm::vec4& color) {
+void Renderer::DrawUiIcon(const IconDrawing& icon, const Rect& rect, const glm::vec4& color) {
     ++uiElements_;
     AddIcon(ui_, icon, uiSpace_.RectToPixels(rect), color);
 }

@@ -36,11 +36,11 @@ public:
     void BeginFrame(const FrameSetup& setup) override;
     void Draw(MeshHandle mesh, const glm::mat4& model, const Material& material,
               float cullDistance = kNoCullDistance) override;
-    void DrawUiRect(const UiRect& rect, const glm::vec4& color, float cornerRadius = 0.0f,
+    void DrawUiRect(const Rect& rect, const glm::vec4& color, float cornerRadius = 0.0f,
                     const UiFill& fill = {}) override;
-    void DrawUiImage(const UiRect& rect, TextureHandle texture, const glm::vec4& color,
+    void DrawUiImage(const Rect& rect, TextureHandle texture, const glm::vec4& color,
                      const UiFill& fill = {}) override;
-    void DrawUiIcon(const IconDrawing& icon, const UiRect& rect, const glm::vec4& color) override;
+    void DrawUiIcon(const IconDrawing& icon, const Rect& rect, const glm::vec4& color) override;
     void DrawText(std::string_view utf8, glm::vec2 position, float pixelSize, const glm::vec4& color,
                   TextAlign align = {}) override;
     TextSize MeasureText(std::string_view utf8, float pixelSize) override;

@@ -35,13 +35,13 @@ public:
                       float cullDistance = kNoCullDistance) = 0;
 
     /// A rect with optional rounded corners and a partial fill.
-    virtual void DrawUiRect(const UiRect& rect, const glm::vec4& color, float cornerRadius = 0.0f,
+    virtual void DrawUiRect(const Rect& rect, const glm::vec4& color, float cornerRadius = 0.0f,
                             const UiFill& fill = {}) = 0;
     /// A texture stretched over the rect, tinted by `color`.
-    virtual void DrawUiImage(const UiRect& rect, TextureHandle texture, const glm::vec4& color,
+    virtual void DrawUiImage(const Rect& rect, TextureHandle texture, const glm::vec4& color,
                              const UiFill& fill = {}) = 0;
     /// An icon fitted into the square centred in the rect, its shapes in `color`.
-    virtual void DrawUiIcon(const IconDrawing& icon, const UiRect& rect, const glm::vec4& color) = 0;
+    virtual void DrawUiIcon(const IconDrawing& icon, const Rect& rect, const glm::vec4& color) = 0;
     /// UTF-8 text; `pixelSize` is the font's height in reference units.
     virtual void DrawText(std::string_view utf8, glm::vec2 position, float pixelSize, const glm::vec4& color,
                           TextAlign align = {}) = 0;

@@ -31,7 +31,7 @@ void UiBatch::Push(const UiVertex (&c)[4], std::uint32_t texture) {
     ranges_.back().count += 6;
 }
 
-void UiBatch::AddRect(const UiRect& r, const glm::vec4& color, float cornerRadius, float ring,
+void UiBatch::AddRect(const Rect& r, const glm::vec4& color, float cornerRadius, float ring,
                       const UiFill& fill) {
     const glm::vec2 half(r.width * 0.5f, r.height * 0.5f);
     const glm::vec2 center = r.Center();
@@ -53,8 +53,8 @@ void UiBatch::AddCircle(glm::vec2 center, float radius, const glm::vec4& color, 
     AddRect({center.x - radius, center.y - radius, radius * 2.0f, radius * 2.0f}, color, radius, ring, fill);
 }
 
-void UiBatch::AddImage(const UiRect& r, std::uint32_t texture, UiShade shade, glm::vec2 uvMin,
-                       glm::vec2 uvMax, const glm::vec4& color, const UiFill& fill) {
+void UiBatch::AddImage(const Rect& r, std::uint32_t texture, UiShade shade, glm::vec2 uvMin, glm::vec2 uvMax,
+                       const glm::vec4& color, const UiFill& fill) {
     const glm::vec2 half(r.width * 0.5f, r.height * 0.5f);
     const glm::vec2 center = r.Center();
     // Images keep their hard edge; the shape only matters for partial fills.

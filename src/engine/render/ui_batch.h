@@ -36,14 +36,14 @@ public:
     void Clear();
 
     /// Axis-aligned rect; `ring` > 0 draws only an outline of that thickness.
-    void AddRect(const UiRect& pixels, const glm::vec4& color, float cornerRadius = 0.0f, float ring = 0.0f,
+    void AddRect(const Rect& pixels, const glm::vec4& color, float cornerRadius = 0.0f, float ring = 0.0f,
                  const UiFill& fill = {});
     /// Circle (or ring) of `radius` pixels.
     void AddCircle(glm::vec2 center, float radius, const glm::vec4& color, float ring = 0.0f,
                    const UiFill& fill = {});
     /// Textured rect; `shade` tells whether the texture is coverage (text) or colour (images).
-    void AddImage(const UiRect& pixels, std::uint32_t texture, UiShade shade, glm::vec2 uvMin,
-                  glm::vec2 uvMax, const glm::vec4& color, const UiFill& fill = {});
+    void AddImage(const Rect& pixels, std::uint32_t texture, UiShade shade, glm::vec2 uvMin, glm::vec2 uvMax,
+                  const glm::vec4& color, const UiFill& fill = {});
     /// Any convex quad given clockwise on screen (or a triangle when the last two points coincide).
     void AddPolygon(const glm::vec2 (&points)[4], const glm::vec4& color);
     void AddTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, const glm::vec4& color);

@@ -18,7 +18,7 @@ struct IconCanvas {
     glm::vec4 color;
 
     glm::vec2 P(float x, float y) const { return origin + glm::vec2(x, y) * size; }
-    UiRect R(float x0, float y0, float x1, float y1) const {
+    Rect R(float x0, float y0, float x1, float y1) const {
         return {origin.x + x0 * size, origin.y + y0 * size, (x1 - x0) * size, (y1 - y0) * size};
     }
     void Box(float x0, float y0, float x1, float y1, float radius = 0.0f, float ring = 0.0f) const {
@@ -44,6 +44,6 @@ struct IconCanvas {
 };
 
 /// Appends the shapes of an icon, fitted into the square centred in `pixels`.
-void AddIcon(UiBatch& batch, const IconDrawing& icon, const UiRect& pixels, const glm::vec4& color);
+void AddIcon(UiBatch& batch, const IconDrawing& icon, const Rect& pixels, const glm::vec4& color);
 
 } // namespace engine

@@ -32,7 +32,7 @@ public:
 
     glm::vec2 ReferenceToPixels(glm::vec2 reference) const { return offset_ + reference * scale_; }
     glm::vec2 PixelsToReference(glm::vec2 pixels) const { return (pixels - offset_) / scale_; }
-    UiRect RectToPixels(const UiRect& reference) const {
+    Rect RectToPixels(const Rect& reference) const {
         const glm::vec2 p = ReferenceToPixels(reference.Min());
         return {p.x, p.y, reference.width * scale_, reference.height * scale_};
     }
@@ -43,7 +43,7 @@ public:
     glm::vec2 Offset() const { return offset_; }
     glm::vec2 PixelSize() const { return pixels_; }
     /// The whole pixel grid expressed in reference units.
-    UiRect VisibleReference() const {
+    Rect VisibleReference() const {
         const glm::vec2 min = PixelsToReference(glm::vec2(0.0f));
         const glm::vec2 max = PixelsToReference(pixels_);
         return {min.x, min.y, max.x - min.x, max.y - min.y};

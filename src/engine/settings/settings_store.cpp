@@ -1,40 +1,25 @@
 #include "engine/settings/settings_store.h"
 
-#include <algorithm>
-#include <array>
 #include <chrono>
 #include <climits>
-#include <ctime>
+#include <mutex>
 #include <optional>
 #include <system_error>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
-#include <fmt/chrono.h>
 #include <fmt/format.h>
-#include <sqlite3.h>
 
-#include "engine/core/log.h"
+#include "engine/settings/store_file.h"
+#include "engine/settings/store_sql.h"
 
 namespace engine {
 
 namespace fs = std::filesystem;
+using namespace store_file;
+using namespace store_sql;
 
 namespace {
 
 constexpr const char* kFileName = "settings.db";
-constexpr const char* kLockName = "steelrail.lock";
-// Opening and closing happen outside the frame loop, so they may wait out another process's
-// commit (a single-row commit takes well under a millisecond).
-constexpr int kOpenBusyTimeoutMs = 2000;
-// Sets happen inside a frame: a store held by someone else must not stall it. A set that finds
-// the file busy stays pending and is retried on a later call.
-constexpr int kFrameBusyTimeoutMs = 2;
 // Only a store that stays busy this long is worth telling anyone about.
 constexpr double kBusyReportSeconds = 5.0;
 // How often Flush tries to open for writing a file another process held at open. Each try opens
@@ -47,286 +32,30 @@ constexpr const char* kMovedAsideNotice = "The save file was damaged; it was put
 constexpr const char* kIntType = "int";
 constexpr const char* kStringType = "string";
 
-std::shared_ptr<spdlog::logger> Logger() {
-    return Log("settings");
-}
-
-struct TableSchema {
-    const char* name;
-    std::vector<std::string_view> columns;
-    const char* create;
-};
-
-const std::array<TableSchema, 3>& Schema() {
-    static const std::array<TableSchema, 3> tables{{
-        {"settings",
-         {"key", "type", "int_value", "text_value"},
-         "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL "
-         "CHECK(type IN ('int','string')), int_value INTEGER, text_value TEXT)"},
-        {"events",
-         {"name", "param", "at"},
-         "CREATE TABLE IF NOT EXISTS events(name TEXT NOT NULL, param TEXT NOT NULL, at REAL NOT NULL)"},
-        {"notifications",
-         {"id", "title", "body", "fire_at"},
-         "CREATE TABLE IF NOT EXISTS notifications(id INTEGER PRIMARY KEY AUTOINCREMENT, title TEXT NOT "
-         "NULL, body TEXT NOT NULL, fire_at REAL NOT NULL)"},
-    }};
-    return tables;
-}
-
 // The one statement that needs more of a table than its columns' names: a unique key.
 constexpr const char* kUpsertSql =
     "INSERT INTO settings(key, type, int_value, text_value) VALUES(?1, ?2, ?3, ?4) "
     "ON CONFLICT(key) DO UPDATE SET type = excluded.type, int_value = excluded.int_value, "
     "text_value = excluded.text_value";
 
-const char* StatementSql(int which) {
-    static constexpr std::array<const char*, 10> sql{
-        "SELECT type, int_value, text_value FROM settings WHERE key = ?1",
+enum SettingsStatement : size_t { kGet, kUpsert, kHas, kDelete, kAll };
+
+const StoreTable& SettingsTable() {
+    static const StoreTable table{
+        "settings",
+        {"key", "type", "int_value", "text_value"},
+        "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL "
+        "CHECK(type IN ('int','string')), int_value INTEGER, text_value TEXT)",
+        {
+            "SELECT type, int_value, text_value FROM settings WHERE key = ?1",
+            kUpsertSql,
+            "SELECT 1 FROM settings WHERE key = ?1",
+            "DELETE FROM settings WHERE key = ?1",
+            "SELECT key, type, int_value, text_value FROM settings ORDER BY key",
+        },
         kUpsertSql,
-        "SELECT 1 FROM settings WHERE key = ?1",
-        "DELETE FROM settings WHERE key = ?1",
-        "SELECT key, type, int_value, text_value FROM settings ORDER BY key",
-        "INSERT INTO events(name, param, at) VALUES(?1, ?2, ?3)",
-        "SELECT name, param, at FROM events ORDER BY rowid",
-        "INSERT INTO notifications(title, body, fire_at) VALUES(?1, ?2, ?3)",
-        "SELECT id, title, body, fire_at FROM notifications ORDER BY fire_at, id",
-        "DELETE FROM notifications",
     };
-    return sql.at(static_cast<size_t>(which));
-}
-
-/// How an attempt to open the file went, which decides what we may do to the file afterwards.
-enum class Verdict {
-    Ok,
-    Unusable,    ///< SQLite cannot read it (not a database, damaged): the only kind moved aside
-    Foreign,     ///< a sound database whose tables lack columns we use: read, never written or moved
-    Busy,        ///< another process holds it: the file is fine, so it must not be touched
-    NotWritable, ///< readable at best (read-only file, directory or mount): never moved
-    Failed,      ///< I/O or resource trouble (out of descriptors, disk full): never moved
-};
-
-enum class OpenMode { Memory, ReadWrite, ReadOnly, Immutable };
-
-struct Attempt {
-    sqlite3* db = nullptr;
-    Verdict verdict = Verdict::Ok;
-    std::string reason;
-};
-
-Verdict Classify(int rc) {
-    switch (rc & 0xff) {
-    case SQLITE_NOTADB:
-    case SQLITE_CORRUPT:
-    case SQLITE_FORMAT:
-        return Verdict::Unusable;
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return Verdict::Busy;
-    case SQLITE_READONLY:
-    case SQLITE_PERM:
-        return Verdict::NotWritable;
-    default:
-        return Verdict::Failed;
-    }
-}
-
-std::string Describe(sqlite3* db, int rc) {
-    std::string text = fmt::format("{} ({})", db ? sqlite3_errmsg(db) : sqlite3_errstr(rc), rc);
-    if (const int err = db ? sqlite3_system_errno(db) : 0; err != 0) {
-        text += fmt::format(": {}", std::strerror(err));
-    }
-    return text;
-}
-
-/// A file name as an SQLite URI, for the read-only ways of opening it.
-std::string FileUri(const std::string& path, const char* query) {
-    std::string uri = "file:";
-    for (const char c : path) {
-        if (c == '%' || c == '?' || c == '#') {
-            uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
-        } else {
-            uri += c;
-        }
-    }
-    return uri + "?" + query;
-}
-
-/// Runs a statement that returns at most one interesting text value (a pragma answer).
-int QueryText(sqlite3* db, const char* sql, std::optional<std::string>& answer) {
-    sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-    if (rc != SQLITE_OK) {
-        return rc;
-    }
-    rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        answer = text ? std::string(text) : std::string();
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        }
-    }
-    sqlite3_finalize(stmt);
-    return rc == SQLITE_DONE ? SQLITE_OK : rc;
-}
-
-int TableColumns(sqlite3* db, const char* table, std::vector<std::string>& columns) {
-    sqlite3_stmt* stmt = nullptr;
-    int rc =
-        sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info(?1) ORDER BY cid", -1, &stmt, nullptr);
-    if (rc != SQLITE_OK) {
-        return rc;
-    }
-    sqlite3_bind_text(stmt, 1, table, -1, SQLITE_STATIC);
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        columns.emplace_back(text ? text : "");
-    }
-    sqlite3_finalize(stmt);
-    return rc == SQLITE_DONE ? SQLITE_OK : rc;
-}
-
-Attempt Fail(Attempt attempt, Verdict verdict, std::string reason) {
-    sqlite3_close_v2(attempt.db);
-    attempt.db = nullptr;
-    attempt.verdict = verdict;
-    attempt.reason = std::move(reason);
-    return attempt;
-}
-
-/// Opens the database and proves it usable before anyone relies on it: SQLite opens files lazily,
-/// so a garbage file only shows itself at the first statement, and damage deeper in the file only
-/// through an integrity check. The file is only read until it has proved sound and laid out as we
-/// need, so a file rejected here is left exactly as it was.
-Attempt OpenChecked(const std::string& path, OpenMode mode, int busyTimeoutMs = kOpenBusyTimeoutMs) {
-    Attempt attempt;
-    std::string location = path;
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    if (mode == OpenMode::ReadOnly || mode == OpenMode::Immutable) {
-        // Immutable is for a WAL file in a directory we cannot write: SQLite cannot make the
-        // shared-memory index there, and nothing else can be writing a file nobody may write.
-        location = FileUri(path, mode == OpenMode::ReadOnly ? "mode=ro" : "immutable=1");
-        flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
-    }
-    const bool readOnly = mode == OpenMode::ReadOnly || mode == OpenMode::Immutable;
-    int rc = sqlite3_open_v2(location.c_str(), &attempt.db, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        return Fail(attempt, Classify(rc), Describe(attempt.db, rc));
-    }
-    sqlite3_extended_result_codes(attempt.db, 1);
-    sqlite3_busy_timeout(attempt.db, busyTimeoutMs);
-    // Until the file has proved sound, closing must neither checkpoint a WAL into it nor delete
-    // the WAL: a rejected database is moved aside with its companions exactly as they were.
-    sqlite3_db_config(attempt.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-
-    if (mode == OpenMode::ReadWrite && sqlite3_db_readonly(attempt.db, "main") == 1) {
-        return Fail(attempt, Verdict::NotWritable, "the file is read-only");
-    }
-    if (mode != OpenMode::Memory) {
-        std::optional<std::string> check;
-        rc = QueryText(attempt.db, "PRAGMA quick_check", check);
-        if (rc != SQLITE_OK) {
-            return Fail(attempt, Classify(rc), Describe(attempt.db, rc));
-        }
-        if (check != "ok") {
-            std::string report = check.value_or("no answer");
-            std::replace(report.begin(), report.end(), '\n', ' ');
-            return Fail(attempt, Verdict::Unusable, "integrity check: " + report);
-        }
-    }
-
-    // A table may have more columns than we use (a newer game, a tool): those are left alone. One
-    // that lacks a column we use is somebody else's layout, which this version cannot write.
-    std::vector<const TableSchema*> absent;
-    std::string lacking;
-    for (const TableSchema& table : Schema()) {
-        std::vector<std::string> columns;
-        rc = TableColumns(attempt.db, table.name, columns);
-        if (rc != SQLITE_OK) {
-            return Fail(attempt, Classify(rc), Describe(attempt.db, rc));
-        }
-        if (columns.empty()) {
-            absent.push_back(&table);
-            continue;
-        }
-        std::string missing;
-        for (const std::string_view column : table.columns) {
-            if (std::find(columns.begin(), columns.end(), column) == columns.end()) {
-                missing += fmt::format("{}{}", missing.empty() ? "" : ", ", column);
-            }
-        }
-        if (!missing.empty()) {
-            lacking += fmt::format("{}table '{}' lacks {}", lacking.empty() ? "" : "; ", table.name, missing);
-        }
-    }
-    if (lacking.empty() && !readOnly &&
-        std::find(absent.begin(), absent.end(), &Schema()[0]) == absent.end()) {
-        sqlite3_stmt* upsert = nullptr;
-        rc = sqlite3_prepare_v2(attempt.db, kUpsertSql, -1, &upsert, nullptr);
-        sqlite3_finalize(upsert);
-        if (rc != SQLITE_OK) {
-            const Verdict verdict = Classify(rc);
-            // Any plain error here is the layout's (no unique key), not the file's.
-            return Fail(attempt, verdict == Verdict::Failed ? Verdict::Foreign : verdict,
-                        fmt::format("table 'settings': {}", Describe(attempt.db, rc)));
-        }
-    }
-    if (!lacking.empty()) {
-        if (!readOnly) {
-            return Fail(attempt, Verdict::Foreign, lacking);
-        }
-        // Read-only, the statements such a table cannot serve simply stay unprepared.
-        Logger()->warn("{}: {}; reading what it can", path, lacking);
-    }
-
-    if (mode == OpenMode::ReadWrite) {
-        std::optional<std::string> journal;
-        rc = QueryText(attempt.db, "PRAGMA journal_mode=WAL", journal);
-        if (rc != SQLITE_OK) {
-            return Fail(attempt, Classify(rc), Describe(attempt.db, rc));
-        }
-        if (journal != "wal") {
-            Logger()->warn("{}: journal mode is '{}', not WAL", path, journal.value_or("?"));
-        }
-        std::optional<std::string> ignored;
-        rc = QueryText(attempt.db, "PRAGMA synchronous=NORMAL", ignored);
-        if (rc != SQLITE_OK) {
-            return Fail(attempt, Classify(rc), Describe(attempt.db, rc));
-        }
-    }
-    // Read-only, a missing table means nothing was saved in it yet; its statements stay unprepared.
-    for (const TableSchema* table : readOnly ? std::vector<const TableSchema*>{} : absent) {
-        rc = sqlite3_exec(attempt.db, table->create, nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) {
-            return Fail(attempt, Classify(rc), Describe(attempt.db, rc));
-        }
-    }
-    sqlite3_db_config(attempt.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    sqlite3_busy_timeout(attempt.db, kFrameBusyTimeoutMs);
-    return attempt;
-}
-
-/// Prepares every statement the store uses on `db`. Read-only, a statement whose table is absent
-/// or laid out otherwise stays null quietly; read-write, that is an error.
-bool PrepareStatements(sqlite3* db, bool readOnly, std::vector<sqlite3_stmt*>& statements, int count) {
-    statements.assign(static_cast<size_t>(count), nullptr);
-    bool ok = true;
-    for (int i = 0; i < count; ++i) {
-        const int rc = sqlite3_prepare_v3(db, StatementSql(i), -1, SQLITE_PREPARE_PERSISTENT,
-                                          &statements[static_cast<size_t>(i)], nullptr);
-        if (rc != SQLITE_OK && !readOnly) {
-            Logger()->error("cannot prepare settings statement {}: {}", i, Describe(db, rc));
-            ok = false;
-        }
-    }
-    return ok;
-}
-
-void FinalizeAll(std::vector<sqlite3_stmt*>& statements) {
-    for (sqlite3_stmt* stmt : statements) {
-        sqlite3_finalize(stmt);
-    }
-    statements.clear();
+    return table;
 }
 
 /// A stored integer as the game sees it: one outside 32 bits is pinned to the nearer end.
@@ -337,104 +66,20 @@ int Clamped(long long value) {
     return value < INT_MIN ? INT_MIN : static_cast<int>(value);
 }
 
-std::string Timestamp() {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    return fmt::format("{:%Y%m%d-%H%M%S}", fmt::gmtime(seconds));
-}
-
-/// Renames the file with its WAL and shared-memory companions, keeping the three names paired so
-/// the copy can still be opened for a post-mortem. Returns false if the main file stayed put.
-bool MoveAside(const fs::path& file) {
-    const std::string stem = file.string() + ".corrupt-" + Timestamp();
-    std::string target = stem;
-    std::error_code ec;
-    for (int n = 1; fs::exists(target, ec) || fs::exists(target + "-wal", ec); ++n) {
-        target = fmt::format("{}-{}", stem, n);
-    }
-    fs::rename(file, target, ec);
-    if (ec) {
-        Logger()->error("could not move {} aside: {}", file.string(), ec.message());
-        return false;
-    }
-    for (const char* suffix : {"-wal", "-shm"}) {
-        const fs::path companion = file.string() + suffix;
-        if (fs::exists(companion, ec)) {
-            fs::rename(companion, target + suffix, ec);
-            if (ec) {
-                // A stale companion next to a fresh database would be read as part of it.
-                fs::remove(companion, ec);
-            }
-        }
-    }
-    Logger()->warn("moved the unusable settings database aside to {}", target);
-    return true;
-}
-
-/// True when a WAL or a rollback journal with anything in it lies beside the file.
-bool HasJournal(const fs::path& file) {
-    for (const char* suffix : {"-wal", "-journal"}) {
-        std::error_code ec;
-        const auto size = fs::file_size(file.string() + suffix, ec);
-        if (!ec && size > 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
-bool BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
-    if (text.size() > static_cast<size_t>(INT_MAX)) {
-        Logger()->error("value of {} bytes is too large to store", text.size());
-        return false;
-    }
-    // A null data pointer would bind SQL NULL instead of an empty string.
-    const char* data = text.data() ? text.data() : "";
-    return sqlite3_bind_text(stmt, index, data, static_cast<int>(text.size()), SQLITE_TRANSIENT) == SQLITE_OK;
-}
-
-std::string ColumnText(sqlite3_stmt* stmt, int column) {
-    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-    const int size = sqlite3_column_bytes(stmt, column);
-    return data ? std::string(data, static_cast<size_t>(size)) : std::string();
-}
-
-std::string_view ColumnView(sqlite3_stmt* stmt, int column) {
-    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-    const int size = sqlite3_column_bytes(stmt, column);
-    return data ? std::string_view(data, static_cast<size_t>(size)) : std::string_view();
-}
-
-/// Resets a cached statement when the caller is done with it, whichever way it leaves.
-class StatementUse {
-public:
-    explicit StatementUse(sqlite3_stmt* stmt) : stmt_(stmt) {}
-    ~StatementUse() {
-        if (stmt_) {
-            sqlite3_reset(stmt_);
-            sqlite3_clear_bindings(stmt_);
-        }
-    }
-    StatementUse(const StatementUse&) = delete;
-    StatementUse& operator=(const StatementUse&) = delete;
-
-private:
-    sqlite3_stmt* stmt_;
-};
-
-double NowSeconds() {
-    const auto since = std::chrono::system_clock::now().time_since_epoch();
-    return std::chrono::duration<double>(since).count();
-}
-
 std::mutex g_currentMutex;
 SettingsStore* g_current = nullptr;
 std::unique_ptr<SettingsStore> g_fallback;
 
 } // namespace
 
+const std::vector<const StoreTable*>& SettingsStore::FileTables() {
+    static const std::vector<const StoreTable*> tables{&SettingsTable(), &EventLog::Table(),
+                                                       &NotificationSchedule::Table()};
+    return tables;
+}
+
 SettingsStore::SettingsStore(sqlite3* db, fs::path file, bool persistent, bool readOnly)
-    : db_(db), file_(std::move(file)), persistent_(persistent), readOnly_(readOnly) {}
+    : connection_(db, readOnly), file_(std::move(file)), persistent_(persistent) {}
 
 SettingsStore::~SettingsStore() {
     {
@@ -444,19 +89,19 @@ SettingsStore::~SettingsStore() {
         }
     }
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(connection_.Mutex());
         batchDepth_ = 0;
         if (!pending_.empty() && retryWritable_) {
             // A lock held since the store opened may be gone by now; it may be waited out here.
             RetryWritable(kOpenBusyTimeoutMs);
-            if (readOnly_) {
+            if (connection_.ReadOnly()) {
                 Logger()->error("{} settings change(s) could not be saved: the save file stayed busy",
                                 pending_.size());
             }
         }
-        if (db_ && !pending_.empty() && !readOnly_) {
+        if (connection_.Db() && !pending_.empty() && !connection_.ReadOnly()) {
             // The last chance: no frame is waiting any more, so another process's commit may be waited out.
-            sqlite3_busy_timeout(db_, kOpenBusyTimeoutMs);
+            sqlite3_busy_timeout(connection_.Db(), kOpenBusyTimeoutMs);
             FlushLocked();
             if (!pending_.empty()) {
                 Logger()->error("{} settings change(s) could not be saved: {}", pending_.size(),
@@ -464,12 +109,10 @@ SettingsStore::~SettingsStore() {
             }
         }
     }
-    FinalizeAll(statements_);
-    sqlite3_close_v2(db_);
 }
 
 std::unique_ptr<SettingsStore> SettingsStore::OpenInMemory() {
-    Attempt attempt = OpenChecked(":memory:", OpenMode::Memory);
+    Attempt attempt = OpenChecked(":memory:", OpenMode::Memory, FileTables());
     if (attempt.verdict != Verdict::Ok) {
         Logger()->error("could not open an in-memory settings store: {}", attempt.reason);
     }
@@ -478,30 +121,33 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenInMemory() {
     return store;
 }
 
+std::unique_ptr<SettingsStore> SettingsStore::InMemoryBecause(const std::string& why,
+                                                              const std::string& notice) {
+    auto store = OpenInMemory();
+    store->ReportProblem("Progress will not be saved: " + why, true);
+    store->notice_ = notice;
+    return store;
+}
+
 std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& dataDir) {
     std::string notice;
-    auto inMemory = [&notice](const std::string& why) {
-        auto store = OpenInMemory();
-        store->ReportProblem("Progress will not be saved: " + why, true);
-        store->notice_ = notice;
-        return store;
-    };
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     if (ec || !fs::is_directory(dataDir, ec)) {
-        return inMemory(fmt::format("the data directory cannot be used ({}: {})", dataDir.string(),
-                                    ec ? ec.message() : "not a directory"));
+        return InMemoryBecause(fmt::format("the data directory cannot be used ({}: {})", dataDir.string(),
+                                           ec ? ec.message() : "not a directory"),
+                               notice);
     }
 
     const fs::path file = dataDir / kFileName;
-    Attempt attempt = OpenChecked(file.string(), OpenMode::ReadWrite);
+    Attempt attempt = OpenChecked(file.string(), OpenMode::ReadWrite, FileTables());
     if (attempt.verdict == Verdict::Unusable) {
         // Only here, a file SQLite cannot read, is the player's save put aside.
         Logger()->warn("settings database {} is unusable: {}; starting a fresh one", file.string(),
                        attempt.reason);
         if (MoveAside(file)) {
             notice = kMovedAsideNotice;
-            attempt = OpenChecked(file.string(), OpenMode::ReadWrite);
+            attempt = OpenChecked(file.string(), OpenMode::ReadWrite, FileTables());
         }
     }
     if (attempt.verdict == Verdict::Ok) {
@@ -518,7 +164,8 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& dataDir) {
         store.reset();
     }
     if (attempt.verdict == Verdict::Unusable) {
-        return inMemory(fmt::format("a fresh save file cannot be started ({})", attempt.reason));
+        return InMemoryBecause(fmt::format("a fresh save file cannot be started ({})", attempt.reason),
+                               notice);
     }
 
     // The file is sound but cannot be written (or could not be opened just now, or is laid out
@@ -536,41 +183,50 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& dataDir) {
     }
     std::error_code exists;
     if (fs::exists(file, exists)) {
-        // The lock was already waited on once; a reader it keeps out is better served by the
-        // immutable view at once than by a second wait.
-        Attempt reading =
-            OpenChecked(file.string(), OpenMode::ReadOnly, busy ? kFrameBusyTimeoutMs : kOpenBusyTimeoutMs);
-        // A read that keeps to the locks always sees the last commit.
-        bool current = reading.verdict == Verdict::Ok;
-        if (reading.verdict != Verdict::Ok && reading.verdict != Verdict::Unusable) {
-            reading = OpenChecked(file.string(), OpenMode::Immutable);
-            // The immutable view reads the main file alone: commits still in a WAL, or a commit
-            // being written beside its journal, are not in it.
-            current = !HasJournal(file);
-        }
-        if (reading.verdict == Verdict::Ok) {
-            std::unique_ptr<SettingsStore> store(new SettingsStore(reading.db, file, true, true));
-            store->Prepare();
-            if (busy && !current) {
-                problem =
-                    fmt::format("Progress will not be saved: another program had the save file open when "
-                                "the game started ({})",
-                                why);
-            }
-            store->ReportProblem(problem, !busy || !current);
-            // Every set made meanwhile was made from the player's real values, so once the
-            // other process lets go they may all be written. Sets made from a view that may be
-            // older than the file could undo the other process's commits: never written.
-            store->retryWritable_ = busy && current;
-            store->nextRetry_ = std::chrono::steady_clock::now() + kRetryWritableEvery;
+        if (auto store = OpenForReading(file, busy, why, std::move(problem))) {
             return store;
         }
-        Logger()->error("cannot read settings database {} either: {}", file.string(), reading.reason);
     }
     if (attempt.verdict == Verdict::Foreign) {
-        return inMemory(fmt::format("the save file is laid out for another version of the game ({})", why));
+        return InMemoryBecause(
+            fmt::format("the save file is laid out for another version of the game ({})", why), notice);
     }
-    return inMemory(fmt::format("the save file cannot be opened ({}: {})", file.string(), why));
+    return InMemoryBecause(fmt::format("the save file cannot be opened ({}: {})", file.string(), why),
+                           notice);
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::OpenForReading(const fs::path& file, bool busy,
+                                                             const std::string& why, std::string problem) {
+    // The lock was already waited on once; a reader it keeps out is better served by the
+    // immutable view at once than by a second wait.
+    Attempt reading = OpenChecked(file.string(), OpenMode::ReadOnly, FileTables(),
+                                  busy ? kFrameBusyTimeoutMs : kOpenBusyTimeoutMs);
+    // A read that keeps to the locks always sees the last commit.
+    bool current = reading.verdict == Verdict::Ok;
+    if (reading.verdict != Verdict::Ok && reading.verdict != Verdict::Unusable) {
+        reading = OpenChecked(file.string(), OpenMode::Immutable, FileTables());
+        // The immutable view reads the main file alone: commits still in a WAL, or a commit
+        // being written beside its journal, are not in it.
+        current = !HasJournal(file);
+    }
+    if (reading.verdict != Verdict::Ok) {
+        Logger()->error("cannot read settings database {} either: {}", file.string(), reading.reason);
+        return nullptr;
+    }
+    std::unique_ptr<SettingsStore> store(new SettingsStore(reading.db, file, true, true));
+    store->Prepare();
+    if (busy && !current) {
+        problem = fmt::format("Progress will not be saved: another program had the save file open when "
+                              "the game started ({})",
+                              why);
+    }
+    store->ReportProblem(problem, !busy || !current);
+    // Every set made meanwhile was made from the player's real values, so once the other process
+    // lets go they may all be written. Sets made from a view that may be older than the file
+    // could undo the other process's commits: never written.
+    store->retryWritable_ = busy && current;
+    store->nextRetry_ = std::chrono::steady_clock::now() + kRetryWritableEvery;
+    return store;
 }
 
 SettingsStore& SettingsStore::Current() {
@@ -591,24 +247,28 @@ void SettingsStore::SetCurrent(SettingsStore* store) {
 }
 
 bool SettingsStore::Prepare() {
-    if (!db_) {
+    if (!connection_.Db()) {
         return false;
     }
-    return PrepareStatements(db_, readOnly_, statements_, static_cast<int>(Stmt::Count));
+    StoreConnection::Statements statements;
+    const bool ok =
+        StoreConnection::Prepare(connection_.Db(), connection_.ReadOnly(), FileTables(), statements);
+    connection_.AdoptStatements(std::move(statements));
+    return ok;
 }
 
 void SettingsStore::RetryWritable(int busyTimeoutMs) {
-    if (!retryWritable_ || !readOnly_) {
+    if (!retryWritable_ || !connection_.ReadOnly()) {
         return;
     }
-    Attempt attempt = OpenChecked(file_.string(), OpenMode::ReadWrite, busyTimeoutMs);
+    Attempt attempt = OpenChecked(file_.string(), OpenMode::ReadWrite, FileTables(), busyTimeoutMs);
     if (attempt.verdict == Verdict::Busy) {
         return; // still held: the next try comes soon
     }
-    std::vector<sqlite3_stmt*> statements;
+    StoreConnection::Statements statements;
     if (attempt.verdict == Verdict::Ok &&
-        !PrepareStatements(attempt.db, false, statements, static_cast<int>(Stmt::Count))) {
-        FinalizeAll(statements);
+        !StoreConnection::Prepare(attempt.db, false, FileTables(), statements)) {
+        StoreConnection::Finalize(statements);
         sqlite3_close_v2(attempt.db);
         attempt.db = nullptr;
         attempt.verdict = Verdict::Foreign;
@@ -623,11 +283,7 @@ void SettingsStore::RetryWritable(int busyTimeoutMs) {
             true);
         return;
     }
-    FinalizeAll(statements_);
-    sqlite3_close_v2(db_);
-    db_ = attempt.db;
-    statements_ = std::move(statements);
-    readOnly_ = false;
+    connection_.Replace(attempt.db, std::move(statements), false);
     persistent_ = true;
     retryWritable_ = false;
     busySince_ = 0.0;
@@ -637,37 +293,8 @@ void SettingsStore::RetryWritable(int busyTimeoutMs) {
     FlushLocked();
 }
 
-sqlite3_stmt* SettingsStore::Statement(Stmt which) {
-    const auto index = static_cast<size_t>(which);
-    return index < statements_.size() ? statements_[index] : nullptr;
-}
-
-int SettingsStore::Step(sqlite3_stmt* stmt, std::string_view step) {
-    if (hook_) {
-        if (const int rc = hook_(step); rc != SQLITE_OK) {
-            return rc;
-        }
-    }
-    return sqlite3_step(stmt);
-}
-
-int SettingsStore::Exec(const char* sql, std::string_view step) {
-    if (hook_) {
-        if (const int rc = hook_(step); rc != SQLITE_OK) {
-            return rc;
-        }
-    }
-    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
-}
-
-void SettingsStore::Write(sqlite3_stmt* stmt, std::string_view what) {
-    if (readOnly_) {
-        return;
-    }
-    const int rc = Step(stmt, what);
-    if (rc != SQLITE_DONE) {
-        Logger()->error("could not {}: {}", what, Describe(db_, rc));
-    }
+sqlite3_stmt* SettingsStore::Statement(size_t which) const {
+    return connection_.Statement(SettingsTable(), which);
 }
 
 void SettingsStore::ReportProblem(const std::string& problem, bool error) {
@@ -684,7 +311,7 @@ void SettingsStore::ReportProblem(const std::string& problem, bool error) {
 
 std::optional<long long> SettingsStore::StoredInt(std::string_view key, bool& found) {
     found = false;
-    sqlite3_stmt* stmt = Statement(Stmt::Get);
+    sqlite3_stmt* stmt = Statement(kGet);
     if (!stmt) {
         return std::nullopt;
     }
@@ -717,17 +344,17 @@ void SettingsStore::Stage(std::string_view key, std::optional<Entry> value) {
 }
 
 void SettingsStore::FlushLocked() {
-    if (pending_.empty() || batchDepth_ > 0 || readOnly_ || !db_) {
+    if (pending_.empty() || batchDepth_ > 0 || connection_.ReadOnly() || !connection_.Db()) {
         return;
     }
-    sqlite3_stmt* upsert = Statement(Stmt::Upsert);
-    sqlite3_stmt* remove = Statement(Stmt::Delete);
+    sqlite3_stmt* upsert = Statement(kUpsert);
+    sqlite3_stmt* remove = Statement(kDelete);
     if (!upsert || !remove) {
         return;
     }
     // Everything pending goes in one transaction, so a batch retried later with newer sets
     // still lands whole.
-    int rc = Exec("BEGIN IMMEDIATE", "begin");
+    int rc = connection_.Exec("BEGIN IMMEDIATE", "begin");
     bool ok = rc == SQLITE_OK;
     for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
         const std::string& key = it->first;
@@ -754,18 +381,18 @@ void SettingsStore::FlushLocked() {
                 }
             }
         }
-        rc = Step(stmt, (value ? "set " : "delete ") + key);
+        rc = connection_.Step(stmt, (value ? "set " : "delete ") + key);
         ok = rc == SQLITE_DONE;
     }
     if (ok) {
-        rc = Exec("COMMIT", "commit");
+        rc = connection_.Exec("COMMIT", "commit");
         ok = rc == SQLITE_OK;
     }
     if (!ok) {
         // Taken before the rollback, which resets the connection's message.
-        const std::string detail = Describe(db_, rc);
-        if (!sqlite3_get_autocommit(db_)) {
-            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        const std::string detail = Describe(connection_.Db(), rc);
+        if (!sqlite3_get_autocommit(connection_.Db())) {
+            sqlite3_exec(connection_.Db(), "ROLLBACK", nullptr, nullptr, nullptr);
         }
         const int primary = rc & 0xff;
         if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
@@ -792,7 +419,7 @@ void SettingsStore::FlushLocked() {
 }
 
 void SettingsStore::Flush() {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(connection_.Mutex());
     if (retryWritable_) {
         const auto now = std::chrono::steady_clock::now();
         if (now >= nextRetry_) {
@@ -804,17 +431,17 @@ void SettingsStore::Flush() {
 }
 
 size_t SettingsStore::PendingWrites() {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(connection_.Mutex());
     return pending_.size();
 }
 
 std::string SettingsStore::SaveProblem() {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(connection_.Mutex());
     return problem_;
 }
 
 std::string SettingsStore::Notice() {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(connection_.Mutex());
     if (problem_.empty()) {
         return notice_;
     }
@@ -823,24 +450,24 @@ std::string SettingsStore::Notice() {
 }
 
 void SettingsStore::SetWriteHookForTesting(WriteHook hook) {
-    std::lock_guard lock(mutex_);
-    hook_ = std::move(hook);
+    std::lock_guard lock(connection_.Mutex());
+    connection_.SetWriteHook(std::move(hook));
 }
 
 SettingsStore::Batch::Batch(SettingsStore& store) : store_(store) {
-    std::lock_guard lock(store_.mutex_);
+    std::lock_guard lock(store_.connection_.Mutex());
     ++store_.batchDepth_;
 }
 
 SettingsStore::Batch::~Batch() {
-    std::lock_guard lock(store_.mutex_);
+    std::lock_guard lock(store_.connection_.Mutex());
     if (store_.batchDepth_ > 0 && --store_.batchDepth_ == 0) {
         store_.FlushLocked();
     }
 }
 
 int SettingsStore::GetInt(std::string_view key, int def) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(connection_.Mutex());
     if (auto it = pending_.find(key); it != pending_.end()) {
         const auto& value = it->second.value;
         return value && value->type == Entry::Type::Int ? value->intValue : def;
@@ -858,7 +485,7 @@ int SettingsStore::GetInt(std::string_view key, int def) {
 }
 
 void SettingsStore::SetInt(std::string_view key, int value) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(connection_.Mutex());
     Entry entry;
     entry.type = Entry::Type::Int;
     entry.intValue = value;
@@ -866,12 +493,12 @@ void SettingsStore::SetInt(std::string_view key, int value) {
 }
 
 std::string SettingsStore::GetString(std::string_view key, std::string_view def) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(connection_.Mutex());
     if (auto it = pending_.find(key); it != pending_.end()) {
         const auto& value = it->second.value;
         return value && value->type == Entry::Type::String ? value->text : std::string(def);
     }
-    sqlite3_stmt* stmt = Statement(Stmt::Get);
+    sqlite3_stmt* stmt = Statement(kGet);
     if (!stmt) {
         return std::string(def);
     }
@@ -890,7 +517,7 @@ void SettingsStore::SetString(std::string_view key, std::string_view value) {
         Logger()->error("value of {} bytes is too large to store", value.size());
         return;
     }
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(connection_.Mutex());
     Entry entry;
     entry.type = Entry::Type::String;
     entry.text = std::string(value);
@@ -898,11 +525,11 @@ void SettingsStore::SetString(std::string_view key, std::string_view value) {
 }
 
 bool SettingsStore::HasKey(std::string_view key) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(connection_.Mutex());
     if (auto it = pending_.find(key); it != pending_.end()) {
         return it->second.value.has_value();
     }
-    sqlite3_stmt* stmt = Statement(Stmt::Has);
+    sqlite3_stmt* stmt = Statement(kHas);
     if (!stmt) {
         return false;
     }
@@ -911,14 +538,14 @@ bool SettingsStore::HasKey(std::string_view key) {
 }
 
 void SettingsStore::DeleteKey(std::string_view key) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(connection_.Mutex());
     Stage(key, std::nullopt);
 }
 
 std::vector<SettingsStore::Entry> SettingsStore::All() {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(connection_.Mutex());
     std::map<std::string, Entry> merged;
-    if (sqlite3_stmt* stmt = Statement(Stmt::All)) {
+    if (sqlite3_stmt* stmt = Statement(kAll)) {
         StatementUse use(stmt);
         int rc = SQLITE_OK;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -939,7 +566,7 @@ std::vector<SettingsStore::Entry> SettingsStore::All() {
             merged.emplace(std::move(key), std::move(entry));
         }
         if (rc != SQLITE_DONE) {
-            Logger()->error("could not list the settings: {}", Describe(db_, rc));
+            Logger()->error("could not list the settings: {}", Describe(connection_.Db(), rc));
         }
     }
     for (const auto& [key, pending] : pending_) {
@@ -957,111 +584,6 @@ std::vector<SettingsStore::Entry> SettingsStore::All() {
         entries.push_back(std::move(entry));
     }
     return entries;
-}
-
-void SettingsStore::RecordEvent(std::string_view name, std::string_view param) {
-    std::lock_guard lock(mutex_);
-    sqlite3_stmt* stmt = Statement(Stmt::AddEvent);
-    if (!stmt) {
-        return;
-    }
-    StatementUse use(stmt);
-    if (BindText(stmt, 1, name) && BindText(stmt, 2, param)) {
-        sqlite3_bind_double(stmt, 3, NowSeconds());
-        Write(stmt, "record an event");
-    }
-}
-
-std::vector<SettingsStore::Event> SettingsStore::Events() {
-    std::lock_guard lock(mutex_);
-    std::vector<Event> events;
-    sqlite3_stmt* stmt = Statement(Stmt::ListEvents);
-    if (!stmt) {
-        return events;
-    }
-    StatementUse use(stmt);
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        events.push_back({ColumnText(stmt, 0), ColumnText(stmt, 1), sqlite3_column_double(stmt, 2)});
-    }
-    return events;
-}
-
-long long SettingsStore::ScheduleNotification(std::string_view title, std::string_view body, double fireAt) {
-    std::lock_guard lock(mutex_);
-    sqlite3_stmt* stmt = Statement(Stmt::AddNotification);
-    if (!stmt || readOnly_) {
-        return 0;
-    }
-    StatementUse use(stmt);
-    if (!BindText(stmt, 1, title) || !BindText(stmt, 2, body)) {
-        return 0;
-    }
-    sqlite3_bind_double(stmt, 3, fireAt);
-    const int rc = sqlite3_step(stmt);
-    if (rc != SQLITE_DONE) {
-        Logger()->error("could not schedule a notification: {}", Describe(db_, rc));
-        return 0;
-    }
-    return sqlite3_last_insert_rowid(db_);
-}
-
-std::vector<SettingsStore::Notification> SettingsStore::Notifications() {
-    std::lock_guard lock(mutex_);
-    std::vector<Notification> list;
-    sqlite3_stmt* stmt = Statement(Stmt::ListNotifications);
-    if (!stmt) {
-        return list;
-    }
-    StatementUse use(stmt);
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        list.push_back({sqlite3_column_int64(stmt, 0), ColumnText(stmt, 1), ColumnText(stmt, 2),
-                        sqlite3_column_double(stmt, 3)});
-    }
-    return list;
-}
-
-void SettingsStore::CancelNotifications() {
-    std::lock_guard lock(mutex_);
-    sqlite3_stmt* stmt = Statement(Stmt::ClearNotifications);
-    if (!stmt) {
-        return;
-    }
-    StatementUse use(stmt);
-    Write(stmt, "cancel the notifications");
-}
-
-std::unique_ptr<DataDirLock> DataDirLock::Acquire(const fs::path& dataDir, std::string& why) {
-    std::error_code ec;
-    fs::create_directories(dataDir, ec);
-    const fs::path path = dataDir / kLockName;
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    // Taken now: the second try below sets errno to its own cause (no such file, most often).
-    const int makeError = errno;
-    if (fd < 0) {
-        // A read-only directory may still hold a lock file a writable run left behind.
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    }
-    if (fd < 0) {
-        Logger()->warn("cannot make the lock file {}: {}", path.string(), std::strerror(makeError));
-        return std::unique_ptr<DataDirLock>(new DataDirLock(-1));
-    }
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int err = errno;
-        ::close(fd);
-        if (err == EWOULDBLOCK) {
-            why = fmt::format("another game is already running with the data directory {}", dataDir.string());
-            return nullptr;
-        }
-        Logger()->warn("cannot lock {}: {}", path.string(), std::strerror(err));
-        return std::unique_ptr<DataDirLock>(new DataDirLock(-1));
-    }
-    return std::unique_ptr<DataDirLock>(new DataDirLock(fd));
-}
-
-DataDirLock::~DataDirLock() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-    }
 }
 
 } // namespace engine

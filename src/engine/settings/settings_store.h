@@ -6,20 +6,20 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
-struct sqlite3;
-struct sqlite3_stmt;
+#include "engine/settings/event_log.h"
+#include "engine/settings/notification_schedule.h"
+#include "engine/settings/store_connection.h"
 
 namespace engine {
 
-/// The persistent key/value store that holds all saved progress, plus the analytics events and
-/// scheduled notifications that live in the same database file.
+/// The persistent key/value store that holds all saved progress. It opens the save file, whose
+/// one connection the event log and the notification schedule share (Events(), Notifications()).
 ///
 /// Only 32-bit signed integers and strings are stored. A set is seen by every later read at once
 /// and reaches the file in its own transaction, or with the rest of its Batch in one. A write that
@@ -58,20 +58,7 @@ public:
     /// Test seam, called before each write step reaches the file ("begin", "set <key>", "delete
     /// <key>", "commit"). Returning an SQLite error code makes that step fail with it; a hook that
     /// ends the process there shows what a crash at that point leaves on disk.
-    using WriteHook = std::function<int(std::string_view step)>;
-
-    struct Event {
-        std::string name;
-        std::string param;
-        double at = 0.0; ///< seconds since the Unix epoch
-    };
-
-    struct Notification {
-        long long id = 0;
-        std::string title;
-        std::string body;
-        double fireAt = 0.0; ///< seconds since the Unix epoch
-    };
+    using WriteHook = StoreConnection::WriteHook;
 
     /// Opens (creating if needed) dataDir/"settings.db". Only a file SQLite says is not a
     /// database, or that fails its integrity check, is moved aside to
@@ -111,16 +98,10 @@ public:
     /// Every entry, sorted by key (byte order, so case-sensitive).
     std::vector<Entry> All();
 
-    /// Appends an analytics event stamped with the current wall-clock time.
-    void RecordEvent(std::string_view name, std::string_view param);
-    /// Events in the order they were recorded.
-    std::vector<Event> Events();
-
-    /// Schedules a local notification; returns its id (0 if it could not be stored).
-    long long ScheduleNotification(std::string_view title, std::string_view body, double fireAt);
-    /// Scheduled notifications, earliest first.
-    std::vector<Notification> Notifications();
-    void CancelNotifications();
+    /// The analytics events kept in the same file.
+    EventLog& Events() { return events_; }
+    /// The scheduled local notifications kept in the same file.
+    NotificationSchedule& Notifications() { return notifications_; }
 
     /// Writes what is still waiting (after a busy or failed write). Never blocks for long; the
     /// game calls it once a frame, and every set tries it too. While the file is read-only because
@@ -134,7 +115,7 @@ public:
     bool IsPersistent() const { return persistent_; }
     /// True when the file was readable but not writable: progress shows but is not saved (until a
     /// lock another process held at open goes, see Open).
-    bool IsReadOnly() const { return readOnly_; }
+    bool IsReadOnly() const { return connection_.ReadOnly(); }
     /// Empty while saving works; otherwise one line saying why progress is not being saved, with
     /// the technical cause in parentheses at its end, if any.
     std::string SaveProblem();
@@ -148,20 +129,6 @@ public:
     const std::filesystem::path& FilePath() const { return file_; }
 
 private:
-    enum class Stmt {
-        Get,
-        Upsert,
-        Has,
-        Delete,
-        All,
-        AddEvent,
-        ListEvents,
-        AddNotification,
-        ListNotifications,
-        ClearNotifications,
-        Count
-    };
-
     /// A value waiting to reach the file; no value means the key is being deleted.
     struct Pending {
         std::optional<Entry> value;
@@ -169,50 +136,39 @@ private:
 
     SettingsStore(sqlite3* db, std::filesystem::path file, bool persistent, bool readOnly);
 
+    /// Every table the save file holds, the key/value table first.
+    static const std::vector<const StoreTable*>& FileTables();
+    /// The store that lives in memory after `Open` found no file to use, saying why.
+    static std::unique_ptr<SettingsStore> InMemoryBecause(const std::string& why, const std::string& notice);
+    /// The store on a sound file that cannot be written now, read-only, or null when the file
+    /// cannot even be read.
+    static std::unique_ptr<SettingsStore> OpenForReading(const std::filesystem::path& file, bool busy,
+                                                         const std::string& why, std::string problem);
+
     bool Prepare();
     void RetryWritable(int busyTimeoutMs);
-    sqlite3_stmt* Statement(Stmt which);
-    void Write(sqlite3_stmt* stmt, std::string_view what);
-    int Step(sqlite3_stmt* stmt, std::string_view step);
-    int Exec(const char* sql, std::string_view step);
+    sqlite3_stmt* Statement(size_t which) const;
     void Stage(std::string_view key, std::optional<Entry> value);
     void FlushLocked();
     void ReportProblem(const std::string& problem, bool error);
     std::optional<long long> StoredInt(std::string_view key, bool& found);
 
-    std::mutex mutex_;
-    sqlite3* db_ = nullptr;
+    StoreConnection connection_;
+    EventLog events_{connection_};
+    NotificationSchedule notifications_{connection_};
     std::filesystem::path file_;
-    // Written under mutex_ (a retry can make a read-only store writable), read without it.
+    // Written under the connection's mutex (a retry can make a read-only store writable), read
+    // without it.
     std::atomic<bool> persistent_ = false;
-    std::atomic<bool> readOnly_ = false;
     /// Read-only only because another process held the file at open: Flush retries the write path.
     bool retryWritable_ = false;
     std::chrono::steady_clock::time_point nextRetry_;
-    std::vector<sqlite3_stmt*> statements_;
     std::map<std::string, Pending, std::less<>> pending_;
     int batchDepth_ = 0;
     std::string problem_;
     std::string notice_;
     double busySince_ = 0.0;
     std::set<std::string, std::less<>> reportedOutOfRange_;
-    WriteHook hook_;
-};
-
-/// Keeps one game per data directory: held for the life of the process (the kernel drops it
-/// when the process dies, so a crash never leaves a stale lock behind).
-class DataDirLock {
-public:
-    /// Null with `why` set when another process holds `dataDir`. A directory where no lock file
-    /// can be made still yields a lock (holding nothing): the store reports that trouble itself.
-    static std::unique_ptr<DataDirLock> Acquire(const std::filesystem::path& dataDir, std::string& why);
-    ~DataDirLock();
-    DataDirLock(const DataDirLock&) = delete;
-    DataDirLock& operator=(const DataDirLock&) = delete;
-
-private:
-    explicit DataDirLock(int fd) : fd_(fd) {}
-    int fd_ = -1;
 };
 
 } // namespace engine
