@@ -310,7 +310,7 @@ void CheckTutorial(Size size, const testing_support::TempDir& dir) {
 // on the page title and the "+" on the coin box; at 2560x1080 the settings panel and the level
 // list reach the title; at 720x1280 the main menu's two columns overlap, the mode, race and level
 // pages run off the sides and BACK and STORE lie on the free-coins button) and the train page
-// (at 800x600 the coin box lies on the title; at 720x1280 the title, the coin box, the spec panel,
+// (at 800x600 the coin box lies on the title; at 720x1280 the title, the coin box, the train's figures panel,
 // the price and Play all meet). CheckMenu and CheckTrainPage say how they are checked.
 const Family kFamilies[] = {
     {"Campaign", CheckCampaign},
