@@ -1,6 +1,7 @@
 #include "frontend/train_selection_handler.h"
 
 #include <algorithm>
+#include <string>
 
 #include "ads/ad_manager.h"
 #include "engine/core/engine.h"
@@ -30,6 +31,15 @@ void Show(const engine::Ref<engine::GameObject>& o, bool shown) {
     if (o) {
         o->SetActive(shown);
     }
+}
+
+/// What the lock says a locked train asks for: the videos still to watch, then the price.
+std::string UnlockHint(int videosLeft, int price) {
+    const std::string buy = "buy for " + std::to_string(price);
+    if (videosLeft <= 0) {
+        return "Locked: " + buy;
+    }
+    return "Watch " + std::to_string(videosLeft) + (videosLeft == 1 ? " video" : " videos") + ", then " + buy;
 }
 
 void SetLayerRecursively(engine::GameObject& o, int layer) {
@@ -159,6 +169,7 @@ void TrainSelectionHandler::ResetData() {
         if (videosLeft) {
             SetText(TxtWatchCount, std::to_string(watched) + "/" + std::to_string(needed));
         }
+        SetText(TxtLock, UnlockHint(needed - watched, at < TrainCost.size() ? TrainCost[at] : 0));
     }
     if (at < TrainCost.size()) {
         SetText(_trainCost, std::to_string(TrainCost[at]));

@@ -56,6 +56,8 @@ public:
     engine::Ref<engine::GameObject> BTN_LEFT_ARROW, BTN_RIGHT_ARROW, BTN_BUY, BTN_PLAY, BTN_WATCH;
     engine::Ref<engine::GameObject> TEX_LOCK;
     engine::Ref<engine::Text> _totalCoins, _trainCost, TxtWatchCount;
+    /// On the lock: what unlocks the train shown ("Watch 3 videos, then buy for 5000").
+    engine::Ref<engine::Text> TxtLock;
     engine::Ref<engine::Text> TxtName, TxtType, TxtGauge, TxtOutPut, TxtTopSpeed, TxtCars;
     engine::Ref<engine::GameObject> StorePage;
 

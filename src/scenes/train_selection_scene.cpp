@@ -184,6 +184,7 @@ void FindTrainPageParts(engine::Engine& e, TrainSelectionHandler& page) {
     page._totalCoins = TextNamed("_totalCoins");
     page._trainCost = TextNamed("_trainCost");
     page.TxtWatchCount = TextNamed("TxtWatchCount");
+    page.TxtLock = TextNamed("LockLabel");
     page.TxtName = TextNamed("TxtName");
     page.TxtType = TextNamed("TxtType");
     page.TxtGauge = TextNamed("TxtGauge");

@@ -177,6 +177,21 @@ TEST_F(TrainPageTest, TheLastVideoWithoutThePriceLeavesTheTrainLocked) {
     EXPECT_FALSE(Shown("BTN_PLAY"));
 }
 
+TEST_F(TrainPageTest, TheLockSaysWhatUnlocksTheTrain) {
+    const int needed = Train(1).videos;
+    ASSERT_GE(needed, 2);
+    OpenPage([] { prefs::SetInt(keys::WatchVideo(1), 1); });
+    ASSERT_TRUE(Tap("BTN_RIGHT_ARROW"));
+    EXPECT_TRUE(Shown("TEX_LOCK"));
+    EXPECT_EQ(TextOf("LockLabel"), "Watch " + std::to_string(needed - 1) +
+                                       (needed - 1 == 1 ? " video" : " videos") + ", then buy for " +
+                                       std::to_string(Train(1).price));
+    prefs::SetInt(keys::WatchVideo(1), needed);
+    ASSERT_TRUE(Tap("BTN_LEFT_ARROW"));
+    ASSERT_TRUE(Tap("BTN_RIGHT_ARROW"));
+    EXPECT_EQ(TextOf("LockLabel"), "Locked: buy for " + std::to_string(Train(1).price));
+}
+
 TEST_F(TrainPageTest, TwoQuickBuyClicksPayForTheTrainOnce) {
     const int price = Train(1).price;
     OpenPage([&] {
