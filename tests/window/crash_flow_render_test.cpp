@@ -55,5 +55,32 @@ TEST_F(CrashFlowRenderTest, AfterGivingUpOnlyTheFailedPopupShowsAndItsRetryResta
     EXPECT_LT(p.Fraction({ring.x + 20, ring.y + 20, ring.width - 40, ring.height - 40}, Gold), 0.05);
 }
 
+TEST_F(CrashFlowRenderTest, TheCountdownsWordsStandOnADarkCoreNotOnTheGoldRing) {
+    ResetProcessState();
+    app::Options options;
+    options.headless = true;
+    options.scene = "Game_levels";
+    options.level = 3;
+    options.dataDir = (dir_.path() / "data").string();
+    options.screenshot = (dir_.path() / "crash.png").string();
+    // The crash comes at about 39.4 s; the popup has entered by 40.2 s and its ring is still full.
+    options.atSeconds = 40.2;
+    options.seconds = 41.0;
+    app::Game game(options, app::ParseScript("5 slider Accelerometer 1\n"));
+    game.Start();
+    ASSERT_EQ(app::RunWindowed(game), 0);
+    ASSERT_NE(GamePlayManager::Instance(), nullptr);
+    ASSERT_TRUE(GamePlayManager::Instance()->levelCrashed);
+    Picture p(options.screenshot);
+    ASSERT_TRUE(p.Loaded());
+    engine::Engine& e = game.engine();
+    const engine::Rect ring = RectOf(e, "CountdownRing");
+    const engine::Rect words = RectOf(e, "CrashHint");
+    EXPECT_GT(p.Fraction({ring.x, ring.y, ring.width, 12}, Gold), 0.1) << "the ring is drawn";
+    // Behind the white words the shape is dark: little gold, some white.
+    EXPECT_LT(p.Fraction(words, Gold), 0.05);
+    EXPECT_GT(p.Fraction(words, [](Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; }), 0.02);
+}
+
 } // namespace
 } // namespace window_test
