@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -340,6 +341,10 @@ void LevelSelectionPage::Start() {
     }
     CheckLevelLocks();
     TotalCoinInfo();
+    if (GlobalVariables::iLevelToShow > 0) {
+        const int level = std::exchange(GlobalVariables::iLevelToShow, 0);
+        LevelTap(level);
+    }
 }
 
 void LevelSelectionPage::OnEnable() {

@@ -129,8 +129,13 @@ void GamePlayManager::OnHomeClick() {
     ieRequestToLoadScene(menu::MainMenu);
 }
 void GamePlayManager::OnNextClick() {
-    // After a race the next one is chosen on the race page; after a level, on the level page.
-    ieRequestToLoadScene(RunPolicy::Current().NextPage());
+    // After a race the next one is chosen on the race page; after a level, on the level page,
+    // which opens on the level this one unlocked.
+    const menu::Page next = RunPolicy::Current().NextPage();
+    if (next == menu::LevelSelection) {
+        GlobalVariables::iLevelToShow = GlobalVariables::iNextLevelToUnlock;
+    }
+    ieRequestToLoadScene(next);
 }
 void GamePlayManager::OnHomeworldClick() {
     ieRequestToLoadScene(menu::RaceSelection);

@@ -18,6 +18,7 @@ int GlobalVariables::iTotalTrainsAvalaiable;
 int GlobalVariables::i_CurrentTrainSelected;
 int GlobalVariables::i_CurrentTrainOppSelected;
 int GlobalVariables::iMenuEnableIndex;
+int GlobalVariables::iLevelToShow;
 bool GlobalVariables::isMultiPlayerMode;
 std::string GlobalVariables::sTotalStarsGained;
 std::string GlobalVariables::sStarsGainedInEachLevel;
@@ -45,6 +46,7 @@ void GlobalVariables::ResetForNewProcess() {
     i_CurrentTrainSelected = 0;
     i_CurrentTrainOppSelected = 1;
     iMenuEnableIndex = menu::MainMenu;
+    iLevelToShow = 0;
     isMultiPlayerMode = false;
     sTotalStarsGained = "TotalStarsGainedInAllLevels";
     sStarsGainedInEachLevel = "StarsGainedInEachLevel";

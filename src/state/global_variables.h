@@ -89,6 +89,9 @@ struct GlobalVariables {
     static int i_CurrentTrainOppSelected;
     /// The menu page the menu scene opens on (a menu::Page; set through menu::OpenOnArrival).
     static int iMenuEnableIndex;
+    /// A level the level page opens on with its details shown (1-based; 0: none), so after a
+    /// won or skipped level one press plays the next. The page takes it when it starts.
+    static int iLevelToShow;
     static bool isMultiPlayerMode;
     static std::string sTotalStarsGained;
     static std::string sStarsGainedInEachLevel;

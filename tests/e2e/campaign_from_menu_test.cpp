@@ -63,4 +63,31 @@ TEST(CampaignFromMenuTest, MenuToLevelOneWinHomeAndTheLevelPageOffersLevelTwoWit
     EXPECT_GE(store->GetInt(keys::StarsGainedInEachLevel(1)), 1);
 }
 
+/// Next after a win opens the level page on the level it unlocked, its details shown, so one
+/// press of play goes on.
+TEST(CampaignFromMenuTest, NextAfterAWinOpensTheLevelPageOnTheNextLevelReadyToPlay) {
+    testing_support::TempDir dir;
+    app::Options options;
+    options.autopilot = true;
+    options.dataDir = dir.path().string();
+    options.scene = "Game_levels";
+    options.level = 1;
+    options.seconds = 600;
+    const std::vector<json> states = testing_support::PlayScript(options, R"(
+0 await LC_Next 400
+1 click LC_Next
+0 await play 30
+1 state
+1 click play
+0 await BTN_PLAY 20
+1 state
+1 quit
+)");
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(states[0]["scene"], "GameUI");
+    EXPECT_EQ(states[0]["page"], 5);
+    EXPECT_EQ(states[0]["level_selected"], 2);
+    EXPECT_EQ(states[1]["scene"], "TrainSelectionPage") << "play went on with level 2";
+}
+
 } // namespace
