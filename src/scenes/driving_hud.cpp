@@ -12,6 +12,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "run/game_play_manager.h"
 #include "run/game_timer_handler.h"
 #include "run/instruction_trigger_script.h"
 #include "run/level_enabler.h"
@@ -128,6 +129,25 @@ private:
 
 } // namespace
 
+namespace {
+
+/// The endless run's coins on its HUD, as the rules pay and cost them.
+class RunCoinsReadout : public engine::Behaviour {
+public:
+    void Update() override {
+        const GamePlayManager* run = GamePlayManager::Instance();
+        auto* text = gameObject().GetComponent<engine::Text>();
+        if (!run || !text) {
+            return;
+        }
+        if (const std::string shown = std::to_string(run->InGameCoins); text->text != shown) {
+            text->text = shown;
+        }
+    }
+};
+
+} // namespace
+
 void AddSaveNotice(UiBuilder& ui, float fromBottom) {
     engine::GameObject* canvas = ui.Canvas("SaveNoticeCanvas", 5);
     engine::GameObject* panel =
@@ -207,6 +227,10 @@ void BuildDrivingHud(UiBuilder& ui, RunKind run) {
         {"Timer",
          [](engine::GameObject& o) {
              o.AddComponent<GameTimerHandler>();
+         }},
+        {"RunCoins",
+         [](engine::GameObject& o) {
+             o.AddComponent<RunCoinsReadout>();
          }},
         {"FreeCoins",
          [freeCoinsPay](engine::GameObject& o) {

@@ -91,4 +91,24 @@ TEST_F(HudRewardsTest, TheFreeCoinsButtonPaysNothingWithoutAWatchedVideo) {
     }
 }
 
+TEST_F(HudRewardsTest, TheEndlessHudShowsTheRunsCoinsAsTheRulesPayAndCostThem) {
+    StartScene(/*autopilot=*/false, 1, "FreeMode-Unlimited");
+    ASSERT_TRUE(RunUntil([] { return GlobalVariables::mGameState == eGAME_STATE::GamePlay; }, 20.0));
+    RunFor(0.2);
+    EXPECT_EQ(TextOf("RunCoins"), "0");
+    EXPECT_EQ(TextOf("TimerLabel"), "section time");
+    // A horn sounded in its zone pays; one missed costs.
+    gpm().OnResetHornBool(true);
+    gpm().OnHornClick();
+    RunFor(0.2);
+    const int paid = gpm().InGameCoins;
+    ASSERT_GT(paid, 0);
+    EXPECT_EQ(TextOf("RunCoins"), std::to_string(paid));
+    gpm().OnResetHornBool(true);
+    gpm().OnResetHornBool(false); // left the zone without sounding it
+    RunFor(0.2);
+    EXPECT_LT(gpm().InGameCoins, paid);
+    EXPECT_EQ(TextOf("RunCoins"), std::to_string(gpm().InGameCoins));
+}
+
 } // namespace
