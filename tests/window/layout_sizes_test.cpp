@@ -331,11 +331,13 @@ void CheckTrainPage(Size size, const testing_support::TempDir& dir) {
         << "'" << text->text << "' is shrunk to fit the lock";
 }
 
-// Not yet in the table, as their layouts still fail: the menu (at every size the coin box lies
+// Not yet in the table, as its layouts still fail: the menu (at every size the coin box lies
 // on the page title and the "+" on the coin box; at 2560x1080 the settings panel and the level
 // list reach the title; at 720x1280 the main menu's two columns overlap, the mode, race and level
 // pages run off the sides and BACK and STORE lie on the free-coins button). CheckMenu says how it
 // is checked.
+// One family a line, so adding one touches one line.
+// clang-format off
 const Family kFamilies[] = {
     {"Campaign", CheckCampaign},
     {"Endless", CheckEndless},
@@ -343,6 +345,7 @@ const Family kFamilies[] = {
     {"Tutorial", CheckTutorial},
     {"TrainPage", CheckTrainPage},
 };
+// clang-format on
 
 struct Case {
     const Family* family;
