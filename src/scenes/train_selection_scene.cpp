@@ -168,6 +168,12 @@ LayoutWiring TrainPageWiring() {
             p->HideStorePage();
         }
     };
+    // The title starts on the left margin, as BACK above it and the figures below it do.
+    wiring.onBuilt["TrainPageTitle"] = [](engine::GameObject& o) {
+        if (auto* text = o.GetComponent<engine::Text>()) {
+            text->alignment = engine::TextAnchor::MiddleLeft;
+        }
+    };
     return wiring;
 }
 

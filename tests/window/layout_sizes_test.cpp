@@ -8,12 +8,15 @@
 #include <vector>
 
 #include "app/window_loop.h"
+#include "engine/render/font.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_helpers.h"
+#include "engine_support/test_font.h"
 #include "frontend/ui_handler.h"
 #include "ui_kit/button_anims.h"
 #include "window_fixture.h"
@@ -297,27 +300,52 @@ void CheckTutorial(Size size, const testing_support::TempDir& dir) {
     }
 }
 
-[[maybe_unused]] void CheckTrainPage(Size size, const testing_support::TempDir& dir) {
+/// The train page with the train a new player owns, then with the next one, which is locked: its
+/// lock, price and watch button show. The lock's line must be drawn at its own size, not shrunk to
+/// fit its panel.
+void CheckTrainPage(Size size, const testing_support::TempDir& dir) {
     Session s("TrainSelectionPage", size, dir, std::nullopt);
     if (!s.ok()) {
         GTEST_SKIP() << "no OpenGL context can be created here";
     }
     s.Run(1.0);
     ExpectLaidOut("train page", VisibleControls(Any));
+
+    ASSERT_TRUE(engine::ClickByName(s.engine(), "BTN_RIGHT_ARROW"));
+    const auto shown = [&](const char* name) {
+        const engine::GameObject* o = s.engine().Find(name);
+        return o && o->activeInHierarchy();
+    };
+    ASSERT_TRUE(s.RunUntil([&] { return shown("TEX_LOCK") && shown("BTN_WATCH"); }, 3.0));
+    s.Run(0.5);
+    ExpectLaidOut("train page, a locked train", VisibleControls(Any));
+
+    const std::unique_ptr<engine::Font> font = engine::Font::Load(testing_support::TestFontPath());
+    ASSERT_NE(font, nullptr);
+    const engine::GameObject* label = s.engine().Find("LockLabel");
+    ASSERT_NE(label, nullptr);
+    const auto* text = label->GetComponent<engine::Text>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_NE(text->text.find("then buy for"), std::string::npos) << text->text;
+    EXPECT_LE(font->Measure(text->text, text->fontSize).width, engine::UiRectOf(*label).width)
+        << "'" << text->text << "' is shrunk to fit the lock";
 }
 
-// Not yet in the table, as their layouts still fail: the menu (at every size the coin box lies
+// Not yet in the table, as its layouts still fail: the menu (at every size the coin box lies
 // on the page title and the "+" on the coin box; at 2560x1080 the settings panel and the level
 // list reach the title; at 720x1280 the main menu's two columns overlap, the mode, race and level
-// pages run off the sides and BACK and STORE lie on the free-coins button) and the train page
-// (at 800x600 the coin box lies on the title; at 720x1280 the title, the coin box, the train's figures panel,
-// the price and Play all meet). CheckMenu and CheckTrainPage say how they are checked.
+// pages run off the sides and BACK and STORE lie on the free-coins button). CheckMenu says how it
+// is checked.
+// One family a line, so adding one touches one line.
+// clang-format off
 const Family kFamilies[] = {
     {"Campaign", CheckCampaign},
     {"Endless", CheckEndless},
     {"Race", CheckRace},
     {"Tutorial", CheckTutorial},
+    {"TrainPage", CheckTrainPage},
 };
+// clang-format on
 
 struct Case {
     const Family* family;
