@@ -610,7 +610,7 @@ void BuildStarTargets(UiBuilder& ui, engine::GameObject* panel) {
                      "0", 26.0f);
         value->alignment = engine::TextAnchor::MiddleRight;
     }
-    engine::Text* stops = ui.Label(panel, "TEX_STOPS", {{0.0f, 1.0f}, {120, -330}, {80, 34}}, "0", 26.0f);
+    engine::Text* stops = ui.Label(panel, "TEX_STOPS", {{0.0f, 1.0f}, {120, -330}, {60, 34}}, "0", 26.0f);
     stops->alignment = engine::TextAnchor::MiddleLeft;
     engine::Text* time = ui.Label(panel, "TEX_TIME", {{1.0f, 1.0f}, {-24, -330}, {100, 34}}, "00:00", 26.0f);
     time->alignment = engine::TextAnchor::MiddleRight;
@@ -645,7 +645,7 @@ engine::GameObject* BuildLevelDetails(UiBuilder& ui, engine::GameObject* parent,
     BuildStarTargets(ui, panel);
     ui.Label(panel, "TEX_STOPS_CAPTION", {{0.0f, 1.0f}, {24, -330}, {96, 34}}, "Stops", 24.0f, kDim)
         ->alignment = engine::TextAnchor::MiddleLeft;
-    ui.Label(panel, "TEX_TIME_CAPTION", {{1.0f, 1.0f}, {-134, -330}, {130, 34}}, "Time limit", 22.0f, kDim)
+    ui.Label(panel, "TEX_TIME_CAPTION", {{1.0f, 1.0f}, {-134, -330}, {150, 34}}, "Time limit", 22.0f, kDim)
         ->alignment = engine::TextAnchor::MiddleRight;
     ui.Button(panel, "play", {{0.5f, 0.0f}, {0, 20}, {420, 88}}, "play", onClick, "", "PLAY", kGreen);
     ui.Button(panel, "CloseBtn", {{1.0f, 1.0f}, {-8, -8}, {56, 56}}, "CloseBtn", onClick, "", "X", kSlate);

@@ -128,7 +128,7 @@ ModeSelectionHandler* BuildModeSelectionPage(UiBuilder& ui, engine::GameObject* 
     };
     const Card cards[] = {
         {"BTN_Levels", "CAMPAIGN", "Ten levels of stops,", "signals and stars", kGreen},
-        {"BTN_ENDLESS", "ENDLESS", "Drive on with no end,", "each section on a timer", kGreen},
+        {"BTN_ENDLESS", "ENDLESS", "Drive on with no end,", "with a section timer", kGreen},
         {"BTN_MULTIPLAYER", "RACE", "Pay an entry fee,", "beat a rival train", kGreen},
     };
     const float x0 = -380.0f;
