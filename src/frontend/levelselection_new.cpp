@@ -19,6 +19,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_layout.h"
 #include "state/content.h"
 #include "state/global_variables.h"
 #include "state/level_string.h"
@@ -356,6 +357,7 @@ void LevelSelectionPage::Update() {
     // The focus starts on play when the panel is open, else on the level the run would play.
     const bool open = !levelInfo.empty() && levelInfo[0] && levelInfo[0]->activeSelf();
     focus.primary = open ? "play" : "Level" + std::to_string(levelselectionNew::mee().OpenLevelNUm + 1);
+    LayOut();
     focus.HandleKeys(gameObject().engine());
 }
 
@@ -481,7 +483,7 @@ void LevelSelectionPage::Slide(int marker) {
     }
     const auto* rect = levelInfo[static_cast<size_t>(marker)]->GetComponent<engine::RectTransform>();
     if (rect) {
-        engine::Tween::moveRectY(&scrollRect->gameObject(), rect->anchoredPosition.y, kSlideTime);
+        engine::Tween::moveRectY(&scrollRect->gameObject(), rect->Active().anchoredPosition.y, kSlideTime);
     }
 }
 
@@ -613,7 +615,7 @@ void BuildStarTargets(UiBuilder& ui, engine::GameObject* panel) {
                      "0", 26.0f);
         value->alignment = engine::TextAnchor::MiddleRight;
     }
-    engine::Text* stops = ui.Label(panel, "TEX_STOPS", {{0.0f, 1.0f}, {120, -330}, {80, 34}}, "0", 26.0f);
+    engine::Text* stops = ui.Label(panel, "TEX_STOPS", {{0.0f, 1.0f}, {120, -330}, {60, 34}}, "0", 26.0f);
     stops->alignment = engine::TextAnchor::MiddleLeft;
     engine::Text* time = ui.Label(panel, "TEX_TIME", {{1.0f, 1.0f}, {-24, -330}, {100, 34}}, "00:00", 26.0f);
     time->alignment = engine::TextAnchor::MiddleRight;
@@ -648,7 +650,7 @@ engine::GameObject* BuildLevelDetails(UiBuilder& ui, engine::GameObject* parent,
     BuildStarTargets(ui, panel);
     ui.Label(panel, "TEX_STOPS_CAPTION", {{0.0f, 1.0f}, {24, -330}, {96, 34}}, "Stops", 24.0f, kDim)
         ->alignment = engine::TextAnchor::MiddleLeft;
-    ui.Label(panel, "TEX_TIME_CAPTION", {{1.0f, 1.0f}, {-134, -330}, {170, 34}}, "Time limit", 22.0f, kDim)
+    ui.Label(panel, "TEX_TIME_CAPTION", {{1.0f, 1.0f}, {-134, -330}, {150, 34}}, "Time limit", 22.0f, kDim)
         ->alignment = engine::TextAnchor::MiddleRight;
     ui.Button(panel, "play", {{0.5f, 0.0f}, {0, 20}, {420, 88}}, "play", onClick, "", "PLAY", kGreen);
     ui.Button(panel, "CloseBtn", {{1.0f, 1.0f}, {-8, -8}, {56, 56}}, "CloseBtn", onClick, "", "X", kSlate);
@@ -683,7 +685,96 @@ void BuildLevelFocus(LevelSelectionPage& page, engine::GameObject* parent) {
     page.focus.ring = MakeFocusRing(parent->engine(), parent);
 }
 
+/// The details panel's size, and the rows above and below the page's middle: the title and coin
+/// box over it, BACK and GIFT under it, each with its 20-unit gap.
+constexpr glm::vec2 kDetails{468.0f, 476.0f};
+constexpr float kTitleRow = 104.0f;
+constexpr float kBottomRow = 128.0f;
+/// The hint under the list, with its gap.
+constexpr float kHintRow = 44.0f;
+
 } // namespace
+
+void LevelSelectionPage::LayOut() {
+    engine::GameObject* panel = levelInfo.empty() ? nullptr : levelInfo[0].get();
+    if (!scrollRect || !panel || !scrollRect->content) {
+        return;
+    }
+    const engine::Rect screen = engine::UiScreen();
+    const glm::vec2 shape{screen.width, screen.height};
+    const bool open = panel->activeSelf();
+    const bool reshaped = shape != laidOutShape_;
+    if (!reshaped && open == laidOutOpen_) {
+        return;
+    }
+    laidOutShape_ = shape;
+    laidOutOpen_ = open;
+
+    const bool portrait = screen.width < screen.height;
+    const bool shortWindow = !portrait && screen.height < kTitleRow + kDetails.y + kBottomRow;
+    auto* panelRect = panel->GetComponent<engine::RectTransform>();
+    float detailsLeft = screen.width;
+    if (portrait) {
+        panelRect->SetFixed({0.5f, 0.0f}, {0, kBottomRow}, kDetails);
+    } else if (shortWindow) {
+        // Clear of GIFT in the corner; the title row stays above it.
+        panelRect->SetFixed({1.0f, 0.0f}, {-240, 20}, kDetails);
+        detailsLeft = screen.width - 240.0f - kDetails.x;
+    } else {
+        panelRect->SetFixed({1.0f, 0.5f}, {-20, 8}, kDetails);
+        detailsLeft = screen.width - 20.0f - kDetails.x;
+    }
+
+    // As many columns as the room beside the open panel (or the window) holds.
+    const float room = (open && !portrait ? detailsLeft - 20.0f : screen.width - 20.0f) - 20.0f;
+    const int columns = std::clamp(
+        static_cast<int>(std::floor((room - kListPad * 2.0f + kGap) / (kButton.x + kGap) + 0.001f)), 1,
+        kColumns);
+    const int rows = (static_cast<int>(AllLevels.size()) + columns - 1) / columns;
+    const float listWidth =
+        kListPad * 2.0f + static_cast<float>(columns) * kButton.x + static_cast<float>(columns - 1) * kGap;
+    const float contentHeight = kListPad * 2.0f + static_cast<float>(rows) * kButton.y +
+                                static_cast<float>(std::max(0, rows - 1)) * kGap;
+    for (size_t k = 0; k < AllLevels.size(); ++k) {
+        auto* rect =
+            AllLevels[k] ? AllLevels[k]->gameObject().GetComponent<engine::RectTransform>() : nullptr;
+        if (rect) {
+            const int col = static_cast<int>(k) % columns;
+            const int row = static_cast<int>(k) / columns;
+            rect->anchoredPosition = {
+                kListPad + static_cast<float>(col) * (kButton.x + kGap) + kButton.x * 0.5f,
+                -kListPad - static_cast<float>(row) * (kButton.y + kGap) - kButton.y * 0.5f};
+        }
+    }
+    scrollRect->content->sizeDelta.y = contentHeight;
+
+    // Under the title row; as tall as the rows, at most what the window leaves above the hint and
+    // the bottom row (and, in a tall window, the panel under the list).
+    const float top = portrait ? kTitleRow : std::max(kTitleRow, screen.height * 0.5f - kListTopMiddle);
+    const float bottom = screen.height - kBottomRow - kHintRow - (portrait ? kDetails.y + 20.0f : 0.0f);
+    const float height = std::min({contentHeight, portrait ? bottom - top : kListMaxHeight, bottom - top});
+    auto* listRect = scrollRect->gameObject().GetComponent<engine::RectTransform>();
+    listRect->sizeDelta = {listWidth, height};
+    const float y = screen.height * 0.5f - top - height * 0.5f;
+    if (reshaped || height != laidOutHeight_) {
+        // The resting and open heights are the list's own here; the slide between them keeps them.
+        listRect->anchoredPosition.y = y;
+        for (size_t marker = 1; marker < levelInfo.size(); ++marker) {
+            if (auto* m =
+                    levelInfo[marker] ? levelInfo[marker]->GetComponent<engine::RectTransform>() : nullptr) {
+                m->anchoredPosition.y = y;
+                m->sizeDelta = listRect->sizeDelta;
+            }
+        }
+    }
+    laidOutHeight_ = height;
+    if (engine::Transform* hint = gameObject().transform().Find("TEX_HINT")) {
+        if (auto* rect = hint->gameObject().GetComponent<engine::RectTransform>()) {
+            rect->anchoredPosition.y = y - height * 0.5f - 34.0f;
+            rect->sizeDelta.x = std::max(listWidth, 480.0f);
+        }
+    }
+}
 
 LevelSelectionPage* BuildLevelSelectionPage(UiBuilder& ui, engine::GameObject* parent) {
     using namespace menu_colours;
@@ -698,7 +789,7 @@ LevelSelectionPage* BuildLevelSelectionPage(UiBuilder& ui, engine::GameObject* p
         }
     };
 
-    ui.Label(parent, "TEX_TITLE", {{0.5f, 1.0f}, {0, -24}, {600, 56}}, "SELECT LEVEL", 44.0f, kGold);
+    BuildPageTitle(ui, parent, "SELECT LEVEL");
     page->_totalCoins = BuildCoinPanel(ui, parent, onClick);
 
     const LevelListFrame list = BuildLevelList(ui, parent, *page, data.levels.size());
@@ -714,7 +805,7 @@ LevelSelectionPage* BuildLevelSelectionPage(UiBuilder& ui, engine::GameObject* p
     }
     BuildLevelDetails(ui, parent, *page, data, onClick);
 
-    ui.Button(parent, "BTN_BACK", {{0.0f, 0.0f}, {20, 20}, {200, 88}}, "BTN_BACK", onClick, "", "BACK", kRed);
+    BuildBackButton(ui, parent, onClick);
     ui.Button(parent, "BTN_Gift", {{1.0f, 0.0f}, {-20, 20}, {200, 88}}, "BTN_Gift", onClick, "", "GIFT",
               kSlate);
     BuildLevelFocus(*page, parent);

@@ -149,7 +149,14 @@ private:
     void LevelTap(int n);
     void Slide(int marker);
     bool Locked(int index) const;
+    /// Fits the list and the details panel to the window as it is now shaped: the panel beside
+    /// the list, between the bottom corners' buttons in a short window, under the list in a tall
+    /// one; the grid drops to as many columns as the room left to it holds, and scrolls.
+    void LayOut();
     static engine::Ref<LevelSelectionPage> _instance;
+    glm::vec2 laidOutShape_{0.0f};
+    bool laidOutOpen_ = false;
+    float laidOutHeight_ = 0.0f;
 };
 
 /// Lays out the level page under `parent` (a full-screen page of the menu's canvas) and adds its

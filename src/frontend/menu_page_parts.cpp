@@ -163,17 +163,33 @@ engine::Text* BuildCoinPanel(UiBuilder& ui, engine::GameObject* parent,
     engine::GameObject* coins =
         ui.Panel(parent, "PNL_COINS", {{1.0f, 1.0f}, {-20, -20}, {260, 64}}, kPanel, 16.0f);
     engine::GameObject* coinIcon =
-        ui.Panel(coins, "IMG_COIN", {{0.0f, 0.5f}, {36, 0}, {40, 40}}, glm::vec4(1.0f));
+        ui.Panel(coins, "IMG_COIN", {{0.0f, 0.5f}, {20, 0}, {40, 40}}, glm::vec4(1.0f));
     if (auto* image = coinIcon->GetComponent<engine::Image>()) {
         image->sprite = "coin";
         image->color = kGold;
         image->raycastTarget = false;
     }
     engine::Text* balance =
-        ui.Label(coins, "TEX_COINS", {{0.5f, 0.5f}, {-6, 0}, {120, 40}}, "0", 26.0f, kGold);
-    ui.Button(coins, "TEX_COINS_PLUS", {{1.0f, 0.5f}, {-34, 0}, {56, 56}}, "TEX_COINS_PLUS", onClick, "", "+",
+        ui.Label(coins, "TEX_COINS", {{0.5f, 0.5f}, {-1, 0}, {130, 40}}, "0", 26.0f, kGold);
+    // Icon, balance and "+" side by side, 4 units apart, the "+" 6 in from the panel's edge.
+    ui.Button(coins, "TEX_COINS_PLUS", {{1.0f, 0.5f}, {-6, 0}, {56, 56}}, "TEX_COINS_PLUS", onClick, "", "+",
               kGreen);
     return balance;
+}
+
+engine::Text* BuildPageTitle(UiBuilder& ui, engine::GameObject* parent, const std::string& title) {
+    // Centred, and narrow enough to stay clear of the coin box in a 4:3 window; in a window taller
+    // than wide it moves to the left, beside the coin box.
+    engine::Text* text =
+        ui.Label(parent, "TEX_TITLE", {{0.5f, 1.0f}, {0, -24}, {480, 56}}, title, 44.0f, menu_colours::kGold);
+    UiBuilder::Portrait(&text->gameObject(), {{0.0f, 1.0f}, {20, -24}, {400, 56}});
+    return text;
+}
+
+void BuildBackButton(UiBuilder& ui, engine::GameObject* parent,
+                     const std::function<void(const std::string&)>& onClick) {
+    ui.Button(parent, "BTN_BACK", {{0.0f, 0.0f}, {20, 20}, {200, 88}}, "BTN_BACK", onClick, "", "BACK",
+              menu_colours::kRed);
 }
 
 engine::Routine AfterMenuClick(float delay, std::function<void()> then) {

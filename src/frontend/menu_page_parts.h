@@ -73,6 +73,13 @@ engine::GameObject* MakeFocusRing(engine::Engine& e, engine::GameObject* parent)
 engine::Text* BuildCoinPanel(UiBuilder& ui, engine::GameObject* parent,
                              const std::function<void(const std::string&)>& onClick);
 
+/// The page's title ("TEX_TITLE") in gold, top centre, where every menu page shows it.
+engine::Text* BuildPageTitle(UiBuilder& ui, engine::GameObject* parent, const std::string& title);
+
+/// The red BACK every menu page shows bottom left, delivering "BTN_BACK" to `onClick`.
+void BuildBackButton(UiBuilder& ui, engine::GameObject* parent,
+                     const std::function<void(const std::string&)>& onClick);
+
 /// A click on a front-end page, as every page answers one: the click sound, then `delay` seconds
 /// of game time, then `then`. Started on the page, it ends with it: a page switched off or
 /// destroyed while it waits never runs the action. Each press is a sequence of its own, so two

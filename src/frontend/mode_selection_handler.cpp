@@ -96,6 +96,14 @@ void ModeSelectionHandler::Show(menu::Page page) {
     }
 }
 
+namespace {
+/// The stacked cards of a window taller than wide: the first one's top under the title row, each
+/// `kPortraitCard` tall with 20 between them.
+constexpr float kPortraitTop = -100.0f;
+constexpr float kPortraitCard = 250.0f;
+constexpr float kPortraitStep = kPortraitCard + 20.0f;
+} // namespace
+
 ModeSelectionHandler* BuildModeSelectionPage(UiBuilder& ui, engine::GameObject* parent) {
     using namespace menu_colours;
     // The handler goes on first so that every button can be bound to it as it is made.
@@ -107,7 +115,7 @@ ModeSelectionHandler* BuildModeSelectionPage(UiBuilder& ui, engine::GameObject* 
         }
     };
 
-    ui.Label(parent, "TEX_TITLE", {{0.5f, 1.0f}, {0, -24}, {600, 56}}, "SELECT MODE", 44.0f, kGold);
+    BuildPageTitle(ui, parent, "SELECT MODE");
     page->_totalCoins = BuildCoinPanel(ui, parent, onClick);
 
     // Three cards side by side, each a panel with its one big button and a line on what it is.
@@ -120,7 +128,7 @@ ModeSelectionHandler* BuildModeSelectionPage(UiBuilder& ui, engine::GameObject* 
     };
     const Card cards[] = {
         {"BTN_Levels", "CAMPAIGN", "Ten levels of stops,", "signals and stars", kGreen},
-        {"BTN_ENDLESS", "ENDLESS", "Drive on with no end", "and no clock", kGreen},
+        {"BTN_ENDLESS", "ENDLESS", "Drive on with no end,", "with a section timer", kGreen},
         {"BTN_MULTIPLAYER", "RACE", "Pay an entry fee,", "beat a rival train", kGreen},
     };
     const float x0 = -380.0f;
@@ -129,19 +137,27 @@ ModeSelectionHandler* BuildModeSelectionPage(UiBuilder& ui, engine::GameObject* 
         const float x = x0 + 380.0f * static_cast<float>(i);
         engine::GameObject* card = ui.Panel(parent, std::string("PNL_") + c.button,
                                             {{0.5f, 0.5f}, {x, 30}, {340, 330}}, kPanel, 16.0f);
-        ui.Label(card, std::string("TEX_") + c.button + "_1", {{0.5f, 1.0f}, {0, -80}, {320, 30}}, c.line1,
-                 22.0f);
-        ui.Label(card, std::string("TEX_") + c.button + "_2", {{0.5f, 1.0f}, {0, -114}, {320, 30}}, c.line2,
-                 22.0f);
+        engine::Text* line1 = ui.Label(card, std::string("TEX_") + c.button + "_1",
+                                       {{0.5f, 1.0f}, {0, -80}, {320, 30}}, c.line1, 22.0f);
+        engine::Text* line2 = ui.Label(card, std::string("TEX_") + c.button + "_2",
+                                       {{0.5f, 1.0f}, {0, -114}, {320, 30}}, c.line2, 22.0f);
+        // Taller than wide, the cards stack under the title as wide, shorter rows.
+        UiBuilder::Portrait(
+            card,
+            {{0.5f, 1.0f}, {0, kPortraitTop - kPortraitStep * static_cast<float>(i)}, {680, kPortraitCard}});
+        UiBuilder::Portrait(&line1->gameObject(), {{0.5f, 1.0f}, {0, -24}, {320, 30}});
+        UiBuilder::Portrait(&line2->gameObject(), {{0.5f, 1.0f}, {0, -58}, {320, 30}});
         ui.Button(card, c.button, {{0.5f, 0.0f}, {0, 40}, {292, 88}}, c.button, onClick, "", c.caption,
                   c.colour);
     }
     // Straight on with the level last chosen, under the campaign card and clear of BACK even in
     // a wide window, which shows less height.
-    ui.Button(parent, "BTN_LevelsStart", {{0.5f, 0.5f}, {x0, -190}, {260, 64}}, "BTN_LevelsStart", onClick,
-              "", "CONTINUE LEVEL", kSlate);
+    engine::Button* start = ui.Button(parent, "BTN_LevelsStart", {{0.5f, 0.5f}, {x0, -190}, {260, 64}},
+                                      "BTN_LevelsStart", onClick, "", "CONTINUE LEVEL", kSlate);
+    UiBuilder::Portrait(&start->gameObject(),
+                        {{0.5f, 1.0f}, {0, kPortraitTop - 3.0f * kPortraitStep}, {260, 64}});
 
-    ui.Button(parent, "BTN_BACK", {{0.0f, 0.0f}, {20, 20}, {200, 88}}, "BTN_BACK", onClick, "", "BACK", kRed);
+    BuildBackButton(ui, parent, onClick);
     ui.Button(parent, "BTN_GIFT", {{1.0f, 0.0f}, {-240, 20}, {200, 88}}, "BTN_GIFT", onClick, "", "GIFT",
               kSlate);
     ui.Button(parent, "BTN_STORE", {{1.0f, 0.0f}, {-20, 20}, {200, 88}}, "BTN_STORE", onClick, "", "STORE",

@@ -17,11 +17,7 @@
 
 namespace {
 
-const glm::vec4 kSlate{0.24f, 0.30f, 0.38f, 1.0f};
-const glm::vec4 kGreen{0.18f, 0.55f, 0.24f, 1.0f};
-const glm::vec4 kRed{0.75f, 0.22f, 0.17f, 1.0f};
-const glm::vec4 kGold{0.97f, 0.78f, 0.25f, 1.0f};
-const glm::vec4 kPanel{0.12f, 0.16f, 0.22f, 0.88f};
+using namespace menu_colours;
 
 // Driving aids are on unless the player switched them off.
 bool AidsOn() {
@@ -123,20 +119,9 @@ SettingPageHandler* BuildSettingsPage(UiBuilder& ui, engine::GameObject* parent)
         }
     };
 
-    ui.Label(parent, "TEX_TITLE", {{0.5f, 1.0f}, {0, -64}, {600, 56}}, "SETTINGS", 44.0f, kGold);
-
-    // The balance sits top right, where every page shows it, with the way to buy more beside it.
-    engine::GameObject* coins =
-        ui.Panel(parent, "PNL_COINS", {{1.0f, 1.0f}, {-150, -64}, {260, 64}}, kPanel, 16.0f);
-    engine::GameObject* coinIcon =
-        ui.Panel(coins, "IMG_COIN", {{0.0f, 0.5f}, {36, 0}, {40, 40}}, glm::vec4(1.0f));
-    if (auto* image = coinIcon->GetComponent<engine::Image>()) {
-        image->sprite = "coin";
-        image->color = kGold;
-    }
-    page->_totalCoins = ui.Label(coins, "TEX_COINS", {{0.5f, 0.5f}, {-6, 0}, {120, 40}}, "0", 26.0f, kGold);
-    ui.Button(coins, "TEX_COINS_PLUS", {{1.0f, 0.5f}, {-34, 0}, {56, 56}}, "TEX_COINS_PLUS", onClick, "", "+",
-              kGreen);
+    // Title, coin box and BACK where every other page has them.
+    BuildPageTitle(ui, parent, "SETTINGS");
+    page->_totalCoins = BuildCoinPanel(ui, parent, onClick);
 
     engine::GameObject* panel =
         ui.Panel(parent, "PNL_SETTINGS", {{0.5f, 0.5f}, {0, -10}, {560, 452}}, kPanel, 16.0f);
@@ -158,7 +143,6 @@ SettingPageHandler* BuildSettingsPage(UiBuilder& ui, engine::GameObject* parent)
     ui.Button(panel, "BTN_PRIVACY", {{0.5f, 0.5f}, {0, top - 312}, {480, 64}}, "BTN_PRIVACY", onClick, "",
               "PRIVACY POLICY", kSlate);
 
-    ui.Button(parent, "BTN_BACK", {{0.0f, 0.0f}, {120, 64}, {200, 88}}, "BTN_BACK", onClick, "", "BACK",
-              kRed);
+    BuildBackButton(ui, parent, onClick);
     return page;
 }

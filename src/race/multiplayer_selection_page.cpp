@@ -201,7 +201,7 @@ MultiplayerSelectionPage* BuildRaceSelectionPage(UiBuilder& ui, engine::GameObje
         }
     };
 
-    ui.Label(parent, "TEX_TITLE", {{0.5f, 1.0f}, {0, -24}, {600, 56}}, "CHOOSE A RACE", 44.0f, kGold);
+    BuildPageTitle(ui, parent, "CHOOSE A RACE");
     page->_totalCoins = BuildCoinPanel(ui, parent, onClick);
 
     // One card per race: the prize it pays on a win, and the fee on its button.
@@ -212,13 +212,22 @@ MultiplayerSelectionPage* BuildRaceSelectionPage(UiBuilder& ui, engine::GameObje
         const std::string id = race.button;
         engine::GameObject* card =
             ui.Panel(parent, "PNL_" + id, {{0.5f, 0.5f}, {x, 20}, {340, 330}}, kPanel, 16.0f);
-        ui.Label(card, "TEX_" + id + "_NAME", {{0.5f, 1.0f}, {0, -40}, {320, 40}}, names[i], 36.0f, kGold);
-        page->prizeTexts.emplace_back(ui.Label(card, "TEX_" + id + "_PRIZE",
-                                               {{0.5f, 1.0f}, {0, -100}, {320, 30}},
-                                               "Prize " + std::to_string(race.prize), 24.0f));
-        ui.Label(card, "TEX_" + id + "_FEE", {{0.5f, 1.0f}, {0, -166}, {320, 26}}, "Entry fee", 18.0f, kDim);
+        engine::Text* name = ui.Label(card, "TEX_" + id + "_NAME", {{0.5f, 1.0f}, {0, -40}, {320, 40}},
+                                      names[i], 36.0f, kGold);
+        engine::Text* prize = ui.Label(card, "TEX_" + id + "_PRIZE", {{0.5f, 1.0f}, {0, -100}, {320, 30}},
+                                       "Prize " + std::to_string(race.prize), 24.0f);
+        page->prizeTexts.emplace_back(prize);
+        engine::Text* fee = ui.Label(card, "TEX_" + id + "_FEE", {{0.5f, 1.0f}, {0, -166}, {320, 26}},
+                                     "Entry fee", 18.0f, kDim);
+        // Taller than wide, the cards stack under the title as wide, shorter rows.
+        const float top = -100.0f - 270.0f * static_cast<float>(i);
+        UiBuilder::Portrait(card, {{0.5f, 1.0f}, {0, top}, {680, 250}});
+        UiBuilder::Portrait(&name->gameObject(), {{0.5f, 1.0f}, {0, -16}, {320, 40}});
+        UiBuilder::Portrait(&prize->gameObject(), {{0.5f, 1.0f}, {0, -62}, {320, 30}});
+        UiBuilder::Portrait(&fee->gameObject(), {{0.5f, 1.0f}, {0, -100}, {320, 26}});
         engine::Button* pay = ui.Button(card, id, {{0.5f, 0.0f}, {0, 40}, {292, 88}}, id, onClick, "",
                                         std::to_string(race.entryFee), kGreen);
+        UiBuilder::Portrait(&pay->gameObject(), {{0.5f, 0.0f}, {0, 24}, {292, 88}});
         page->feeButtons.emplace_back(pay);
         engine::GameObject* coin =
             ui.Panel(&pay->gameObject(), id + "Coin", {{0.0f, 0.5f}, {28, 0}, {40, 40}}, kGold);
@@ -228,9 +237,11 @@ MultiplayerSelectionPage* BuildRaceSelectionPage(UiBuilder& ui, engine::GameObje
 
     engine::Button* free = ui.Button(parent, "freecash", {{0.5f, 0.0f}, {0, 20}, {360, 88}}, "freecash",
                                      onClick, "", MultiplayerSelectionPage::kFreeCashLabel, kSlate);
+    // In a narrow window it rises above BACK and STORE, which would otherwise meet it.
+    UiBuilder::Portrait(&free->gameObject(), {{0.5f, 0.0f}, {0, 128}, {360, 88}});
     page->FreeCashText = free->gameObject().GetComponentInChildren<engine::Text>(true);
 
-    ui.Button(parent, "BTN_BACK", {{0.0f, 0.0f}, {20, 20}, {200, 88}}, "BTN_BACK", onClick, "", "BACK", kRed);
+    BuildBackButton(ui, parent, onClick);
     ui.Button(parent, "BTN_STORE", {{1.0f, 0.0f}, {-20, 20}, {200, 88}}, "BTN_STORE", onClick, "", "STORE",
               kSlate);
     page->focus.ring = MakeFocusRing(parent->engine(), parent);

@@ -86,6 +86,16 @@ engine::Slider* UiBuilder::Slider(engine::GameObject* parent, const std::string&
     return s;
 }
 
+void UiBuilder::Portrait(engine::GameObject* object, Place place) {
+    auto* rect = object ? object->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect) {
+        return;
+    }
+    // The pivot follows the anchor, as Place puts it in every shape.
+    rect->portrait = engine::RectTransform::Placement{place.anchor, place.anchor, place.anchor,
+                                                      place.position, place.size};
+}
+
 engine::GameObject* UiBuilder::Popup(const std::string& name, int sortOrder, const std::string& title,
                                      glm::vec2 size) {
     // The canvas itself is the dimmed backdrop: it also keeps touches from reaching the controls below.

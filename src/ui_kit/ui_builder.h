@@ -38,6 +38,9 @@ public:
                            const std::string& sprite, const std::string& caption, glm::vec4 colour);
     engine::Slider* Slider(engine::GameObject* parent, const std::string& name, Place place, float min,
                            float max, bool vertical);
+    /// Where `object` (built by this builder) sits instead while the window is taller than wide:
+    /// a column that stacks under another, a row of cards that becomes a column.
+    static void Portrait(engine::GameObject* object, Place place);
     /// A full-screen dimmed popup panel with a title, on its own canvas.
     engine::GameObject* Popup(const std::string& name, int sortOrder, const std::string& title,
                               glm::vec2 size);

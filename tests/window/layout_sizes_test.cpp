@@ -1,6 +1,7 @@
 // Every screen in windows of every shape the game serves, read from the UI tree: no two visible
 // controls overlap and none leaves the window. One game per screen family and window size; within
 // a game the screens (menu pages, popups) are opened one after another.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_helpers.h"
@@ -83,11 +85,23 @@ bool IsPanel(const engine::GameObject& o, const engine::Rect& r, const engine::R
     });
 }
 
-void Collect(const engine::GameObject& o, const engine::Rect& screen, std::vector<Control>& out) {
+/// `r` cut to `clip`; empty (zero size) where they do not meet.
+engine::Rect Clipped(const engine::Rect& r, const engine::Rect& clip) {
+    const float x0 = std::max(r.x, clip.x);
+    const float y0 = std::max(r.y, clip.y);
+    const float x1 = std::min(r.x + r.width, clip.x + clip.width);
+    const float y1 = std::min(r.y + r.height, clip.y + clip.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+/// `clip` is what a scrolling list above shows of its content (the whole window without one): a
+/// control is checked where it is drawn, and one scrolled wholly out of its list is not seen.
+void Collect(const engine::GameObject& o, const engine::Rect& screen, const engine::Rect& clip,
+             std::vector<Control>& out) {
     if (!o.activeInHierarchy()) {
         return;
     }
-    const engine::Rect r = engine::UiRectOf(o);
+    const engine::Rect r = Clipped(engine::UiRectOf(o), clip);
     const auto* text = o.GetComponent<engine::Text>();
     const bool shows = IsWidget(o) || (Enabled(text) && !text->text.empty()) || IsPanel(o, r, screen);
     // Whatever a button or slider holds is part of it.
@@ -98,8 +112,9 @@ void Collect(const engine::GameObject& o, const engine::Rect& screen, std::vecto
     if (shows && !inWidget && onScreen && r.width > 0.0f && r.height > 0.0f) {
         out.push_back({&o, r});
     }
+    const engine::Rect inner = Enabled(o.GetComponent<engine::ScrollView>()) ? r : clip;
     for (const engine::Transform* child : o.transform().children()) {
-        Collect(child->gameObject(), screen, out);
+        Collect(child->gameObject(), screen, inner, out);
     }
 }
 
@@ -110,7 +125,7 @@ std::vector<Control> VisibleControls(const std::function<bool(const engine::Game
     for (engine::Canvas* canvas : engine::Canvas::All()) {
         const engine::GameObject& o = canvas->gameObject();
         if (canvas->isRoot() && canvas->enabled() && o.activeInHierarchy() && which(o)) {
-            Collect(o, screen, out);
+            Collect(o, screen, screen, out);
         }
     }
     return out;
@@ -286,18 +301,26 @@ void CheckTutorial(Size size, const testing_support::TempDir& dir) {
                   }));
 }
 
-[[maybe_unused]] void CheckMenu(Size size, const testing_support::TempDir& dir) {
+void CheckMenu(Size size, const testing_support::TempDir& dir) {
     Session s("GameUI", size, dir, std::nullopt);
     if (!s.ok()) {
         GTEST_SKIP() << "no OpenGL context can be created here";
     }
     s.Run(0.5);
-    const char* pages[] = {"main menu", "settings", "store", "mode", "race", "level page"};
-    for (int page = 0; page < 6; ++page) {
+    const char* pages[] = {"main menu", "settings", "store", "mode", "race", "level page", "gift"};
+    for (int page = 0; page < 7; ++page) {
         UIHandler::Instance()->RequestToEnableObject(page);
         s.Run(0.5);
         ExpectLaidOut(pages[page], VisibleControls(Any));
     }
+    // The level page again with a level's details open beside (or under) the list.
+    UIHandler::Instance()->RequestToEnableObject(5);
+    s.Run(0.5);
+    ASSERT_TRUE(engine::ClickByName(s.engine(), "Level1"));
+    s.Run(0.5);
+    engine::GameObject* details = s.engine().Find("LevelInfo");
+    ASSERT_TRUE(details && details->activeInHierarchy());
+    ExpectLaidOut("level details", VisibleControls(Any));
 }
 
 /// The train page with the train a new player owns, then with the next one, which is locked: its
@@ -331,11 +354,6 @@ void CheckTrainPage(Size size, const testing_support::TempDir& dir) {
         << "'" << text->text << "' is shrunk to fit the lock";
 }
 
-// Not yet in the table, as its layouts still fail: the menu (at every size the coin box lies
-// on the page title and the "+" on the coin box; at 2560x1080 the settings panel and the level
-// list reach the title; at 720x1280 the main menu's two columns overlap, the mode, race and level
-// pages run off the sides and BACK and STORE lie on the free-coins button). CheckMenu says how it
-// is checked.
 // One family a line, so adding one touches one line.
 // clang-format off
 const Family kFamilies[] = {
@@ -343,6 +361,7 @@ const Family kFamilies[] = {
     {"Endless", CheckEndless},
     {"Race", CheckRace},
     {"Tutorial", CheckTutorial},
+    {"Menu", CheckMenu},
     {"TrainPage", CheckTrainPage},
 };
 // clang-format on
