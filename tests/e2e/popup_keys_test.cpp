@@ -56,4 +56,50 @@ TEST(PopupKeysTest, EveryPopupOfALevelIsLeftWithKeysOnly) {
     EXPECT_EQ(states[5]["game_state"], "InitialDelay") << states[5].dump();
 }
 
+TEST(PopupKeysTest, TheCrashAndTheResultPopupsAreLeftWithKeysOnly) {
+    {
+        // Level 3 at full power runs into the wagon on its line: Tab goes from the video to
+        // giving up, and Enter gives up.
+        testing_support::TempDir dir;
+        app::Options options;
+        options.scene = "Game_levels";
+        options.level = 3;
+        options.dataDir = dir.path().string();
+        options.seconds = 90;
+        const std::vector<json> states = testing_support::PlayScript(options, R"(
+5 slider Accelerometer 1
+0 await CrashClose 60
+1 state
+1 key tab tap
+1.5 key return tap
+3 state
+3 quit
+)");
+        ASSERT_EQ(states.size(), 2u);
+        EXPECT_EQ(states[0]["popups"], json::array({"LevelCrashed"})) << states[0].dump();
+        EXPECT_EQ(states[1]["popups"], json::array({"LevelFailed"})) << states[1].dump();
+    }
+    {
+        // A won level: Enter presses the focused Next, and the level page opens.
+        testing_support::TempDir dir;
+        app::Options options;
+        options.scene = "Game_levels";
+        options.level = 1;
+        options.autopilot = true;
+        options.dataDir = dir.path().string();
+        options.seconds = 600;
+        const std::vector<json> states = testing_support::PlayScript(options, R"(
+0 await LC_Next 400
+1 key return tap
+0 await play 30
+1 state
+1 quit
+)");
+        ASSERT_EQ(states.size(), 1u);
+        EXPECT_EQ(states[0]["scene"], "GameUI");
+        EXPECT_EQ(states[0]["page"], 5);
+        EXPECT_EQ(states[0]["level_selected"], 2);
+    }
+}
+
 } // namespace
