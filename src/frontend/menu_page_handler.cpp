@@ -27,6 +27,26 @@ void MenuPageHandler::Start() {
 
 namespace {
 
+/// What the menu's buttons without a service here say when pressed, or nullptr for the others.
+const char* NoServiceNote(const std::string& click) {
+    static constexpr struct {
+        const char* click;
+        const char* note;
+    } kNotes[] = {
+        {"BTN_SIGN_IN", "Signing in is not offered on this computer"},
+        {"BTN_LEADERBOARD", "Leaderboards are not offered on this computer"},
+        {"BTN_ACHIEVEMENT", "Achievements are not offered on this computer yet"},
+        {"BTN_RATEUS", "Rating the game comes in an update"},
+        {"BTN_MORE_GAMES", "More games come in an update"},
+    };
+    for (const auto& n : kNotes) {
+        if (click == n.click) {
+            return n.note;
+        }
+    }
+    return nullptr;
+}
+
 void SwitchTo(int page) {
     if (UIHandler* pages = UIHandler::Instance()) {
         pages->RequestToEnableObject(page);
@@ -58,6 +78,8 @@ void MenuPageHandler::OnClickComplete(const std::string& _click) {
         SwitchTo(UIHandler::Store);
     } else if (_click == "BTN_GIFT") {
         SwitchTo(UIHandler::Gift);
+    } else if (const char* note = NoServiceNote(_click)) {
+        // A button whose service this computer has not got says so rather than doing nothing.
+        AdManager::ShowToast(note);
     }
-    // Rate, more games, sign-in, leaderboard and achievements act through their own handlers.
 }

@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 
+#include "ads/ad_manager.h"
 #include "engine/core/transform.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/ui/text.h"
@@ -58,6 +59,15 @@ TEST_F(MenuPagesTest, MainMenuButtonsOpenTheirPagesAndTheStoreGoesHomeOrBack) {
     UIHandler::Instance()->RequestToEnableObject(0);
     ASSERT_TRUE(Tap("MenuRateButton"));
     EXPECT_EQ(page(), 0);
+    // A button whose service this computer has not got says so.
+    for (const char* button : {"MenuRateButton", "MenuMoreGamesButton", "MenuSignInButton",
+                               "MenuLeaderboardButton", "MenuAchievementButton"}) {
+        SCOPED_TRACE(button);
+        AdManager::ClearToasts();
+        ASSERT_TRUE(Tap(button));
+        EXPECT_EQ(page(), 0);
+        ASSERT_FALSE(AdManager::RecentToasts().empty()) << "the press is answered";
+    }
 
     UIHandler::Instance()->RequestToEnableObject(3);
     ASSERT_TRUE(Tap("BTN_STORE"));
