@@ -1,5 +1,6 @@
 #include "scenes/train_selection_scene.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/meshes/primitives.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_layout.h"
 #include "frontend/selection_train_script.h"
 #include "frontend/sound_controller.h"
 #include "frontend/train_selection_camera.h"
@@ -135,6 +137,30 @@ void BuildTurntable(engine::Engine& e, TrainSelectionHandler& page, int i, const
          std::to_string(model.carriages) + (model.carriages == 1 ? " car" : " cars")});
 }
 
+/// Keeps the train's width in view in a window narrower than 4:3: the lens's vertical angle
+/// opens as the window narrows, so the sideways view stays that of a 4:3 window.
+class WidthKeepingLens : public engine::Behaviour {
+public:
+    float wideFieldOfView = 50.0f; // the vertical angle at 4:3 and wider
+
+    void LateUpdate() override {
+        auto* lens = gameObject().GetComponent<engine::CameraLens>();
+        const engine::Rect screen = engine::UiScreen();
+        if (!lens || screen.width <= 0.0f || screen.height <= 0.0f) {
+            return;
+        }
+        constexpr float kWidestAspect = 4.0f / 3.0f;
+        const float aspect = screen.width / screen.height;
+        if (aspect >= kWidestAspect) {
+            lens->fieldOfView = wideFieldOfView;
+            return;
+        }
+        const float halfWide = glm::radians(wideFieldOfView) * 0.5f;
+        const float sideways = std::tan(halfWide) * kWidestAspect;
+        lens->fieldOfView = glm::degrees(2.0f * std::atan(sideways / aspect));
+    }
+};
+
 TrainSelectionCamera* BuildSelectionCamera(engine::Engine& e) {
     engine::GameObject* staticPos = e.CreateObject("CameraStaticPos");
     staticPos->transform().localPosition = kFrontView;
@@ -142,6 +168,7 @@ TrainSelectionCamera* BuildSelectionCamera(engine::Engine& e) {
     camera->transform().localPosition = kFrontView;
     auto* lens = camera->AddComponent<engine::CameraLens>();
     lens->fieldOfView = 50.0f;
+    camera->AddComponent<WidthKeepingLens>()->wideFieldOfView = lens->fieldOfView;
     lens->layerCullDistances[static_cast<size_t>(kOtherTrainsLayer)] = kNeighbourCullDistance;
     auto* cameraScript = camera->AddComponent<TrainSelectionCamera>();
     cameraScript->_StaticPos = staticPos;

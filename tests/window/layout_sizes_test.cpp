@@ -10,6 +10,7 @@
 
 #include "app/window_loop.h"
 #include "engine/render/font.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -333,6 +334,15 @@ void CheckTrainPage(Size size, const testing_support::TempDir& dir) {
     }
     s.Run(1.0);
     ExpectLaidOut("train page", VisibleControls(Any));
+    // The lens opens in a window narrower than 4:3, so the whole train stays in view.
+    const engine::GameObject* camera = s.engine().Find("Main Camera");
+    ASSERT_NE(camera, nullptr);
+    const float fov = camera->GetComponent<engine::CameraLens>()->fieldOfView;
+    if (size.width * 3 < size.height * 4) {
+        EXPECT_GT(fov, 60.0f);
+    } else {
+        EXPECT_EQ(fov, 50.0f);
+    }
 
     ASSERT_TRUE(engine::ClickByName(s.engine(), "BTN_RIGHT_ARROW"));
     const auto shown = [&](const char* name) {
