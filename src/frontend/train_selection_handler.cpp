@@ -280,10 +280,11 @@ void TrainSelectionHandler::OnVideoClosed(bool rewarded) {
     const bool owned = at < GameManager::TRAINS.size() && GameManager::TRAINS[at] == "1";
     // A video that ends once the train is owned, or after the count was already reached (more
     // clicks than videos needed), neither counts nor buys again.
-    if (owned || prefs::GetInt(keys::WatchVideo(i)) >= needed) {
+    const int before = prefs::GetInt(keys::WatchVideo(i));
+    if (owned || before >= needed) {
         return;
     }
-    const int watched = prefs::GetInt(keys::WatchVideo(i)) + 1;
+    const int watched = before + 1;
     prefs::SetInt(keys::WatchVideo(i), watched);
     SetText(TxtWatchCount, std::to_string(watched) + "/" + std::to_string(needed));
     if (watched < needed) {

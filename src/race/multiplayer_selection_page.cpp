@@ -25,8 +25,9 @@
 engine::Ref<MultiplayerSelectionPage> MultiplayerSelectionPage::_instance;
 
 namespace {
-/// A fee button the balance does not cover: slate at 40 %, the look of a control out of reach.
-const glm::vec4 kUncoveredFee{0.24f, 0.30f, 0.38f, 0.4f};
+/// A fee button the balance does not cover: the menu's slate at 40 %, the look of a control out
+/// of reach.
+constexpr float kOutOfReachAlpha = 0.4f;
 } // namespace
 
 MultiplayerSelectionPage* MultiplayerSelectionPage::Instance() {
@@ -120,7 +121,8 @@ void MultiplayerSelectionPage::TotalCoinInfo() {
         auto* image = feeButtons[i] ? feeButtons[i]->gameObject().GetComponent<engine::Image>() : nullptr;
         if (image) {
             const bool covered = balance >= Races()[i].entryFee;
-            image->color = covered ? menu_colours::kGreen : kUncoveredFee;
+            image->color =
+                covered ? menu_colours::kGreen : glm::vec4(glm::vec3(menu_colours::kSlate), kOutOfReachAlpha);
         }
     }
 }

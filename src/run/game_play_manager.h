@@ -136,7 +136,7 @@ public:
     /// Hides the named result rows that a run of this kind never fills.
     static void HideResultRows(std::initializer_list<const char*> names);
     /// Writes `text` into the result popup's label called `label`, where the scene has one.
-    static void SetResultTitle(const char* label, const char* text);
+    static void SetResultText(const char* label, const char* text);
     static void SetInviisbleLayer(engine::GameObject* t);
     void StartGamePlayAfterInitialCameraPos();
 

@@ -266,7 +266,7 @@ void GamePlayManager::OnLevelCompleted() {
     RunPolicy::Current().OnFinishWon(*this);
 }
 
-void GamePlayManager::SetResultTitle(const char* label, const char* text) {
+void GamePlayManager::SetResultText(const char* label, const char* text) {
     if (engine::GameObject* o = scene_refs::FindOptional(label)) {
         if (auto* t = o->GetComponent<engine::Text>()) {
             t->text = text;
@@ -287,13 +287,13 @@ void GamePlayManager::ShowFinishPopup(int prize, int balance) {
     // not empty rows and stars that were never won, nor a video that would double nothing.
     HideResultRows({"LC_StarSlot1", "LC_StarSlot2", "LC_StarSlot3", "LC_Star1", "LC_Star2", "LC_Star3",
                     "LC_XPLabel", "LC_XPEarned", "LC_DistanceLabel", "_LC_Distance", "LC_DoubleReward"});
-    SetResultTitle("LC_RewardLabel", "Prize");
-    SetResultTitle("LevelCompleteTitle", "RACE WON");
+    SetResultText("LC_RewardLabel", "Prize");
+    SetResultText("LevelCompleteTitle", "RACE WON");
     result_ = eGAME_STATE::LevelComplete;
     reward = 0;
     doubleReward_ = DoubleReward::Paid;
     // The balance counts up to what the player has now, the prize included, and says so.
-    SetResultTitle("LC_TotalLabel", "Balance with prize");
+    SetResultText("LC_TotalLabel", "Balance with prize");
     RequestToCounter(_LC_TotalCoins, 0.0f, static_cast<float>(balance), 0.5f, 1.0f, "OnUpdateTotalCoinLC");
     OpenLevelCompletePopup();
 }

@@ -69,7 +69,7 @@ void RacePolicy::ThrowArmedSwitch(GamePlayManager& run, bool fromAI) {
 void RacePolicy::FillFailedPopup(GamePlayManager&) {
     // A lost race collects no coins or distance: its popup shows the balance alone.
     GamePlayManager::HideResultRows({"LF_CoinsLabel", "LF_Coins", "LF_DistanceLabel", "LF_Distance"});
-    GamePlayManager::SetResultTitle("LevelFailedTitle", "RACE LOST");
+    GamePlayManager::SetResultText("LevelFailedTitle", "RACE LOST");
 }
 
 int RacePolicy::Prize() const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -137,13 +138,15 @@ public:
     void Update() override {
         const GamePlayManager* run = GamePlayManager::Instance();
         auto* text = gameObject().GetComponent<engine::Text>();
-        if (!run || !text) {
+        if (!run || !text || (shown_ && *shown_ == run->InGameCoins)) {
             return;
         }
-        if (const std::string shown = std::to_string(run->InGameCoins); text->text != shown) {
-            text->text = shown;
-        }
+        shown_ = run->InGameCoins;
+        text->text = std::to_string(*shown_);
     }
+
+private:
+    std::optional<int> shown_;
 };
 
 } // namespace

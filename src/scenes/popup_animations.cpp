@@ -104,28 +104,26 @@ std::string Check(const json& doc) {
 }
 
 void Configure(MoveUIBase& m, const json& f, const json& palette) {
-    const auto flag = [&](const char* key, bool& out) {
+    // A field left out keeps the behaviour's own default.
+    const auto field = [&](const char* key, auto& out) {
         out = f.value(key, out);
     };
-    const auto number = [&](const char* key, float& out) {
-        out = f.value(key, out);
-    };
-    flag("xDir", m.xDir);
-    flag("yDir", m.yDir);
-    flag("left", m.left);
-    flag("up", m.up);
-    flag("scale", m.scale);
-    flag("popup", m.popup);
-    flag("directPlay", m.directPlay);
-    number("time", m.time);
-    number("delay", m.delay);
-    number("revdelay", m.revdelay);
-    number("alphaVal", m.alphaVal);
-    number("_val", m._val);
+    field("xDir", m.xDir);
+    field("yDir", m.yDir);
+    field("left", m.left);
+    field("up", m.up);
+    field("scale", m.scale);
+    field("popup", m.popup);
+    field("directPlay", m.directPlay);
+    field("time", m.time);
+    field("delay", m.delay);
+    field("revdelay", m.revdelay);
+    field("alphaVal", m.alphaVal);
+    field("_val", m._val);
     m.addValue = f.value("addValue", m.addValue);
-    flag("alphaFade", m.alphaFade);
-    flag("moveToPos", m.moveToPos);
-    flag("IsText", m.IsText);
+    field("alphaFade", m.alphaFade);
+    field("moveToPos", m.moveToPos);
+    field("IsText", m.IsText);
     if (const auto e = f.find("effectType"); e != f.end()) {
         m.effectType = engine::ParseEaseType(e->get_ref<const std::string&>()).value_or(m.effectType);
     }

@@ -1,5 +1,7 @@
 #include "world/station_overrun_watch.h"
 
+#include <optional>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/game_object.h"
@@ -10,11 +12,11 @@
 #include "world/train_collision_handler.h"
 #include "world/train_movement_script.h"
 
-float StationOverrunWatch::PastMiddle() const {
+std::optional<float> StationOverrunWatch::PastMiddle() const {
     TrainMovementScript* train = TrainMovementScript::Instance();
     TrainCollisionHandler* engineHandler = train ? train->_scrEngineColliderScript.get() : nullptr;
     if (!stopZone || !engineHandler) {
-        return 0.0f;
+        return std::nullopt;
     }
     const engine::Transform& zone = stopZone->gameObject().transform();
     return glm::dot(engineHandler->transform().position() - zone.position(), zone.forward());
@@ -24,8 +26,9 @@ void StationOverrunWatch::Update() {
     if (overrun_) {
         // Until the train is back on the platform (or the run stops being driven).
         const GamePlayManager* gpm = GamePlayManager::Instance();
+        const std::optional<float> past = PastMiddle();
         overrun_ = gpm && !gpm->levelCrashed && GlobalVariables::mGameState == eGAME_STATE::GamePlay &&
-                   PastMiddle() >= 0.5f * zoneLength;
+                   past && *past >= 0.5f * zoneLength;
         return;
     }
     if (!stopZone || TrainCollisionHandler::finalStopCol.get() != stopZone.get() ||
@@ -33,13 +36,9 @@ void StationOverrunWatch::Update() {
         return;
     }
     GamePlayManager* gpm = GamePlayManager::Instance();
-    TrainMovementScript* train = TrainMovementScript::Instance();
-    TrainCollisionHandler* engineHandler = train ? train->_scrEngineColliderScript.get() : nullptr;
-    if (!gpm || gpm->levelCrashed || !engineHandler) {
-        return;
-    }
+    const std::optional<float> past = PastMiddle();
     // Backing out of the zone the way the train came is no overrun: the platform is still ahead.
-    if (PastMiddle() < 0.5f * zoneLength) {
+    if (!gpm || gpm->levelCrashed || !past || *past < 0.5f * zoneLength) {
         return;
     }
     TrainCollisionHandler::finalStopCol.reset();

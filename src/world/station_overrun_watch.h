@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
 
@@ -23,8 +25,9 @@ public:
     bool Overrun() const { return overrun_; }
 
 private:
-    /// How far the engine is past the middle of the stop zone, along the zone (metres).
-    float PastMiddle() const;
+    /// How far the engine is past the middle of the stop zone, along the zone (metres); nothing
+    /// while the scene has no engine.
+    std::optional<float> PastMiddle() const;
 
     bool overrun_ = false;
 };

@@ -13,15 +13,21 @@ namespace {
 
 using nlohmann::json;
 
-TEST(PopupKeysTest, EveryPopupOfALevelIsLeftWithKeysOnly) {
-    testing_support::TempDir dir;
+/// Campaign level `level`, headless, bounded at `seconds`.
+app::Options Level(const testing_support::TempDir& dir, int level, double seconds, bool autopilot = false) {
     app::Options options;
     options.scene = "Game_levels";
-    options.level = 1;
+    options.level = level;
+    options.autopilot = autopilot;
     options.dataDir = dir.path().string();
-    options.seconds = 60;
+    options.seconds = seconds;
+    return options;
+}
+
+TEST(PopupKeysTest, EveryPopupOfALevelIsLeftWithKeysOnly) {
+    testing_support::TempDir dir;
     // The opening views end about three seconds after the HUD is built; the keys start after.
-    const std::vector<json> states = testing_support::PlayScript(options, R"(
+    const std::vector<json> states = testing_support::PlayScript(Level(dir, 1, 60), R"(
 0 await PauseButton 30
 5 key escape tap
 6 state
@@ -61,12 +67,7 @@ TEST(PopupKeysTest, TheCrashAndTheResultPopupsAreLeftWithKeysOnly) {
         // Level 3 at full power runs into the wagon on its line: Tab goes from the video to
         // giving up, and Enter gives up.
         testing_support::TempDir dir;
-        app::Options options;
-        options.scene = "Game_levels";
-        options.level = 3;
-        options.dataDir = dir.path().string();
-        options.seconds = 90;
-        const std::vector<json> states = testing_support::PlayScript(options, R"(
+        const std::vector<json> states = testing_support::PlayScript(Level(dir, 3, 90), R"(
 5 slider Accelerometer 1
 0 await CrashClose 60
 1 state
@@ -82,13 +83,7 @@ TEST(PopupKeysTest, TheCrashAndTheResultPopupsAreLeftWithKeysOnly) {
     {
         // A won level: Enter presses the focused Next, and the level page opens.
         testing_support::TempDir dir;
-        app::Options options;
-        options.scene = "Game_levels";
-        options.level = 1;
-        options.autopilot = true;
-        options.dataDir = dir.path().string();
-        options.seconds = 600;
-        const std::vector<json> states = testing_support::PlayScript(options, R"(
+        const std::vector<json> states = testing_support::PlayScript(Level(dir, 1, 600, true), R"(
 0 await LC_Next 400
 1 key return tap
 0 await play 30

@@ -21,19 +21,26 @@ engine::Rect Inner(const engine::Rect& r) {
     return {r.x + 12, r.y + 6, 24, r.height - 12};
 }
 
-class CrashFlowRenderTest : public OffscreenGlTest<> {};
+class CrashFlowRenderTest : public OffscreenGlTest<> {
+protected:
+    /// Level 3 at full power, which runs into the wagon standing on its line at about 39.4 s,
+    /// photographed at `atSeconds` into `shot`.
+    app::Options CrashRun(const std::string& shot, double atSeconds, double seconds) {
+        ResetProcessState();
+        app::Options options;
+        options.headless = true;
+        options.scene = "Game_levels";
+        options.level = 3;
+        options.dataDir = (dir_.path() / "data").string();
+        options.screenshot = (dir_.path() / shot).string();
+        options.atSeconds = atSeconds;
+        options.seconds = seconds;
+        return options;
+    }
+};
 
 TEST_F(CrashFlowRenderTest, AfterGivingUpOnlyTheFailedPopupShowsAndItsRetryRestarts) {
-    ResetProcessState();
-    app::Options options;
-    options.headless = true;
-    options.scene = "Game_levels";
-    // Level 3 at full power runs into the wagon standing on its line within 40 s.
-    options.level = 3;
-    options.dataDir = (dir_.path() / "data").string();
-    options.screenshot = (dir_.path() / "failed.png").string();
-    options.atSeconds = 42.0;
-    options.seconds = 44.0;
+    const app::Options options = CrashRun("failed.png", 42.0, 44.0);
     app::Game game(options, app::ParseScript("5 slider Accelerometer 1\n"
                                              "40 click CrashClose\n"
                                              "42.5 click LF_Retry\n"));
@@ -56,16 +63,8 @@ TEST_F(CrashFlowRenderTest, AfterGivingUpOnlyTheFailedPopupShowsAndItsRetryResta
 }
 
 TEST_F(CrashFlowRenderTest, TheCountdownsWordsStandOnADarkCoreNotOnTheGoldRing) {
-    ResetProcessState();
-    app::Options options;
-    options.headless = true;
-    options.scene = "Game_levels";
-    options.level = 3;
-    options.dataDir = (dir_.path() / "data").string();
-    options.screenshot = (dir_.path() / "crash.png").string();
-    // The crash comes at about 39.4 s; the popup has entered by 40.2 s and its ring is still full.
-    options.atSeconds = 40.2;
-    options.seconds = 41.0;
+    // The popup has entered by 40.2 s and its ring is still full.
+    const app::Options options = CrashRun("crash.png", 40.2, 41.0);
     app::Game game(options, app::ParseScript("5 slider Accelerometer 1\n"));
     game.Start();
     ASSERT_EQ(app::RunWindowed(game), 0);
