@@ -138,12 +138,10 @@ std::vector<engine::Button*> Focusable(engine::Engine& e, const engine::Canvas* 
 }
 
 /// The top-most popup a level shows, or nullptr while the level is being driven.
-const engine::Canvas* TopPopup(engine::Engine& e, const GamePlayManager& gpm) {
+const engine::Canvas* TopPopup(const GamePlayManager& gpm) {
     const engine::Canvas* top = nullptr;
-    for (const std::string& name : gpm.ShownPopups()) {
-        const engine::GameObject* popup = e.Find(name);
-        const auto* canvas = popup ? popup->GetComponent<engine::Canvas>() : nullptr;
-        if (canvas && (!top || canvas->sortOrder > top->sortOrder)) {
+    for (const engine::Canvas* canvas : gpm.ShownPopupCanvases()) {
+        if (!top || canvas->sortOrder > top->sortOrder) {
             top = canvas;
         }
     }
@@ -287,7 +285,7 @@ void MenuFocus::Update() {
     };
     // In a level the keys drive the train; only a popup, which stops the drive, takes the focus.
     const GamePlayManager* level = GamePlayManager::Instance();
-    const engine::Canvas* popup = level ? TopPopup(e, *level) : nullptr;
+    const engine::Canvas* popup = level ? TopPopup(*level) : nullptr;
     if ((level && !popup) || TrainSelectionHandler::Instance() || shown(ModeSelectionHandler::Instance()) ||
         shown(MultiplayerSelectionPage::Instance()) || shown(LevelSelectionPage::Instance())) {
         focused_ = nullptr;

@@ -230,6 +230,8 @@ public:
 
     /// The names of the popups showing now, in a fixed order (for the state report and tests).
     std::vector<std::string> ShownPopups() const;
+    /// The canvases of the popups shown now, in the same order.
+    std::vector<engine::Canvas*> ShownPopupCanvases() const;
     /// Messages shown with SetWarningText, newest last (for the state report and tests).
     const std::vector<std::string>& recentMessages() const { return recentMessages_; }
     int hornsSounded = 0;

@@ -379,15 +379,23 @@ void GamePlayManager::OpenLevelFailedPopup() {
     }
 }
 
-std::vector<std::string> GamePlayManager::ShownPopups() const {
-    std::vector<std::string> shown;
+std::vector<engine::Canvas*> GamePlayManager::ShownPopupCanvases() const {
+    std::vector<engine::Canvas*> shown;
     for (const auto* popup : {&_LevelComplete, &_LevelFailed, &_LevelCrashed, &_Pause, &_TutorialComplete,
                               &_ExitPopUp, &_RatePopUp, &_SharePopUp}) {
         if (*popup) {
             if (auto* canvas = (*popup)->GetComponent<engine::Canvas>(); canvas && canvas->enabled()) {
-                shown.push_back((*popup)->name);
+                shown.push_back(canvas);
             }
         }
+    }
+    return shown;
+}
+
+std::vector<std::string> GamePlayManager::ShownPopups() const {
+    std::vector<std::string> shown;
+    for (const engine::Canvas* canvas : ShownPopupCanvases()) {
+        shown.push_back(canvas->gameObject().name);
     }
     return shown;
 }
