@@ -14,15 +14,6 @@ void Keep(std::vector<std::string>& list, std::string entry) {
         list.erase(list.begin());
     }
 }
-const char* Name(PageType p) {
-    static const char* kNames[] = {"Menu",   "LvlSelection",  "Upgrade", "InGame",  "LCPage",
-                                   "LFPage", "ModeSelection", "Store",   "Settings"};
-    return kNames[static_cast<int>(p)];
-}
-const char* Name(Actiontype a) {
-    static const char* kNames[] = {"Lvl_Win", "Lvl_Fail", "Lvl_Skip", "Purchase"};
-    return kNames[static_cast<int>(a)];
-}
 const ProcessState::Group kAdManagerState{"AdManager", &AdManager::ResetStatics};
 } // namespace
 

@@ -4,10 +4,8 @@
 #include <string>
 #include <vector>
 
-/// Where the player is, as the ad framework is told.
-enum class PageType { Menu, LvlSelection, Upgrade, InGame, LCPage, LFPage, ModeSelection, Store, Settings };
-/// What just happened, as the ad framework is told.
-enum class Actiontype { Lvl_Win, Lvl_Fail, Lvl_Skip, Purchase };
+#include "ads/ad_configs.h"
+#include "ads/ad_types.h"
 
 /// The ad framework's hub. So far: the toast, the reports of pages and results, and reward
 /// videos through the simulated ad network.
