@@ -77,3 +77,12 @@ void AdManager::ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback)
 void AdManager::ShowMoreGames() {
     Keep(reports_, "MoreGames");
 }
+
+void AdManager::SetInitialAdIndex() {
+    // The rotation positions come with the ad hub; until then there is nothing to reset.
+}
+
+bool AdManager::isWifi_OR_Data_Availble() {
+    // Answered by the desktop's reachability once the web client is in.
+    return false;
+}

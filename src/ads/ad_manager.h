@@ -1,11 +1,16 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ads/ad_configs.h"
 #include "ads/ad_types.h"
+
+namespace engine {
+struct WebImage;
+}
 
 /// The ad framework's hub. So far: the toast, the reports of pages and results, and reward
 /// videos through the simulated ad network.
@@ -33,6 +38,21 @@ public:
     static long long ReportCount() { return reportCount_; }
     /// Forgets the toasts and the reports, as at process start.
     static void ResetStatics();
+
+    // The configuration and the start-up ----------------------------------------------------
+    /// The configuration record of this run.
+    static inline Ad_Configs M_Ad_Configs;
+    /// Rebuilds the networks' preference orders from the rotation lists and resets the three
+    /// rotation positions.
+    static void SetInitialAdIndex();
+    /// Whether the desktop reports a network.
+    static bool isWifi_OR_Data_Availble();
+    static inline bool IsShowLaunchAppOpenAdFirstTime = true;
+    static inline bool IsMenuLoaded = false;
+    static inline int SessionCount = 0;
+    static inline std::shared_ptr<const engine::WebImage> MenuAdTexture;
+    static inline std::shared_ptr<const engine::WebImage> ExitAdTexture;
+    static inline std::vector<std::shared_ptr<const engine::WebImage>> MgImgList;
 
 private:
     static void Report(std::string entry);
