@@ -28,6 +28,14 @@ struct WebImage {
     bool empty() const { return rgba.empty(); }
 };
 
+/// The time-outs and redirect bound of a WebClient's requests (tests shorten them). Declared
+/// outside the class so that its defaults can be a default argument of the class's constructor.
+struct WebLimits {
+    long connectTimeoutMs = 5000;
+    long totalTimeoutMs = 15000;
+    int maxRedirects = 3;
+};
+
 /// The game's one way onto the web. Requests run on libcurl's multi interface, advanced once a
 /// frame in BeginFrame, so no frame ever waits on the network; callbacks run on the main thread
 /// during BeginFrame. Only http and https, at most 3 redirects (http or https only), certificates
@@ -42,11 +50,7 @@ public:
     static constexpr std::size_t kImageLimit = 8u << 20;    // 8 MiB
     static constexpr int kImageMaxSide = 4096;
 
-    struct Limits {
-        long connectTimeoutMs = 5000;
-        long totalTimeoutMs = 15000;
-        int maxRedirects = 3;
-    };
+    using Limits = WebLimits;
 
     explicit WebClient(Limits limits = {});
     ~WebClient() override;
