@@ -26,6 +26,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_helpers.h"
 #include "engine/ui/ui_module.h"
+#include "engine/web/web_client.h"
 #include "frontend/game_sounds.h"
 #include "frontend/levelselection_new.h"
 #include "frontend/train_selection_handler.h"
@@ -134,6 +135,11 @@ Game::Game(Options options, ScriptParseResult script)
     engine_->AddModule<engine::PhysicsModule>();
     engine_->AddModule<engine::TweenModule>();
     engine_->AddModule<engine::LinkOpener>(options_.headless);
+    // Headless runs have a web client too: their tests fetch from servers they start on loopback.
+    engine_->AddModule<engine::WebClient>();
+    engine_->AddModule<engine::Reachability>(options_.offline  ? engine::Reachability::Force::Offline
+                                             : options_.online ? engine::Reachability::Force::Online
+                                                               : engine::Reachability::Force::None);
     RegisterGameSounds(engine_->AddModule<engine::AudioModule>(options_.headless).bank());
     RegisterAllScenes(*engine_);
     wallStart_ = std::chrono::steady_clock::now();

@@ -173,7 +173,9 @@ ParsedOptions ParseOptions(int argc, char** argv) {
     cli.add_option("--msaa", o.msaa, "Multisampling: auto (off on a software renderer), on, off")
         ->check(CLI::IsMember({"auto", "on", "off"}));
     cli.add_option("--config-url", o.configUrl, "Address of the remote configuration document");
-    cli.add_flag("--offline", o.offline, "Treat the network as unreachable");
+    CLI::Option* offline = cli.add_flag("--offline", o.offline, "Treat the network as unreachable");
+    cli.add_flag("--online", o.online, "Treat the network as reachable, whatever the desktop reports")
+        ->excludes(offline);
     cli.add_option("--log-level", o.logLevel, "Log level: trace, debug, info, warn, error, off")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "critical", "off"}));
     try {
