@@ -67,6 +67,15 @@ public:
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
     int port() const { return port_; }
+    /// Answers GET `path` with `body` and `status`.
+    void Serve(const std::string& path, std::string body, const std::string& type = "text/plain",
+               int status = 200) {
+        server.Get(path,
+                   [body = std::move(body), type, status](const httplib::Request&, httplib::Response& res) {
+                       res.status = status;
+                       res.set_content(body, type);
+                   });
+    }
 
     httplib::Server server;
     std::atomic<bool> stopping{false};
@@ -265,12 +274,8 @@ protected:
 };
 
 TEST_F(WebClientTest, FetchesADocumentAndACallbackMayStartAnother) {
-    http.server.Get("/doc", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content("<root>hello</root>", "application/xml");
-    });
-    http.server.Get("/second", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content("second", "text/plain");
-    });
+    http.Serve("/doc", "<root>hello</root>", "application/xml");
+    http.Serve("/second", "second", "text/plain");
     WebClient web;
     WebResult first;
     WebResult second;
@@ -298,10 +303,7 @@ TEST_F(WebClientTest, FetchesADocumentAndACallbackMayStartAnother) {
 }
 
 TEST_F(WebClientTest, AnErrorStatusFailsWithTheStatus) {
-    http.server.Get("/broken", [](const httplib::Request&, httplib::Response& res) {
-        res.status = 500;
-        res.set_content("oops", "text/plain");
-    });
+    http.Serve("/broken", "oops", "text/plain", 500);
     WebClient web;
     const WebResult result = Fetch(web, http.Url("/broken"));
     EXPECT_FALSE(result.ok);
@@ -410,24 +412,13 @@ TEST_F(WebClientTest, HostileServersFailByLimitOrTimeOutWithoutHoldingAFrame) {
 TEST_F(WebClientTest, DecodesAPictureAndRefusesBadOnes) {
     const TestPicture picture;
     const std::string huge = PngHeaderClaiming(30000);
-    http.server.Get("/good.png", [&](const httplib::Request&, httplib::Response& res) {
-        res.set_content(picture.png, "image/png");
-    });
-    http.server.Get("/cut.png", [&](const httplib::Request&, httplib::Response& res) {
-        res.set_content(picture.png.substr(0, picture.png.size() / 2), "image/png");
-    });
-    http.server.Get("/huge.png", [&](const httplib::Request&, httplib::Response& res) {
-        res.set_content(huge, "image/png");
-    });
+    http.Serve("/good.png", picture.png, "image/png");
+    http.Serve("/cut.png", picture.png.substr(0, picture.png.size() / 2), "image/png");
+    http.Serve("/huge.png", huge, "image/png");
     const std::string wide = Jpeg(WebClient::kImageMaxSide + 1, 1);
-    http.server.Get("/wide.jpg", [&](const httplib::Request&, httplib::Response& res) {
-        res.set_content(wide, "image/jpeg");
-    });
-    http.server.Get("/text", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content("<html>not a picture</html>", "text/html");
-    });
-    http.server.Get("/missing.png",
-                    [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
+    http.Serve("/wide.jpg", wide, "image/jpeg");
+    http.Serve("/text", "<html>not a picture</html>", "text/html");
+    http.Serve("/missing.png", "", "image/png", 404);
     WebClient web;
 
     const ImageOutcome good = FetchImage(web, http.Url("/good.png"));
@@ -503,16 +494,14 @@ TEST_F(WebClientTest, RefusesAddressesThatAreNotPlainWebAddressesAtOnce) {
     EXPECT_EQ(web.inFlight(), 0);
     EXPECT_EQ(web.requested(), asked);
     // Case and a user name do not make an address any less a web address.
-    http.server.Get(
-        "/doc", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+    http.Serve("/doc", "ok", "text/plain");
     const WebResult upper = Fetch(web, "HTTP://guest@127.0.0.1:" + std::to_string(http.port()) + "/doc");
     EXPECT_TRUE(upper.ok) << upper.error;
     EXPECT_EQ(upper.body, "ok");
 }
 
 TEST_F(WebClientTest, ACancelledRequestIsNeverCalledBack) {
-    http.server.Get(
-        "/doc", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+    http.Serve("/doc", "ok", "text/plain");
     RawServer silent([](int fd, const std::atomic<bool>& stop) { RawServer::Linger(fd, stop, 5000); });
     WebClient web;
 
