@@ -75,8 +75,8 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-/// Whether the desktop has a network: an interface other than loopback that is up, or
-/// NetworkManager's connectivity where it answers. `--offline` / `--online` force the answer.
+/// Whether the desktop has a network: an interface other than loopback that is up and running
+/// with an address. `--offline` / `--online` force the answer.
 class Reachability : public EngineModule {
 public:
     enum class Force { None, Offline, Online };
