@@ -1,5 +1,7 @@
 #include "ads/ad_content.h"
 
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 #include "state/process_state.h"
@@ -56,7 +58,8 @@ std::string CheckAddresses(const nlohmann::json& doc) {
         };
         if (value.is_array()) {
             for (std::size_t i = 0; i < value.size(); ++i) {
-                if (std::string e = check(value[i], "/addresses/" + key + "/" + std::to_string(i)); !e.empty()) {
+                if (std::string e = check(value[i], "/addresses/" + key + "/" + std::to_string(i));
+                    !e.empty()) {
                     return e;
                 }
             }
@@ -69,16 +72,19 @@ std::string CheckAddresses(const nlohmann::json& doc) {
     return "";
 }
 
-template <std::size_t N>
-void ReadTexts(const nlohmann::json& list, std::array<std::string, N>& into) {
+template <std::size_t N> void ReadTexts(const nlohmann::json& list, std::array<std::string, N>& into) {
     for (std::size_t i = 0; i < N && i < list.size(); ++i) {
         into[i] = list[i].get<std::string>();
     }
 }
 
-std::string serverUrl; // --ads-server, or empty
+std::optional<AdContent> file; // read on first use, from the content folder of that moment
+std::string serverUrl;         // --ads-server, or empty
 AdAddresses serverAddresses;
-const ProcessState::Group kAdContentState{"AdContent", [] { AdContent::UseServer(""); }};
+const ProcessState::Group kAdContentState{"AdContent", [] {
+                                              file.reset();
+                                              AdContent::UseServer("");
+                                          }};
 
 } // namespace
 
@@ -142,8 +148,10 @@ AdContent AdContent::Read(const nlohmann::json& doc) {
 }
 
 const AdContent& AdContent::Get() {
-    static const AdContent file = Read(content::Load("ads/config.json", kAdContentRules, &CheckAddresses).json);
-    return file;
+    if (!file) {
+        file = Read(content::Load("ads/config.json", kAdContentRules, &CheckAddresses).json);
+    }
+    return *file;
 }
 
 const AdAddresses& AdContent::Addresses() {

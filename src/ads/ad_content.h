@@ -48,8 +48,9 @@ struct AdContent {
     Ad_Configs record;
     AdAddresses addresses;
 
-    /// The file as the game reads it, once a process. A refused file leaves every value as a new
-    /// record holds it and every address empty (so nothing is downloaded), and is logged.
+    /// The file as the game reads it, once a process (a fresh process state reads it again). A refused file
+    /// leaves every value as a new record holds it and every address empty (so nothing is downloaded), and is
+    /// logged.
     static const AdContent& Get();
     static std::span<const content::Rule> ContentRules();
     /// The addresses in force: the file's, or, once a server is named, its documents on it.

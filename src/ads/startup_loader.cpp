@@ -130,10 +130,11 @@ void FullScreenController::Awake() {
         return;
     }
     engine::Platform::fullscreenRequests.push_back(false);
-    Invoke("EnterFullScreen",
-           [] {
-               engine::Platform::fullscreenRequests.push_back(true);
-               prefs::Set(keys::EnableFullScreen, 1);
-           },
-           1.0f);
+    Invoke(
+        "EnterFullScreen",
+        [] {
+            engine::Platform::fullscreenRequests.push_back(true);
+            prefs::Set(keys::EnableFullScreen, 1);
+        },
+        1.0f);
 }

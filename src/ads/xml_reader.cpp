@@ -81,7 +81,8 @@ std::vector<int> List(pugi::xml_attribute a) {
         const std::string_view part = text.substr(from, to == std::string_view::npos ? text.npos : to - from);
         const std::optional<int> v = ParseInt(part);
         if (!v) {
-            throw FormatError{std::string(a.name()) + " \"" + a.value() + "\" is not a list of whole numbers"};
+            throw FormatError{std::string(a.name()) + " \"" + a.value() +
+                              "\" is not a list of whole numbers"};
         }
         out.push_back(*v);
         if (to == std::string_view::npos) {
@@ -99,8 +100,8 @@ void Append(std::vector<int>& to, const std::vector<int>& list) {
 template <typename Entries> void Switch(Entries& entries, pugi::xml_attribute a) {
     const std::vector<int> list = List(a);
     if (list.size() > entries.size()) {
-        throw FormatError{std::string(a.name()) + " has " + std::to_string(list.size()) + " entries, more than " +
-                          std::to_string(entries.size())};
+        throw FormatError{std::string(a.name()) + " has " + std::to_string(list.size()) +
+                          " entries, more than " + std::to_string(entries.size())};
     }
     for (std::size_t k = 0; k < list.size(); ++k) {
         entries[k].IsActive = list[k] == 1;
@@ -168,12 +169,14 @@ XMLReader::FetchSlot XMLReader::Fetch(const std::string& url, bool picture) {
     if (!web) {
         *slot = Fetched{engine::WebResult{false, 0, "", "no web client", url}, nullptr};
     } else if (picture) {
-        requests_.push_back(
-            web->GetImage(url, [slot](const engine::WebResult& r, std::shared_ptr<const engine::WebImage> image) {
+        requests_.push_back(web->GetImage(
+            url, [slot](const engine::WebResult& r, std::shared_ptr<const engine::WebImage> image) {
                 *slot = Fetched{r, std::move(image)};
             }));
     } else {
-        requests_.push_back(web->GetDocument(url, [slot](const engine::WebResult& r) { *slot = Fetched{r, nullptr}; }));
+        requests_.push_back(web->GetDocument(url, [slot](const engine::WebResult& r) {
+            *slot = Fetched{r, nullptr};
+        }));
     }
     return slot;
 }
@@ -188,7 +191,9 @@ engine::Routine XMLReader::LoadAllCommonXML() {
         co_return;
     }
     const FetchSlot done = Fetch(AdManager::AllCommonUrl, false);
-    co_await engine::Until([done] { return Arrived(done); });
+    while (!Arrived(done)) {
+        co_await engine::NextFrame();
+    }
     const engine::WebResult& r = (*done)->result;
     if (!r.ok) {
         SettleWithoutDocument(r.error);
@@ -197,10 +202,10 @@ engine::Routine XMLReader::LoadAllCommonXML() {
     ReadAllCommonXml(r.body);
 }
 
-void XMLReader::ReadAllCommonXml(std::string_view text) {
+bool XMLReader::ReadAllCommonXml(std::string_view text) {
     ParseInto(commonDoc_, text, "common");
     MainNode = commonDoc_.child("GameData");
-    ReadAllCommonXmlData();
+    return ReadAllCommonXmlData();
 }
 
 bool XMLReader::ReadAllCommonXmlData() {
@@ -295,7 +300,8 @@ void XMLReader::ReadMoreGames() {
         return;
     }
     for (int n = 1; n <= 10; ++n) {
-        if (const pugi::xml_attribute a = MoreGamesNode.attribute(("mgImgLink" + std::to_string(n)).c_str())) {
+        if (const pugi::xml_attribute a =
+                MoreGamesNode.attribute(("mgImgLink" + std::to_string(n)).c_str())) {
             c.MgImgLinkList.emplace_back(a.value());
         }
     }
@@ -364,11 +370,18 @@ engine::Routine XMLReader::DownloadImgRoutine(std::string url, int Index) {
         co_return;
     }
     const std::size_t slot = static_cast<std::size_t>(Index);
+    // Every local of this sequence sits at its top scope: g++ 12 mishandles a local that lives
+    // in a nested block across a suspension.
+    FetchSlot done;
     if (const int j = IsFoundMGLink(Index); j >= 0) {
         images[slot] = images[static_cast<std::size_t>(j)];
     } else {
-        const FetchSlot done = Fetch(url, true);
-        co_await engine::Until([done] { return Arrived(done); });
+        done = Fetch(url, true);
+    }
+    if (done) {
+        while (!Arrived(done)) {
+            co_await engine::NextFrame();
+        }
         if ((*done)->image && slot < images.size()) {
             images[slot] = (*done)->image;
         } else {
@@ -394,7 +407,9 @@ engine::Routine XMLReader::LoadMenuAdXML() {
         co_return;
     }
     const FetchSlot done = Fetch(url, false);
-    co_await engine::Until([done] { return Arrived(done); });
+    while (!Arrived(done)) {
+        co_await engine::NextFrame();
+    }
     if (!(*done)->result.ok) {
         Logger()->warn("the promotion document did not arrive: {}", (*done)->result.error);
         co_return;
@@ -402,10 +417,10 @@ engine::Routine XMLReader::LoadMenuAdXML() {
     ReadMenuAdXml((*done)->result.body);
 }
 
-void XMLReader::ReadMenuAdXml(std::string_view text) {
+bool XMLReader::ReadMenuAdXml(std::string_view text) {
     ParseInto(menuDoc_, text, "promotion");
     MainMenuAdNode = menuDoc_.child("games");
-    ReadMenuAdXmlData();
+    return ReadMenuAdXmlData();
 }
 
 bool XMLReader::ReadMenuAdXmlData() {
@@ -439,7 +454,9 @@ bool XMLReader::ReadMenuAdXmlData() {
 
 engine::Routine XMLReader::LoadAdPicture(std::string url, bool menu) {
     const FetchSlot done = Fetch(url, true);
-    co_await engine::Until([done] { return Arrived(done); });
+    while (!Arrived(done)) {
+        co_await engine::NextFrame();
+    }
     if (!(*done)->image) {
         Logger()->warn("the {} advertisement picture {} did not arrive: {}", menu ? "menu" : "exit", url,
                        (*done)->result.error);

@@ -34,10 +34,11 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-    /// Parses `text` as the common document and applies it (as a download would).
-    void ReadAllCommonXml(std::string_view text);
-    /// Parses `text` as the promotion document and applies it.
-    void ReadMenuAdXml(std::string_view text);
+    /// Parses `text` as the common document and applies it (as a download would); false when
+    /// a format error stopped the reading.
+    bool ReadAllCommonXml(std::string_view text);
+    /// Parses `text` as the promotion document and applies it; false on a format error.
+    bool ReadMenuAdXml(std::string_view text);
     /// Applies MainNode to the record, in the document's fixed order. False when a format error
     /// stopped the reading; what was applied before it stays.
     bool ReadAllCommonXmlData();
