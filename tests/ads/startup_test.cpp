@@ -45,11 +45,12 @@ std::string CommonDocument(const std::string& in = R"(AdsOn="1" MenuAdOn="1")", 
 }
 
 /// Answers GET `path` with what `body` makes of the server's own address ("http://host:port").
-void ServeNamingItself(HttpServer& server, const std::string& path, std::function<std::string(const std::string&)> body,
-                       const std::string& type) {
-    server.server.Get(path, [body = std::move(body), type](const httplib::Request& req, httplib::Response& res) {
-        res.set_content(body("http://" + req.get_header_value("Host")), type);
-    });
+void ServeNamingItself(HttpServer& server, const std::string& path,
+                       std::function<std::string(const std::string&)> body, const std::string& type) {
+    server.server.Get(path,
+                      [body = std::move(body), type](const httplib::Request& req, httplib::Response& res) {
+                          res.set_content(body("http://" + req.get_header_value("Host")), type);
+                      });
 }
 
 /// A promotion document whose menu picture is `picture` on the same server.
@@ -57,7 +58,8 @@ void ServePromotion(HttpServer& server, const std::string& picture) {
     ServeNamingItself(
         server, "/PromotionXmls/Simulation.xml",
         [picture](const std::string& host) {
-            return R"(<games><Landscape mimg=")" + host + picture + R"(" linkto="https://example.org/a"/></games>)";
+            return R"(<games><Landscape mimg=")" + host + picture +
+                   R"(" linkto="https://example.org/a"/></games>)";
         },
         "text/xml");
 }
@@ -89,7 +91,8 @@ protected:
         const auto start = std::chrono::steady_clock::now();
         const double simStart = game.simSeconds();
         while (!done()) {
-            const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const double wall =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             if (wall > wallSeconds) {
                 return false;
             }
@@ -104,7 +107,8 @@ protected:
     /// Waits for `count` requests to have been made and answered.
     static bool Answered(app::Game& game, std::size_t count) {
         const auto* web = game.engine().GetModule<engine::WebClient>();
-        return PacedUntil(game, [web, count] { return web->requested().size() >= count && web->inFlight() == 0; });
+        return PacedUntil(game,
+                          [web, count] { return web->requested().size() >= count && web->inFlight() == 0; });
     }
     static const std::vector<std::string>& Requests(app::Game& game) {
         return game.engine().GetModule<engine::WebClient>()->requested();
@@ -138,7 +142,8 @@ TEST_F(StartupTest, WithoutNetworkTheMenuLoadsAfterThreeSecondsWhileThePercentag
     const float target = StartupLoader::Instance->DummyLoadingvalue;
     EXPECT_TRUE(target >= 0.3f && target <= 0.7f) << target;
     EXPECT_GE(shown, 17) << "0.1 % a frame for 177 frames";
-    ASSERT_TRUE(RunGameUntil(*game, [&] { return AdManager::IsMenuLoaded; }, 0.2));
+    ASSERT_TRUE(RunGameUntil(
+        *game, [&] { return AdManager::IsMenuLoaded; }, 0.2));
     EXPECT_NEAR(game->simSeconds(), 3.0, 0.05);
     ASSERT_TRUE(RunGameUntil(
         *game,
@@ -160,10 +165,12 @@ TEST_F(StartupTest, StartsAreCountedAndTheFullScreenToggleRunsOnTheFirstOnly) {
         auto game = Start("", false);
         EXPECT_EQ(AdManager::SessionCount, 0);
         EXPECT_EQ(prefs::Get(keys::SessionCount), 1);
-        EXPECT_EQ(engine::Platform::fullscreenRequests, std::vector<bool>{false}) << "full screen left at once";
+        EXPECT_EQ(engine::Platform::fullscreenRequests, std::vector<bool>{false})
+            << "full screen left at once";
         EXPECT_EQ(prefs::Get(keys::EnableFullScreen), 0);
         RunGameFor(*game, 1.1);
-        EXPECT_EQ(engine::Platform::fullscreenRequests, (std::vector<bool>{false, true})) << "and entered 1 s later";
+        EXPECT_EQ(engine::Platform::fullscreenRequests, (std::vector<bool>{false, true}))
+            << "and entered 1 s later";
         EXPECT_EQ(prefs::Get(keys::EnableFullScreen), 1);
         EXPECT_EQ(game->StateJson()["session_count"], 1);
     }
@@ -205,7 +212,8 @@ TEST_F(StartupTest, AdsOffOpensTheMenuAtOnceAndTheThreeSecondOpeningFindsItLoadi
     ASSERT_TRUE(PacedUntil(*game, [] { return AdManager::IsMenuLoaded; }));
     EXPECT_LT(game->simSeconds(), 2.0) << "well before the 3 s opening";
     EXPECT_EQ(c.IsAdsOn, 0);
-    ASSERT_TRUE(RunGameUntil(*game, [&] { return Scene(*game) == "GameUI"; }, 4.0));
+    ASSERT_TRUE(RunGameUntil(
+        *game, [&] { return Scene(*game) == "GameUI"; }, 4.0));
     EXPECT_LT(game->simSeconds(), 3.5) << "the menu came before the 3 s opening was due";
     RunGameFor(*game, 2.0);
     EXPECT_EQ(Scene(*game), "GameUI") << "the title scene was loaded once";
@@ -222,14 +230,14 @@ TEST_F(StartupTest, PromotedGamesWithOnePictureTwiceDownloadItOnce) {
         server, "/allcomman.xml",
         [](const std::string& host) {
             const std::string pic = host + "/mg.png";
-            return CommonDocument(R"(AdsOn="1" MenuAdOn="1")", R"(<moregames IsMgOn="1" mgImgLink1=")" + pic +
-                                                                 R"(" mgImgLink3=")" + pic +
-                                                                 R"(" mgLinkto1="https://a/1" mgLinkto2="https://a/2"/>)");
+            return CommonDocument(R"(AdsOn="1" MenuAdOn="1")",
+                                  R"(<moregames IsMgOn="1" mgImgLink1=")" + pic + R"(" mgImgLink3=")" + pic +
+                                      R"(" mgLinkto1="https://a/1" mgLinkto2="https://a/2"/>)");
         },
         "text/xml");
     auto game = StartServed();
-    ASSERT_TRUE(
-        PacedUntil(*game, [] { return AdManager::MgImgList.size() == 2 && AdManager::MgImgList[1] != nullptr; }));
+    ASSERT_TRUE(PacedUntil(
+        *game, [] { return AdManager::MgImgList.size() == 2 && AdManager::MgImgList[1] != nullptr; }));
     EXPECT_EQ(AdManager::MgImgList[0], AdManager::MgImgList[1]) << "the second slot reuses the first picture";
     EXPECT_EQ(hits, 1);
     EXPECT_EQ(c.MgLinkToList, (std::vector<std::string>{"https://a/1", "https://a/2"}));
@@ -239,8 +247,8 @@ TEST_F(StartupTest, PromotedGamesWithOnePictureTwiceDownloadItOnce) {
 struct Hostile {
     const char* name;
     std::function<void(HttpServer&)> serve;
-    bool settles;          // the reading is given up (the record keeps its values) rather than left open
-    std::size_t requests;  // requests made and answered before the outcome is looked at (0: none answers)
+    bool settles;         // the reading is given up (the record keeps its values) rather than left open
+    std::size_t requests; // requests made and answered before the outcome is looked at (0: none answers)
 };
 
 class HostileServerTest : public StartupTest, public ::testing::WithParamInterface<Hostile> {};
@@ -252,7 +260,8 @@ TEST_P(HostileServerTest, TheRecordKeepsItsValuesAndTheMenuStillOpens) {
         ASSERT_TRUE(Answered(*game, GetParam().requests));
     }
     // The menu scene starts loading at 3 s whatever the server does, and is up by 4 s.
-    ASSERT_TRUE(RunGameUntil(*game, [&] { return Scene(*game) == "TitlePage"; }, 4.0 - game->simSeconds()))
+    ASSERT_TRUE(RunGameUntil(
+        *game, [&] { return Scene(*game) == "TitlePage"; }, 4.0 - game->simSeconds()))
         << Scene(*game);
     game->Step();
     EXPECT_EQ(XMLReader::Instance->IsXmlDataLoaded, GetParam().settles);
@@ -318,6 +327,8 @@ const auto kHostile = ::testing::Values(
             true, 3});
 
 INSTANTIATE_TEST_SUITE_P(Servers, HostileServerTest, kHostile,
-                         [](const ::testing::TestParamInfo<Hostile>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<Hostile>& p) {
+                             return std::string(p.param.name);
+                         });
 
 } // namespace

@@ -43,13 +43,14 @@ bool Shows(const json& state, const std::string& popup) {
 TEST(UpdatePopupTest, ANewerVersionOffersTheUpdateWhichOpensTheStorePageAndStaysOpen) {
     const ContentWithStorePage content("https://store.example.org/details?id=");
     testing_support::HttpServer server;
-    server.Serve("/allcomman.xml",
-                 R"(<GameData><Addelay Addelay="20"/><Version Version="9.0.0"/>)"
-                 R"(<PopUpLvls RateInLvls="2_5" ShareInLvls="500"/>)"
-                 R"(<AdType RotationType="1_2" RotationRewardType="1_2" RotationBannerType="1_2" AdPriority="1_1_1"/>)"
-                 R"(<AdIn pages="0_0_0_0_1_1" BannerAdPages="0_0_0_0_0_0_1" RwdAdBreak="0" AdsOn="1" MenuAdOn="1"/>)"
-                 R"(<Debug IsOn="1"/></GameData>)",
-                 "text/xml");
+    server.Serve(
+        "/allcomman.xml",
+        R"(<GameData><Addelay Addelay="20"/><Version Version="9.0.0"/>)"
+        R"(<PopUpLvls RateInLvls="2_5" ShareInLvls="500"/>)"
+        R"(<AdType RotationType="1_2" RotationRewardType="1_2" RotationBannerType="1_2" AdPriority="1_1_1"/>)"
+        R"(<AdIn pages="0_0_0_0_1_1" BannerAdPages="0_0_0_0_0_0_1" RwdAdBreak="0" AdsOn="1" MenuAdOn="1"/>)"
+        R"(<Debug IsOn="1"/></GameData>)",
+        "text/xml");
     server.Start();
     TempDir data;
     app::Options options;
@@ -71,7 +72,8 @@ TEST(UpdatePopupTest, ANewerVersionOffersTheUpdateWhichOpensTheStorePageAndStays
     EXPECT_TRUE(Shows(states[0], "UpdatePopHandler")) << states[0].dump();
     EXPECT_TRUE(states[0]["xml_loaded"]);
     EXPECT_EQ(states[0]["ad_config"]["LiveVersion"], "9.0.0");
-    EXPECT_EQ(states[1]["links_opened"], json::array({"https://store.example.org/details?id=com.steelrail.game"}));
+    EXPECT_EQ(states[1]["links_opened"],
+              json::array({"https://store.example.org/details?id=com.steelrail.game"}));
     EXPECT_TRUE(Shows(states[1], "UpdatePopHandler")) << "the offer stays open";
     EXPECT_FALSE(Shows(states[2], "UpdatePopHandler")) << "the back key closes it";
 }

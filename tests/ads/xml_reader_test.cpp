@@ -136,56 +136,85 @@ TEST_F(XmlReaderTest, AFormatErrorStopsTheReadingWhereItIs) {
         change(d);
         return d.Text();
     };
-    const auto delayApplied = [](const Ad_Configs& r) { return r.AdDelay == 45; };
-    const auto delayKept = [](const Ad_Configs& r) { return r.AdDelay == 20 && r.LastAdShownTime == -20.0f; };
-    const auto ratingKept = [](const Ad_Configs& r) { return r.RatingPopInLevels == std::vector<int>{2, 5}; };
-    const auto rotationKept = [](const Ad_Configs& r) { return r.RotationAdsList == std::vector<int>{1, 2}; };
-    const auto anything = [](const Ad_Configs&) { return true; };
+    const auto delayApplied = [](const Ad_Configs& r) {
+        return r.AdDelay == 45;
+    };
+    const auto delayKept = [](const Ad_Configs& r) {
+        return r.AdDelay == 20 && r.LastAdShownTime == -20.0f;
+    };
+    const auto ratingKept = [](const Ad_Configs& r) {
+        return r.RatingPopInLevels == std::vector<int>{2, 5};
+    };
+    const auto rotationKept = [](const Ad_Configs& r) {
+        return r.RotationAdsList == std::vector<int>{1, 2};
+    };
+    const auto anything = [](const Ad_Configs&) {
+        return true;
+    };
     const std::vector<Case> cases = {
         {"no root", "<Other/>", anything, delayKept},
         {"not XML at all", "this is not a document", anything, delayKept},
         {"Addelay missing", doc([](CommonDoc& d) { d.addelay.clear(); }), anything, delayKept},
-        {"Addelay not a number", doc([](CommonDoc& d) { d.addelay = R"(<Addelay Addelay="4x"/>)"; }), anything,
-         delayKept},
+        {"Addelay not a number", doc([](CommonDoc& d) { d.addelay = R"(<Addelay Addelay="4x"/>)"; }),
+         anything, delayKept},
         {"Addelay past 32 bits", doc([](CommonDoc& d) { d.addelay = R"(<Addelay Addelay="2147483648"/>)"; }),
          anything, delayKept},
-        {"LaunchAd not a number", doc([](CommonDoc& d) { d.addelay = R"(<Addelay Addelay="45" LaunchAd="yes"/>)"; }),
-         delayApplied, [](const Ad_Configs&) { return AdManager::IsShowLaunchAppOpenAdFirstTime; }},
+        {"LaunchAd not a number",
+         doc([](CommonDoc& d) { d.addelay = R"(<Addelay Addelay="45" LaunchAd="yes"/>)"; }), delayApplied,
+         [](const Ad_Configs&) {
+             return AdManager::IsShowLaunchAppOpenAdFirstTime;
+         }},
         {"Version missing", doc([](CommonDoc& d) { d.version.clear(); }), delayApplied, ratingKept},
         {"truncated after Addelay", "<GameData><Addelay Addelay=\"45\"/><Vers", delayApplied, ratingKept},
         {"ShareInLvls missing", doc([](CommonDoc& d) { d.levels = R"(<PopUpLvls RateInLvls="3"/>)"; }),
          [](const Ad_Configs& r) { return r.RatingPopInLevels == std::vector<int>{3}; },
-         [](const Ad_Configs& r) { return r.SharingPopInLevels == std::vector<int>{500}; }},
+         [](const Ad_Configs& r) {
+             return r.SharingPopInLevels == std::vector<int>{500};
+         }},
         {"a list with a gap",
-         doc([](CommonDoc& d) { d.levels = R"(<PopUpLvls RateInLvls="2__5" ShareInLvls="1"/>)"; }), delayApplied,
-         ratingKept},
-        {"GiftCoins missing",
-         doc([](CommonDoc& d) { d.levels = R"(<PopUpLvls RateInLvls="3" ShareInLvls="1" GiftInLvls="6"/>)"; }),
+         doc([](CommonDoc& d) { d.levels = R"(<PopUpLvls RateInLvls="2__5" ShareInLvls="1"/>)"; }),
+         delayApplied, ratingKept},
+        {"GiftCoins missing", doc([](CommonDoc& d) {
+             d.levels = R"(<PopUpLvls RateInLvls="3" ShareInLvls="1" GiftInLvls="6"/>)";
+         }),
          [](const Ad_Configs& r) { return r.GiftPopInLevels == std::vector<int>{6}; },
-         [](const Ad_Configs& r) { return r.GiftBoxCoinsList.empty(); }},
+         [](const Ad_Configs& r) {
+             return r.GiftBoxCoinsList.empty();
+         }},
         {"LFCount missing", doc([](CommonDoc& d) { d.unlock = R"(<WatchToUnlockPop LCCount="2"/>)"; }),
          [](const Ad_Configs& r) { return r.WatchToUnlockPopList_LC == std::vector<int>{2}; }, rotationKept},
-        {"AdPriority missing",
-         doc([](CommonDoc& d) {
+        {"AdPriority missing", doc([](CommonDoc& d) {
              d.types = R"(<AdType RotationType="2" RotationRewardType="2" RotationBannerType="2"/>)";
          }),
          [](const Ad_Configs& r) { return r.RotationBannerAdsList == std::vector<int>{2}; },
-         [](const Ad_Configs& r) { return r.AdPriorityList == std::vector<int>{1, 1, 1}; }},
-        {"pages longer than the actions",
-         doc([](CommonDoc& d) {
-             d.in = R"(<AdIn pages="1_1_1_1_1_1_1_1_1_1" BannerAdPages="1" RwdAdBreak="1" AdsOn="1" MenuAdOn="1"/>)";
+         [](const Ad_Configs& r) {
+             return r.AdPriorityList == std::vector<int>{1, 1, 1};
+         }},
+        {"pages longer than the actions", doc([](CommonDoc& d) {
+             d.in =
+                 R"(<AdIn pages="1_1_1_1_1_1_1_1_1_1" BannerAdPages="1" RwdAdBreak="1" AdsOn="1" MenuAdOn="1"/>)";
          }),
-         [](const Ad_Configs& r) { return r.RotationAdsList == std::vector<int>{2, 1}; },
-         [](const Ad_Configs& r) { return !r.M_Ad_ButtonAction[0].IsActive && r.IsRwdAdBreakEnabled == 0; }},
-        {"BannerAdPages longer than the pages",
-         doc([](CommonDoc& d) {
-             d.in = R"(<AdIn pages="1" BannerAdPages="1_1_1_1_1_1_1_1_1_1_1" RwdAdBreak="1" AdsOn="1" MenuAdOn="1"/>)";
+         [](const Ad_Configs& r) {
+             return r.RotationAdsList == std::vector<int>{2, 1};
+         },
+         [](const Ad_Configs& r) {
+             return !r.M_Ad_ButtonAction[0].IsActive && r.IsRwdAdBreakEnabled == 0;
+         }},
+        {"BannerAdPages longer than the pages", doc([](CommonDoc& d) {
+             d.in =
+                 R"(<AdIn pages="1" BannerAdPages="1_1_1_1_1_1_1_1_1_1_1" RwdAdBreak="1" AdsOn="1" MenuAdOn="1"/>)";
          }),
          [](const Ad_Configs& r) { return r.M_Ad_ButtonAction[0].IsActive; },
-         [](const Ad_Configs& r) { return !r.M_Ad_BannerAtPage[0].IsActive; }},
+         [](const Ad_Configs& r) {
+             return !r.M_Ad_BannerAtPage[0].IsActive;
+         }},
         {"Debug missing", doc([](CommonDoc& d) { d.debug.clear(); }),
-         [](const Ad_Configs& r) { return r.IsNativeAdOn == 1; }, [](const Ad_Configs& r) { return r.IsDebugOn == 1; }},
-        {"promoted games on with no picture", doc([](CommonDoc& d) { d.more = R"(<moregames IsMgOn="1"/>)"; }),
+         [](const Ad_Configs& r) { return r.IsNativeAdOn == 1; },
+         [](const Ad_Configs& r) {
+             return r.IsDebugOn == 1;
+         }},
+        {"promoted games on with no picture",
+         doc([](CommonDoc& d) { d.more = R"(<moregames IsMgOn="1"/>)"; }),
          [](const Ad_Configs& r) { return r.IsDebugOn == 0; }, anything},
     };
     for (const Case& k : cases) {
@@ -212,7 +241,7 @@ TEST_F(XmlReaderTest, TheVersionCheckComparesPositionByPosition) {
         {"1.1.0", "-1", false},   // nothing published
         {"1.1.0", "1.1.0", false}, {"1.1.0", "1.2", true}, {"1.1.0", "2", true},
         {"1.1", "1.1.1", false}, // no third position here to be behind
-        {"1.1.0", "1.x.5", false}, {"1.1.0", "", false}, {"a.1", "0.2", false},
+        {"1.1.0", "1.x.5", false}, {"1.1.0", "", false},   {"a.1", "0.2", false},
     };
     for (const Case& k : cases) {
         EXPECT_EQ(XMLReader::IsNewerVersion(k.local, k.live), k.newer) << k.local << " against " << k.live;
@@ -238,12 +267,14 @@ TEST_F(XmlReaderTest, ANewerVersionOpensTheUpdateOfferAndLaterClosesIt) {
 
 TEST_F(XmlReaderTest, PromotedGamesTakeTheLinksInNumberOrderSkippingGaps) {
     CommonDoc doc;
-    doc.more = R"(<moregames IsMgOn="1" mgImgLink1="http://127.0.0.1:9/a.png" mgImgLink3="http://127.0.0.1:9/c.png")"
-               R"( mgLinkto1="http://127.0.0.1:9/one" mgLinkto2="http://127.0.0.1:9/two" mgLinkto3="http://x/3"/>)";
+    doc.more =
+        R"(<moregames IsMgOn="1" mgImgLink1="http://127.0.0.1:9/a.png" mgImgLink3="http://127.0.0.1:9/c.png")"
+        R"( mgLinkto1="http://127.0.0.1:9/one" mgLinkto2="http://127.0.0.1:9/two" mgLinkto3="http://x/3"/>)";
     AdManager::MgImgList.resize(5);
     reader->ReadAllCommonXml(doc.Text());
     ASSERT_TRUE(reader->IsXmlDataLoaded) << reader->lastError();
-    EXPECT_EQ(c.MgImgLinkList, (std::vector<std::string>{"http://127.0.0.1:9/a.png", "http://127.0.0.1:9/c.png"}));
+    EXPECT_EQ(c.MgImgLinkList,
+              (std::vector<std::string>{"http://127.0.0.1:9/a.png", "http://127.0.0.1:9/c.png"}));
     EXPECT_EQ(c.MgLinkToList, (std::vector<std::string>{"http://127.0.0.1:9/one", "http://127.0.0.1:9/two"}))
         << "link-to numbers up to the number of pictures; the second game opens link-to 2";
     EXPECT_EQ(AdManager::MgImgList.size(), 2u) << "one slot per picture";

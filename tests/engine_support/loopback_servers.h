@@ -4,8 +4,8 @@
 // (cpp-httplib) and a raw socket one that misbehaves as no library would let a server misbehave,
 // and the pictures they serve. A suite that includes this links cpp-httplib.
 #include <atomic>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <functional>
