@@ -52,6 +52,10 @@ void StartupLoader::Update() {
     }
 }
 
+void StartupLoader::OnDisable() {
+    AdManager::M_Ad_Configs.InitValues();
+}
+
 void StartupLoader::LoadFirstScene() {
     if (Loading) {
         Loading->SetActive(false);

@@ -34,6 +34,8 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    /// The hub going away (the end of the run) puts the record back as it started.
+    void OnDisable() override;
 
     /// Starts the wait-then-load sequence unless the menu load has already begun.
     void LoadFirstScene();

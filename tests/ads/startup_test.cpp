@@ -204,6 +204,9 @@ TEST_F(StartupTest, TheServedDocumentsSetTheRecordAndTheMenuPicture) {
     RunGameFor(*game, 6.0);
     EXPECT_EQ(Scene(*game), "GameUI");
     EXPECT_EQ(pictureHits, 1);
+    game.reset();
+    EXPECT_EQ(c.AdDelay, 20) << "the hub's end puts the record back as it started";
+    EXPECT_EQ(c.RatingPopInLevels, (std::vector<int>{2, 5}));
 }
 
 TEST_F(StartupTest, AdsOffOpensTheMenuAtOnceAndTheThreeSecondOpeningFindsItLoading) {
