@@ -81,8 +81,3 @@ void AdManager::ShowMoreGames() {
 void AdManager::SetInitialAdIndex() {
     // The rotation positions come with the ad hub; until then there is nothing to reset.
 }
-
-bool AdManager::isWifi_OR_Data_Availble() {
-    // Answered by the desktop's reachability once the web client is in.
-    return false;
-}
