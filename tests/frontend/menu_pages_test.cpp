@@ -72,14 +72,14 @@ TEST_F(MenuPagesTest, MainMenuButtonsOpenTheirPagesAndTheStoreGoesHomeOrBack) {
     UIHandler::Instance()->RequestToEnableObject(3);
     ASSERT_TRUE(Tap("BTN_STORE"));
     ASSERT_EQ(page(), 2);
-    auto* coins = eng().Find("StoreCoins")->GetComponent<engine::Text>();
+    auto* coins = eng().Find("TEX_COINS")->GetComponent<engine::Text>();
     EXPECT_EQ(coins->text, "1234");
-    ASSERT_TRUE(Tap("StoreBackButton"));
+    ASSERT_TRUE(Tap("BTN_BACK"));
     EXPECT_EQ(page(), 3) << "back returns to the page shown before the store";
     prefs::SetInt(keys::totalCoins, 99);
     ASSERT_TRUE(Tap("BTN_STORE"));
     EXPECT_EQ(coins->text, "99") << "the balance is read each time the store shows";
-    ASSERT_TRUE(Tap("StoreHomeButton"));
+    ASSERT_TRUE(Tap("BTN_HOME"));
     EXPECT_EQ(page(), 0);
 }
 

@@ -149,6 +149,9 @@ bool MayOverlap(const Control& a, const Control& b) {
     return (panel(b) && Contains(b.rect, a.rect)) || (panel(a) && Contains(a.rect, b.rect));
 }
 
+/// The outer margin of every screen, in reference units.
+constexpr float kMargin = 20.0f;
+
 void ExpectLaidOut(const std::string& screenName, const std::vector<Control>& controls) {
     SCOPED_TRACE(screenName);
     const engine::Rect screen = engine::UiScreen();
@@ -159,6 +162,15 @@ void ExpectLaidOut(const std::string& screenName, const std::vector<Control>& co
         EXPECT_TRUE(Inside(r, screen)) << a.object->name << " (" << r.x << "," << r.y << " " << r.width << "x"
                                        << r.height << ") leaves the window (" << screen.x << "," << screen.y
                                        << " " << screen.width << "x" << screen.height << ")";
+        // Groups anchored to an edge keep the 20-unit margin; the focus ring outlines a control
+        // from 4 units outside it.
+        const float margin =
+            std::min({r.x - screen.x, r.y - screen.y, screen.x + screen.width - r.x - r.width,
+                      screen.y + screen.height - r.y - r.height});
+        if (a.object->name != "FocusRing") {
+            EXPECT_GE(margin, kMargin - 0.5f)
+                << a.object->name << " is " << margin << " from the window's edge";
+        }
         for (size_t j = 0; j < i; ++j) {
             const Control& b = controls[j];
             if (!MayOverlap(a, b)) {
@@ -173,7 +185,8 @@ struct Size {
     int height;
 };
 
-const Size kSizes[] = {{1280, 720}, {800, 600}, {1920, 1080}, {2560, 1080}, {720, 1280}};
+const Size kSizes[] = {{1280, 720}, {800, 600}, {1920, 1080}, {2560, 1080},
+                       {720, 1280}, {640, 480}, {480, 800}};
 
 /// One game in a hidden window of one size.
 class Session {
