@@ -218,6 +218,13 @@ void TrainSelectionHandler::OnClickComplete(const std::string& _click) {
     const size_t at = static_cast<size_t>(std::max(0, i));
     if (_click == "BTN_PLAY") {
         prefs::Set(keys::SelectedTrain, i);
+        if (backPage_ >= 0) {
+            // Opened from the store no mode was chosen (what the last visit chose may be a race
+            // whose fee went back): the train is kept and the mode page asks which run.
+            menu::OpenOnArrival(menu::ModeSelection);
+            RequestToLoadNextScene(0.0f, "GameUI", "GameUI");
+            return;
+        }
         RequestToLoadNextScene(0.0f, "LoadingPage", GlobalVariables::loadScene);
     } else if (_click == "BTN_BACK") {
         // Backing out of a race before it started gives its entry fee back.
