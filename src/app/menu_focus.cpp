@@ -20,6 +20,7 @@
 #include "engine/ui/ui_module.h"
 #include "frontend/levelselection_new.h"
 #include "frontend/mode_selection_handler.h"
+#include "frontend/store_page_handler.h"
 #include "frontend/train_selection_handler.h"
 #include "race/multiplayer_selection_page.h"
 #include "run/game_play_manager.h"
@@ -278,7 +279,7 @@ void MenuFocus::PlaceRing(engine::GameObject* target) {
 
 void MenuFocus::Update() {
     engine::Engine& e = gameObject().engine();
-    // A level has its own controls, and the train page and the mode, race and level pages move
+    // A level has its own controls, and the train page and the mode, race, level and store pages move
     // their own focus rings.
     const auto shown = [](const engine::Behaviour* page) {
         return page && page->isActiveAndEnabled();
@@ -287,7 +288,8 @@ void MenuFocus::Update() {
     const GamePlayManager* level = GamePlayManager::Instance();
     const engine::Canvas* popup = level ? TopPopup(*level) : nullptr;
     if ((level && !popup) || TrainSelectionHandler::Instance() || shown(ModeSelectionHandler::Instance()) ||
-        shown(MultiplayerSelectionPage::Instance()) || shown(LevelSelectionPage::Instance())) {
+        shown(MultiplayerSelectionPage::Instance()) || shown(LevelSelectionPage::Instance()) ||
+        shown(StorePageHandler::Instance())) {
         focused_ = nullptr;
         PlaceRing(nullptr);
         return;

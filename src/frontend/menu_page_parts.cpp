@@ -8,6 +8,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_helpers.h"
+#include "engine/ui/ui_layout.h"
 #include "frontend/sound_controller.h"
 #include "frontend/ui_handler.h"
 #include "ui_kit/ui_builder.h"
@@ -190,6 +191,25 @@ void BuildBackButton(UiBuilder& ui, engine::GameObject* parent,
                      const std::function<void(const std::string&)>& onClick) {
     ui.Button(parent, "BTN_BACK", {{0.0f, 0.0f}, {20, 20}, {200, 88}}, "BTN_BACK", onClick, "", "BACK",
               menu_colours::kRed);
+}
+
+float SpreadCardRow(const std::vector<engine::Ref<engine::GameObject>>& cards, float widest) {
+    constexpr float kMargin = 20.0f;
+    const size_t n = cards.size();
+    auto* first = n > 0 && cards[0] ? cards[0]->GetComponent<engine::RectTransform>() : nullptr;
+    if (n < 2 || !first) {
+        return widest;
+    }
+    const float cardWidth = first->sizeDelta.x;
+    const float room = engine::UiScreen().width - 2.0f * kMargin - cardWidth;
+    const float step = std::min(widest, room / static_cast<float>(n - 1));
+    for (size_t i = 0; i < n; ++i) {
+        if (auto* rect = cards[i] ? cards[i]->GetComponent<engine::RectTransform>() : nullptr) {
+            // The landscape place only: a portrait place, where there is one, holds by itself.
+            rect->anchoredPosition.x = (static_cast<float>(i) - static_cast<float>(n - 1) * 0.5f) * step;
+        }
+    }
+    return step;
 }
 
 engine::Routine AfterMenuClick(float delay, std::function<void()> then) {

@@ -80,6 +80,11 @@ engine::Text* BuildPageTitle(UiBuilder& ui, engine::GameObject* parent, const st
 void BuildBackButton(UiBuilder& ui, engine::GameObject* parent,
                      const std::function<void(const std::string&)>& onClick);
 
+/// Spreads a row of cards (anchored at the page's middle) across the window: their middles
+/// `widest` apart where the window has room, closer in a narrower one, so the row keeps the
+/// 20-unit margins. Their portrait places are left alone. Returns the step between middles.
+float SpreadCardRow(const std::vector<engine::Ref<engine::GameObject>>& cards, float widest);
+
 /// A click on a front-end page, as every page answers one: the click sound, then `delay` seconds
 /// of game time, then `then`. Started on the page, it ends with it: a page switched off or
 /// destroyed while it waits never runs the action. Each press is a sequence of its own, so two

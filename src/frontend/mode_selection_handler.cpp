@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/instance_slot.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "frontend/sound_controller.h"
 #include "frontend/train_page_load.h"
@@ -13,6 +14,11 @@
 #include "ui_kit/ui_builder.h"
 
 engine::Ref<ModeSelectionHandler> ModeSelectionHandler::_instance;
+
+namespace {
+/// The mode cards' middles apart where the window is wide enough.
+constexpr float kCardStep = 380.0f;
+} // namespace
 
 ModeSelectionHandler* ModeSelectionHandler::Instance() {
     return engine::FindInstance(_instance);
@@ -36,6 +42,10 @@ void ModeSelectionHandler::OnEnable() {
 }
 
 void ModeSelectionHandler::Update() {
+    const float step = SpreadCardRow(cards, kCardStep);
+    if (auto* rect = continueButton ? continueButton->GetComponent<engine::RectTransform>() : nullptr) {
+        rect->anchoredPosition.x = -step;
+    }
     focus.HandleKeys(gameObject().engine());
 }
 
@@ -131,12 +141,13 @@ ModeSelectionHandler* BuildModeSelectionPage(UiBuilder& ui, engine::GameObject* 
         {"BTN_ENDLESS", "ENDLESS", "Drive on with no end,", "with a section timer", kGreen},
         {"BTN_MULTIPLAYER", "RACE", "Pay an entry fee,", "beat a rival train", kGreen},
     };
-    const float x0 = -380.0f;
+    const float x0 = -kCardStep;
     for (int i = 0; i < 3; ++i) {
         const Card& c = cards[i];
-        const float x = x0 + 380.0f * static_cast<float>(i);
+        const float x = x0 + kCardStep * static_cast<float>(i);
         engine::GameObject* card = ui.Panel(parent, std::string("PNL_") + c.button,
                                             {{0.5f, 0.5f}, {x, 30}, {340, 330}}, kPanel, 16.0f);
+        page->cards.emplace_back(card);
         engine::Text* line1 = ui.Label(card, std::string("TEX_") + c.button + "_1",
                                        {{0.5f, 1.0f}, {0, -80}, {320, 30}}, c.line1, 22.0f);
         engine::Text* line2 = ui.Label(card, std::string("TEX_") + c.button + "_2",
@@ -154,6 +165,7 @@ ModeSelectionHandler* BuildModeSelectionPage(UiBuilder& ui, engine::GameObject* 
     // a wide window, which shows less height.
     engine::Button* start = ui.Button(parent, "BTN_LevelsStart", {{0.5f, 0.5f}, {x0, -190}, {260, 64}},
                                       "BTN_LevelsStart", onClick, "", "CONTINUE LEVEL", kSlate);
+    page->continueButton = &start->gameObject();
     UiBuilder::Portrait(&start->gameObject(),
                         {{0.5f, 1.0f}, {0, kPortraitTop - 3.0f * kPortraitStep}, {260, 64}});
 

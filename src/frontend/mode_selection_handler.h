@@ -37,6 +37,9 @@ public:
 
     engine::Ref<engine::Text> _totalCoins;
     PageFocus focus;
+    /// The three mode cards, left to right, and the button under the first one.
+    std::vector<engine::Ref<engine::GameObject>> cards;
+    engine::Ref<engine::GameObject> continueButton;
 
     void Awake() override;
     /// Each showing of the page shows the balance afresh.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "ads/ad_manager.h"
 #include "engine/core/engine.h"
@@ -84,8 +85,13 @@ void TrainSelectionHandler::OnEnable() {
     focus.leftButton = "BTN_LEFT_ARROW";
     focus.rightButton = "BTN_RIGHT_ARROW";
     focus.alwaysShown = true;
+    // A train pressed in the store is shown instead of the one last played, once.
+    const int asked = std::exchange(GlobalVariables::iTrainToShow, -1);
+    if (const int from = std::exchange(GlobalVariables::iTrainPageBackPage, -1); from >= 0) {
+        backPage_ = from;
+    }
     GlobalVariables::i_CurrentTrainSelected =
-        std::clamp(prefs::Get(keys::SelectedTrain), 0, std::max(0, LastTrain()));
+        std::clamp(asked >= 0 ? asked : prefs::Get(keys::SelectedTrain), 0, std::max(0, LastTrain()));
     GlobalVariables::mCurrentScene = eCURRENT_SCENE::TrainSelection;
     // Content may offer more trains than the stored list has places for.
     GameManager::EnsureTrainSlots(static_cast<int>(TrainCost.size()));
@@ -212,11 +218,19 @@ void TrainSelectionHandler::OnClickComplete(const std::string& _click) {
     const size_t at = static_cast<size_t>(std::max(0, i));
     if (_click == "BTN_PLAY") {
         prefs::Set(keys::SelectedTrain, i);
+        if (backPage_ >= 0) {
+            // Opened from the store no mode was chosen (what the last visit chose may be a race
+            // whose fee went back): the train is kept and the mode page asks which run.
+            menu::OpenOnArrival(menu::ModeSelection);
+            RequestToLoadNextScene(0.0f, "GameUI", "GameUI");
+            return;
+        }
         RequestToLoadNextScene(0.0f, "LoadingPage", GlobalVariables::loadScene);
     } else if (_click == "BTN_BACK") {
         // Backing out of a race before it started gives its entry fee back.
         progress::ReturnRaceFee();
-        menu::OpenOnArrival(GlobalVariables::ModeChoicePage(isLevelMode && isLevelMode()));
+        menu::OpenOnArrival(backPage_ >= 0 ? static_cast<menu::Page>(backPage_)
+                                           : GlobalVariables::ModeChoicePage(isLevelMode && isLevelMode()));
         RequestToLoadNextScene(0.0f, "GameUI", "GameUI");
     } else if (_click == "TEX_COINS_PLUS") {
         progress::ReturnRaceFee();

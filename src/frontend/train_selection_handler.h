@@ -99,5 +99,7 @@ private:
     engine::Routine LoadAfter(float seconds, std::string scene);
     void OnVideoClosed(bool rewarded);
     void SetTrainLayer(int train, int layer);
+    /// The menu page back returns to when the page was opened from one (the store), else -1.
+    int backPage_ = -1;
     static engine::Ref<TrainSelectionHandler> _instance;
 };

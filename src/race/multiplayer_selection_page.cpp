@@ -85,6 +85,7 @@ void MultiplayerSelectionPage::OnEnable() {
 }
 
 void MultiplayerSelectionPage::Update() {
+    SpreadCardRow(cards, 380.0f);
     focus.HandleKeys(gameObject().engine());
 }
 
@@ -214,6 +215,7 @@ MultiplayerSelectionPage* BuildRaceSelectionPage(UiBuilder& ui, engine::GameObje
         const std::string id = race.button;
         engine::GameObject* card =
             ui.Panel(parent, "PNL_" + id, {{0.5f, 0.5f}, {x, 20}, {340, 330}}, kPanel, 16.0f);
+        page->cards.emplace_back(card);
         engine::Text* name = ui.Label(card, "TEX_" + id + "_NAME", {{0.5f, 1.0f}, {0, -40}, {320, 40}},
                                       names[i], 36.0f, kGold);
         engine::Text* prize = ui.Label(card, "TEX_" + id + "_PRIZE", {{0.5f, 1.0f}, {0, -100}, {320, 30}},

@@ -67,6 +67,8 @@ public:
     std::vector<engine::Ref<engine::Text>> prizeTexts;
     /// The fee buttons, one a race, in the order of Races().
     std::vector<engine::Ref<engine::Button>> feeButtons;
+    /// The race cards, left to right.
+    std::vector<engine::Ref<engine::GameObject>> cards;
     PageFocus focus;
 
     void Awake() override;

@@ -171,7 +171,7 @@ namespace {
 /// What a race's screen leaves out: it is decided at the finish, not by a clock, and pays only
 /// its prize, so the campaign's free coins have no place on it.
 bool LeftOutOfRace(const LayoutElement& element) {
-    return element.name == "FreeCoins" || element.name == "Timer";
+    return element.name == "FreeCoins" || element.name == "Timer" || element.name == "TimerPanel";
 }
 
 } // namespace

@@ -33,6 +33,7 @@
 #include "state/global_variables.h"
 #include "ui_kit/ui_builder.h"
 #include "world/level_manager.h"
+#include "world/train_factory.h"
 
 namespace {
 
@@ -142,11 +143,6 @@ void BuildGameUIScene(engine::Engine& e) {
             menu->OnClick(command);
         }
     };
-    wiring.targets["store"] = [](const std::string& command) {
-        if (auto* store = StorePageHandler::Instance()) {
-            store->OnClick(command);
-        }
-    };
     static const char* kPages[] = {"MainMenuPage",      "SettingsPage",      "StorePage",
                                    "ModeSelectionPage", "RaceSelectionPage", "LevelSelectionPage",
                                    "GiftPage"};
@@ -161,11 +157,6 @@ void BuildGameUIScene(engine::Engine& e) {
     wiring.onBuilt["MainMenuPage"] = [base = wiring.onBuilt["MainMenuPage"]](engine::GameObject& page) {
         base(page);
         page.AddComponent<MenuPageHandler>();
-    };
-    StorePageHandler* store = nullptr;
-    wiring.onBuilt["StorePage"] = [&store, base = wiring.onBuilt["StorePage"]](engine::GameObject& page) {
-        base(page);
-        store = page.AddComponent<StorePageHandler>();
     };
     UiBuilder ui(e);
     BuildUiLayout(ui, ReadContentUiLayout("menu.json"), wiring);
@@ -209,15 +200,12 @@ void BuildGameUIScene(engine::Engine& e) {
         level->requestPage = switchPage;
         level->setLevelMode = setLevelMode;
     }
-    if (store) {
-        if (engine::GameObject* coins = e.Find("StoreCoins")) {
-            store->_totalCoins = coins->GetComponent<engine::Text>();
+    if (engine::GameObject* root = e.Find("StorePage")) {
+        std::vector<StoreTrainOffer> offers;
+        for (const TrainModel& model : TrainFactory::Models()) {
+            offers.push_back({model.name, model.type, model.price, model.videos});
         }
-        for (const char* deco : {"StoreDeco0", "StoreDeco1", "StoreDeco2"}) {
-            if (engine::GameObject* o = e.Find(deco)) {
-                store->AllAnims.emplace_back(o);
-            }
-        }
+        BuildStorePage(ui, root, std::move(offers));
     }
     // Hidden at once, as a designer leaves only the first page ticked; the switcher then opens
     // the page asked for when the scene starts.

@@ -19,6 +19,8 @@ int GlobalVariables::i_CurrentTrainSelected;
 int GlobalVariables::i_CurrentTrainOppSelected;
 int GlobalVariables::iMenuEnableIndex;
 int GlobalVariables::iLevelToShow;
+int GlobalVariables::iTrainToShow;
+int GlobalVariables::iTrainPageBackPage;
 bool GlobalVariables::isMultiPlayerMode;
 std::string GlobalVariables::sTotalStarsGained;
 std::string GlobalVariables::sStarsGainedInEachLevel;
@@ -47,6 +49,8 @@ void GlobalVariables::ResetForNewProcess() {
     i_CurrentTrainOppSelected = 1;
     iMenuEnableIndex = menu::MainMenu;
     iLevelToShow = 0;
+    iTrainToShow = -1;
+    iTrainPageBackPage = -1;
     isMultiPlayerMode = false;
     sTotalStarsGained = "TotalStarsGainedInAllLevels";
     sStarsGainedInEachLevel = "StarsGainedInEachLevel";

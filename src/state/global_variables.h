@@ -92,6 +92,11 @@ struct GlobalVariables {
     /// A level the level page opens on with its details shown (1-based; 0: none), so after a
     /// won or skipped level one press plays the next. The page takes it when it starts.
     static int iLevelToShow;
+    /// A train the train page opens on instead of the one last played (-1: none), and the menu
+    /// page its back button returns to (-1: the page the run's mode was chosen on). The store
+    /// sets both when a train is pressed there; the train page takes them when it opens.
+    static int iTrainToShow;
+    static int iTrainPageBackPage;
     static bool isMultiPlayerMode;
     static std::string sTotalStarsGained;
     static std::string sStarsGainedInEachLevel;

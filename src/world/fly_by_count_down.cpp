@@ -10,7 +10,12 @@ engine::Image* BuildFlyByCountDown(engine::Engine& e, engine::Transform& canvas,
                                    CameraSmoothFollowWithRotation& camera) {
     constexpr float kSize = 160.0f;
     engine::GameObject* badge = e.CreateObject("CountDown", &canvas);
-    badge->AddComponent<engine::RectTransform>()->SetFixed({0.5f, 0.5f}, {0.0f, -40.0f}, {kSize, kSize});
+    auto* rect = badge->AddComponent<engine::RectTransform>();
+    rect->SetFixed({0.5f, 0.5f}, {0.0f, -40.0f}, {kSize, kSize});
+    // In a tall window the driving controls rise from the bottom edge towards the middle, so the
+    // badge stands a little above it instead.
+    rect->portrait = engine::RectTransform::Placement{
+        {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 40.0f}, {kSize, kSize}};
     auto* image = badge->AddComponent<engine::Image>();
     image->color = {0.12f, 0.16f, 0.22f, 0.88f};
     image->cornerRadius = kSize * 0.5f;

@@ -80,6 +80,42 @@ TEST(FrontEndRunTest, AfterTheTutorialPlayOpensTheModePage) {
     EXPECT_EQ(states[1]["page"], 0) << "the mode page's back button, matched by its command";
 }
 
+TEST(FrontEndRunTest, TheStoreShowsWhatCoinsBuyAndKeysOpenATrainOnTheTrainPageAndBackToTheStore) {
+    TempDir dir;
+    app::Options options;
+    options.scene = "GameUI";
+    options.dataDir = dir.path().string();
+    options.seconds = 60.0;
+    // Tab twice from PLAY reaches STORE. On the store the first key shows the focus, on the first
+    // train still to be had; the next goes on to the one after it, and Enter presses it.
+    const std::vector<json> states = testing_support::PlayScript(options, R"(
+0 await BTN_PLAY 20
+0.5 key tab tap
+1 key tab tap
+1.5 key return tap
+0 await StoreTrain1 5
+0.5 state
+0.5 key down tap
+1 key down tap
+1.5 key return tap
+0 await BTN_RIGHT_ARROW 10
+0.5 state
+1 key escape tap
+0 await StoreTrain0 10
+0.5 state
+0.5 quit
+)");
+    ASSERT_EQ(states.size(), 3u);
+    EXPECT_EQ(states[0]["scene"], "GameUI");
+    EXPECT_EQ(states[0]["page"], 2);
+    EXPECT_EQ(states[1]["scene"], "TrainSelectionPage");
+    EXPECT_EQ(states[1]["train_shown"], 2) << "the train pressed, not the one last played";
+    EXPECT_EQ(states[2]["scene"], "GameUI");
+    EXPECT_EQ(states[2]["page"], 2) << "the train page's back returns to the store";
+    auto store = engine::SettingsStore::Open(dir.path().string());
+    EXPECT_EQ(store->GetInt("SelectedTrain", 0), 0) << "looking at a train does not choose it";
+}
+
 std::string WriteScript(const TempDir& dir, const std::string& text) {
     const std::string path = (dir.path() / "run.script").string();
     std::ofstream(path) << text;

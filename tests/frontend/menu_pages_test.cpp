@@ -9,6 +9,9 @@
 #include "frontend/front_end_fixture.h"
 #include "frontend/menu_page_camera.h"
 #include "frontend/menu_train_movement.h"
+#include "frontend/store_page_handler.h"
+#include "frontend/train_selection_handler.h"
+#include "world/train_factory.h"
 
 namespace {
 
@@ -72,15 +75,46 @@ TEST_F(MenuPagesTest, MainMenuButtonsOpenTheirPagesAndTheStoreGoesHomeOrBack) {
     UIHandler::Instance()->RequestToEnableObject(3);
     ASSERT_TRUE(Tap("BTN_STORE"));
     ASSERT_EQ(page(), 2);
-    auto* coins = eng().Find("StoreCoins")->GetComponent<engine::Text>();
+    auto* coins = eng().Find("TEX_COINS")->GetComponent<engine::Text>();
     EXPECT_EQ(coins->text, "1234");
-    ASSERT_TRUE(Tap("StoreBackButton"));
+    ASSERT_TRUE(Tap("BTN_BACK"));
     EXPECT_EQ(page(), 3) << "back returns to the page shown before the store";
     prefs::SetInt(keys::totalCoins, 99);
     ASSERT_TRUE(Tap("BTN_STORE"));
     EXPECT_EQ(coins->text, "99") << "the balance is read each time the store shows";
-    ASSERT_TRUE(Tap("StoreHomeButton"));
+    ASSERT_TRUE(Tap("BTN_HOME"));
     EXPECT_EQ(page(), 0);
+}
+
+// What coins buy: each train's card shows its name, its price and whether it is owned, and for a
+// locked one what is still to do.
+TEST_F(MenuPagesTest, TheStoreListsEveryTrainWithItsPriceAndWhatItTakes) {
+    const std::vector<TrainModel>& trains = TrainFactory::Models();
+    ASSERT_GE(trains.size(), 3u);
+    ASSERT_GT(trains[2].videos, 1);
+    Start("GameUI", [&] {
+        prefs::SetString(keys::TRAINS, "1#1#0#0#0#0#0#0#0#0#0#0#0#0#0");
+        prefs::SetInt(keys::WatchVideo(2), trains[2].videos - 1);
+        prefs::SetInt(keys::WatchVideo(3), trains[3].videos);
+        GlobalVariables::iMenuEnableIndex = menu::Store;
+    });
+    game->Step();
+    const auto text = [&](const std::string& name) {
+        const engine::GameObject* o = eng().Find(name);
+        return o ? o->GetComponent<engine::Text>()->text : std::string("(missing)");
+    };
+    for (size_t i = 0; i < trains.size(); ++i) {
+        const std::string card = StorePageHandler::CardName(static_cast<int>(i));
+        EXPECT_EQ(text(card + "Name"), trains[i].name);
+        if (trains[i].price > 0) {
+            EXPECT_EQ(text(card + "Price"), std::to_string(trains[i].price));
+        }
+    }
+    EXPECT_EQ(text("StoreTrain0Status"), "Owned");
+    EXPECT_EQ(text("StoreTrain1Status"), "Owned");
+    EXPECT_EQ(text("StoreTrain2Status"), "1 video to unlock");
+    EXPECT_EQ(text("StoreTrain3Status"), "Locked: buy to own");
+    EXPECT_EQ(text("StoreTrain4Status"), std::to_string(trains[4].videos) + " videos to unlock");
 }
 
 TEST_F(MenuPagesTest, StoreDecorationsTakeTurnsFromOneVisitToTheNext) {

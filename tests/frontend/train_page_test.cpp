@@ -284,6 +284,29 @@ INSTANTIATE_TEST_SUITE_P(Buttons, TrainPageLeaveTest,
                                            LeaveCase{"Coins", "TEX_COINS_PLUS", true, false, 2}),
                          CaseName<LeaveCase>);
 
+// Opened from the store on a train of its choosing: back returns to the store, and play keeps
+// the train and asks for a mode rather than starting whatever run was chosen last.
+TEST_F(TrainPageTest, FromTheStoreItShowsTheTrainPressedAndLeadsBackOrOnToTheModePage) {
+    for (const char* button : {"BTN_BACK", "BTN_PLAY"}) {
+        SCOPED_TRACE(button);
+        OpenPage([] {
+            prefs::SetString(keys::TRAINS, "1#0#1#0#0#0#0");
+            GlobalVariables::iTrainToShow = 2;
+            GlobalVariables::iTrainPageBackPage = menu::Store;
+        });
+        EXPECT_EQ(Shown(), 2);
+        GlobalVariables::loadScene = "MultiPlayerMode";
+        GlobalVariables::isMultiPlayerMode = true;
+        GlobalVariables::sSceneToBeLoaded = "";
+        ASSERT_TRUE(Tap(button));
+        EXPECT_EQ(GlobalVariables::sSceneToBeLoaded, "GameUI");
+        EXPECT_EQ(GlobalVariables::iMenuEnableIndex,
+                  std::string(button) == "BTN_BACK" ? menu::Store : menu::ModeSelection);
+        EXPECT_EQ(prefs::Get(keys::SelectedTrain), std::string(button) == "BTN_PLAY" ? 2 : 0);
+        EXPECT_EQ(GlobalVariables::iTrainToShow, -1) << "taken once";
+    }
+}
+
 TEST_F(TrainPageTest, PlayStoresTheTrainAndSendsTheLoadingSceneOnToTheRun) {
     OpenPage([] {
         prefs::SetString(keys::TRAINS, "1#1#1#0#0#0#0");

@@ -20,6 +20,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_helpers.h"
 #include "engine_support/test_font.h"
+#include "frontend/store_page_handler.h"
 #include "frontend/ui_handler.h"
 #include "ui_kit/button_anims.h"
 #include "window_fixture.h"
@@ -99,7 +100,8 @@ engine::Rect Clipped(const engine::Rect& r, const engine::Rect& clip) {
 /// control is checked where it is drawn, and one scrolled wholly out of its list is not seen.
 void Collect(const engine::GameObject& o, const engine::Rect& screen, const engine::Rect& clip,
              std::vector<Control>& out) {
-    if (!o.activeInHierarchy()) {
+    // A page's focus ring outlines a control on purpose, from 4 units outside it.
+    if (!o.activeInHierarchy() || o.name == "FocusRing") {
         return;
     }
     const engine::Rect r = Clipped(engine::UiRectOf(o), clip);
@@ -149,6 +151,9 @@ bool MayOverlap(const Control& a, const Control& b) {
     return (panel(b) && Contains(b.rect, a.rect)) || (panel(a) && Contains(a.rect, b.rect));
 }
 
+/// The outer margin of every screen, in reference units.
+constexpr float kMargin = 20.0f;
+
 void ExpectLaidOut(const std::string& screenName, const std::vector<Control>& controls) {
     SCOPED_TRACE(screenName);
     const engine::Rect screen = engine::UiScreen();
@@ -159,6 +164,11 @@ void ExpectLaidOut(const std::string& screenName, const std::vector<Control>& co
         EXPECT_TRUE(Inside(r, screen)) << a.object->name << " (" << r.x << "," << r.y << " " << r.width << "x"
                                        << r.height << ") leaves the window (" << screen.x << "," << screen.y
                                        << " " << screen.width << "x" << screen.height << ")";
+        // Groups anchored to an edge keep the 20-unit margin.
+        const float margin =
+            std::min({r.x - screen.x, r.y - screen.y, screen.x + screen.width - r.x - r.width,
+                      screen.y + screen.height - r.y - r.height});
+        EXPECT_GE(margin, kMargin - 0.5f) << a.object->name << " is " << margin << " from the window's edge";
         for (size_t j = 0; j < i; ++j) {
             const Control& b = controls[j];
             if (!MayOverlap(a, b)) {
@@ -173,7 +183,8 @@ struct Size {
     int height;
 };
 
-const Size kSizes[] = {{1280, 720}, {800, 600}, {1920, 1080}, {2560, 1080}, {720, 1280}};
+const Size kSizes[] = {{1280, 720}, {800, 600}, {1920, 1080}, {2560, 1080},
+                       {720, 1280}, {640, 480}, {480, 800}};
 
 /// One game in a hidden window of one size.
 class Session {
@@ -411,6 +422,37 @@ INSTANTIATE_TEST_SUITE_P(Screens, LayoutSizesTest, ::testing::ValuesIn(AllCases(
                                     std::to_string(param.param.size.width) + "x" +
                                     std::to_string(param.param.size.height);
                          });
+
+// A window too short for the store's rows: the list scrolls, and the focus brings the train it
+// moves to into view, wholly, so Enter presses what the ring shows.
+TEST(StoreListTest, TheFocusScrollsTheTrainItIsOnIntoView) {
+    testing_support::TempDir dir;
+    Session s("GameUI", {1600, 600}, dir, std::nullopt);
+    if (!s.ok()) {
+        GTEST_SKIP() << "no OpenGL context can be created here";
+    }
+    s.Run(0.5);
+    UIHandler::Instance()->RequestToEnableObject(UIHandler::Store);
+    s.Run(0.5);
+    StorePageHandler* store = StorePageHandler::Instance();
+    ASSERT_NE(store, nullptr);
+    const engine::GameObject* list = s.engine().Find("StoreTrainList");
+    ASSERT_NE(list, nullptr);
+    const engine::Rect view = engine::UiRectOf(*list);
+    const std::string last = StorePageHandler::CardName(static_cast<int>(store->trains.size()) - 1);
+    const engine::GameObject* card = s.engine().Find(last);
+    ASSERT_NE(card, nullptr);
+    ASSERT_FALSE(Contains(view, engine::UiRectOf(*card))) << "the list does not scroll at this size";
+    ExpectLaidOut("store, scrolled to its top", VisibleControls(Any));
+
+    store->focus.FocusOn(s.engine(), last);
+    s.Run(0.2);
+    EXPECT_TRUE(Contains(view, engine::UiRectOf(*card))) << last << " stays out of view";
+    ExpectLaidOut("store, scrolled to its last train", VisibleControls(Any));
+    store->focus.FocusOn(s.engine(), StorePageHandler::CardName(0));
+    s.Run(0.2);
+    EXPECT_TRUE(Contains(view, engine::UiRectOf(*s.engine().Find(StorePageHandler::CardName(0)))));
+}
 
 } // namespace
 } // namespace window_test
