@@ -140,3 +140,29 @@ TEST_F(RoutineTest, InvokeUsesScaledTimeAndAwaitingAChildWaitsForIt) {
 }
 
 } // namespace
+
+namespace {
+Routine WaitsForFlag(const bool& flag, std::vector<std::string>& log) {
+    log.push_back("begin");
+    co_await Until([&flag] { return flag; });
+    log.push_back("flag");
+    co_await Until([] { return true; }); // already holds: goes straight on
+    log.push_back("end");
+}
+} // namespace
+
+TEST_F(RoutineTest, UntilWaitsForItsConditionAndGoesStraightOnWhenItAlreadyHolds) {
+    bool flag = false;
+    std::vector<std::string> log;
+    host->StartRoutine(WaitsForFlag(flag, log));
+    Run(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"begin"}));
+    flag = true;
+    Run(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"begin", "flag", "end"}));
+
+    // A condition that holds from the start never suspends.
+    log.clear();
+    host->StartRoutine(WaitsForFlag(flag, log));
+    EXPECT_EQ(log, (std::vector<std::string>{"begin", "flag", "end"}));
+}
