@@ -1,0 +1,121 @@
+#include "rewards/achivement_handler.h"
+
+#include "ads/ad_manager.h"
+#include "engine/core/instance_slot.h"
+#include "state/game_manager.h"
+#include "state/progress.h"
+
+namespace {
+
+int* CounterField(AchivementHandler::Counter counter) {
+    GameManager* gm = GameManager::Instance();
+    if (!gm) {
+        return nullptr;
+    }
+    switch (counter) {
+    case AchivementHandler::Counter::stationCount:
+        return &gm->stationCount;
+    case AchivementHandler::Counter::distance:
+        return &gm->distance;
+    case AchivementHandler::Counter::unlockTrain:
+        return &gm->unlockTrain;
+    }
+    return nullptr;
+}
+
+const prefs::IntKey& CounterKey(AchivementHandler::Counter counter) {
+    switch (counter) {
+    case AchivementHandler::Counter::distance:
+        return keys::distance;
+    case AchivementHandler::Counter::unlockTrain:
+        return keys::unlockTrain;
+    case AchivementHandler::Counter::stationCount:
+        break;
+    }
+    return keys::stationCount;
+}
+
+std::vector<std::string> Split(const std::string& joined) {
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    for (std::size_t at = joined.find('#'); at != std::string::npos; at = joined.find('#', from)) {
+        parts.push_back(joined.substr(from, at - from));
+        from = at + 1;
+    }
+    parts.push_back(joined.substr(from));
+    return parts;
+}
+
+std::string Join(const std::vector<std::string>& parts) {
+    std::string joined;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        joined += (i == 0 ? "" : "#") + parts[i];
+    }
+    return joined;
+}
+
+} // namespace
+
+AchivementHandler* AchivementHandler::Instance() {
+    return engine::FindInstance(_instance);
+}
+
+void AchivementHandler::OnEnable() {
+    _instance = this;
+    SetToInitialValue();
+}
+
+void AchivementHandler::Update() {
+    CheckAchievements();
+}
+
+void AchivementHandler::SetToInitialValue() {
+    ACHIVE_ID.clear();
+    if (prefs::HasKey(ACHIVE_ID_Key)) {
+        allAchiveIDs = prefs::Get(ACHIVE_ID_Key);
+        currentAchiveID = Split(allAchiveIDs);
+        ACHIVE_ID = currentAchiveID;
+    } else {
+        ACHIVE_ID.assign(kSlots, "0");
+        Save();
+    }
+    // A saved list of another length is made ten long: missing slots are not done yet, and
+    // extra ones are dropped, so the checks below never read past it.
+    ACHIVE_ID.resize(kSlots, "0");
+}
+
+int AchivementHandler::CounterValue(Counter counter) {
+    const int* field = CounterField(counter);
+    return field ? *field : 0;
+}
+
+void AchivementHandler::CheckAchievements() {
+    for (int slot = 0; slot < kSlots; ++slot) {
+        const auto s = static_cast<std::size_t>(slot);
+        const Counter counter = kSlotCounter[s];
+        int* field = CounterField(counter);
+        if (!field || ACHIVE_ID[s] != "0" || *field <= achivementTask[s]) {
+            continue;
+        }
+        // The counter, the flag and the reward are one saved step: a crash never pays twice.
+        prefs::Batch batch;
+        *field = 0;
+        ACHIVE_ID[s] = "1";
+        progress::AddCoins(achivementReward[s]);
+        prefs::Set(totalCoinsLDB, prefs::SaturatingAdd(prefs::Get(totalCoinsLDB), achivementReward[s]));
+        prefs::Set(CounterKey(counter), 0);
+        Save();
+        if (!names[s].empty()) {
+            AdManager::ShowToast("Achievement: " + names[s] + " (+" + std::to_string(achivementReward[s]) + " coins)");
+        }
+    }
+}
+
+void AchivementHandler::Save() {
+    allAchiveIDs = Join(ACHIVE_ID);
+    prefs::Set(ACHIVE_ID_Key, allAchiveIDs);
+}
+
+std::string AchivementHandler::SavedFlags() {
+    return prefs::Get(ACHIVE_ID_Key);
+}
