@@ -106,7 +106,8 @@ void AchivementHandler::CheckAchievements() {
         prefs::Set(CounterKey(counter), 0);
         Save();
         if (!names[s].empty()) {
-            AdManager::ShowToast("Achievement: " + names[s] + " (+" + std::to_string(achivementReward[s]) + " coins)");
+            AdManager::ShowToast("Achievement: " + names[s] + " (+" + std::to_string(achivementReward[s]) +
+                                 " coins)");
         }
     }
 }

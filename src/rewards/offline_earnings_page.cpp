@@ -12,8 +12,8 @@
 
 namespace {
 constexpr int kMostHours = 5;
-const ProcessState::Group kOfflineEarningsState{"OfflineEarningsPage",
-                                                ProcessState::StartValues(OfflineEarningsPage::lastPaidHours)};
+const ProcessState::Group kOfflineEarningsState{
+    "OfflineEarningsPage", ProcessState::StartValues(OfflineEarningsPage::lastPaidHours)};
 } // namespace
 
 OfflineEarningsPage* OfflineEarningsPage::Instance() {

@@ -58,9 +58,7 @@ void RewardPopup::SlideIn(glm::vec2 rest, bool alongX, float from) {
     rect->anchoredPosition = rest;
     engine::TweenDescr& d = alongX ? engine::Tween::moveRectX(panel, rest.x, kSlideTime)
                                    : engine::Tween::moveRectY(panel, rest.y, kSlideTime);
-    d.setFrom(from)
-        .setEase(engine::EaseType::Spring)
-        .setIgnoreTimeScale(kit::FrozenNow());
+    d.setFrom(from).setEase(engine::EaseType::Spring).setIgnoreTimeScale(kit::FrozenNow());
 }
 
 void RewardPopup::ScaleIn(engine::GameObject* button, float delay, bool reset) {
@@ -103,8 +101,9 @@ void RewardPopup::PayOffer(int coins, engine::GameObject* effect, float closeAft
                 }
             });
     }
-    AdManager::ShowToast(std::to_string(prefs::SaturatingAdd(RewardAmounts::RewardToWatchAnotherVideo, coins)) +
-                         " coins added successfully");
+    AdManager::ShowToast(
+        std::to_string(prefs::SaturatingAdd(RewardAmounts::RewardToWatchAnotherVideo, coins)) +
+        " coins added successfully");
     Burst(effect);
     if (closeAfter <= 0.0f) {
         Close();
@@ -123,12 +122,14 @@ void RewardPopup::ClaimOffer(engine::GameObject* effect, float closeAfter) {
     }
 }
 
-void RewardPopup::ClaimTwiceAfterVideo(engine::GameObject* effect, float closeAfter, bool singleIfUnfinished) {
+void RewardPopup::ClaimTwiceAfterVideo(engine::GameObject* effect, float closeAfter,
+                                       bool singleIfUnfinished) {
     if (paid_) {
         return;
     }
-    AdManager::ShowRewardVideoWithCallback([self = engine::Ref<RewardPopup>(this), effect = engine::Ref(effect),
-                                            closeAfter, singleIfUnfinished](bool rewarded) {
+    AdManager::ShowRewardVideoWithCallback([self = engine::Ref<RewardPopup>(this),
+                                            effect = engine::Ref(effect), closeAfter,
+                                            singleIfUnfinished](bool rewarded) {
         if (!self || self->paid_) {
             return;
         }
@@ -155,7 +156,9 @@ void RewardPopup::Burst(engine::GameObject* effect) {
         }
         engine::Tween::cancel(o);
         const glm::vec2 out = rect->anchoredPosition;
-        engine::Tween::moveRect(o, out, 0.7f).setFrom(glm::vec2(0.0f)).setEase(engine::EaseType::OutCubic)
+        engine::Tween::moveRect(o, out, 0.7f)
+            .setFrom(glm::vec2(0.0f))
+            .setEase(engine::EaseType::OutCubic)
             .setIgnoreTimeScale(true);
         kit::SetAlpha(*o, false, 1.0f);
         engine::Tween::alpha(o, 0.0f, 0.5f).setDelay(0.6f).setIgnoreTimeScale(true);

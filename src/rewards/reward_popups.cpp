@@ -35,8 +35,9 @@ constexpr int kAdBreakSortOrder = 800;
 
 using Place = UiBuilder::Place;
 
-template <typename T> T* Popup(UiBuilder& ui, const char* name, const char* title, glm::vec2 size,
-                               engine::GameObject*& panel, int sortOrder = kRewardSortOrder) {
+template <typename T>
+T* Popup(UiBuilder& ui, const char* name, const char* title, glm::vec2 size, engine::GameObject*& panel,
+         int sortOrder = kRewardSortOrder) {
     panel = ui.Popup(name, sortOrder, title, size);
     auto* popup = panel->transform().parent()->gameObject().AddComponent<T>();
     popup->PopUp = panel;
@@ -46,7 +47,8 @@ template <typename T> T* Popup(UiBuilder& ui, const char* name, const char* titl
 /// A button that calls `click` on `popup` while it is there.
 template <typename T, typename Owner>
 engine::GameObject* PopupButton(UiBuilder& ui, engine::GameObject* parent, const char* name, Place place,
-                                const std::string& caption, glm::vec4 colour, T* popup, void (Owner::*click)()) {
+                                const std::string& caption, glm::vec4 colour, T* popup,
+                                void (Owner::*click)()) {
     engine::Ref<T> self(popup);
     engine::Button* b = ui.Button(
         parent, name, place, name,
@@ -75,11 +77,14 @@ engine::Text* Balance(UiBuilder& ui, engine::GameObject* panel, float y) {
 
 /// Coins that burst out of the amount on a claim; hidden until then.
 engine::GameObject* CoinBurst(UiBuilder& ui, engine::GameObject* panel, const char* name, float y) {
-    engine::GameObject* burst = ui.Panel(panel, name, {{0.5f, 0.5f}, {0.0f, y}, {10.0f, 10.0f}}, glm::vec4(0.0f));
+    engine::GameObject* burst =
+        ui.Panel(panel, name, {{0.5f, 0.5f}, {0.0f, y}, {10.0f, 10.0f}}, glm::vec4(0.0f));
     burst->GetComponent<engine::Image>()->raycastTarget = false;
     for (int i = 0; i < 10; ++i) {
         const float a = static_cast<float>(i) * 0.628f;
-        engine::GameObject* coin = ui.Panel(burst, "BurstCoin", {{0.5f, 0.5f}, {std::cos(a) * 220.0f, std::sin(a) * 120.0f}, {40.0f, 40.0f}}, kGold);
+        engine::GameObject* coin =
+            ui.Panel(burst, "BurstCoin",
+                     {{0.5f, 0.5f}, {std::cos(a) * 220.0f, std::sin(a) * 120.0f}, {40.0f, 40.0f}}, kGold);
         auto* image = coin->GetComponent<engine::Image>();
         image->sprite = "coin";
         image->raycastTarget = false;
@@ -98,8 +103,8 @@ void BuildDailyGift(UiBuilder& ui) {
     page->CoinEffect = CoinBurst(ui, panel, "CoinEffect", 60.0f);
     page->ClaimDouble = PopupButton(ui, panel, "ClaimDouble", {{0.5f, 0.0f}, {0.0f, 184.0f}, {400.0f, 88.0f}},
                                     "Watch a video: claim x2", kGo, page, &DailyGiftPage::ClaimVideoBtnClick);
-    page->Claim = PopupButton(ui, panel, "Claim", {{0.5f, 0.0f}, {0.0f, 68.0f}, {400.0f, 72.0f}}, "Claim", kSlate,
-                              page, &DailyGiftPage::ClaimBtnClick);
+    page->Claim = PopupButton(ui, panel, "Claim", {{0.5f, 0.0f}, {0.0f, 68.0f}, {400.0f, 72.0f}}, "Claim",
+                              kSlate, page, &DailyGiftPage::ClaimBtnClick);
     page->CloseBtn = PopupButton(ui, panel, "CloseBtn", {{1.0f, 1.0f}, {-52.0f, -52.0f}, {64.0f, 64.0f}}, "X",
                                  kStop, page, &DailyGiftPage::Close);
 }
@@ -113,24 +118,25 @@ void BuildOfflineEarnings(UiBuilder& ui) {
     page->CoinsTxt = Amount(ui, panel, "CoinsTxt", 60.0f);
     page->BalanceTxt = Balance(ui, panel, 0.0f);
     page->CoinsBlastEffect = CoinBurst(ui, panel, "CoinsBlastEffect", 60.0f);
-    page->ClaimDouble = PopupButton(ui, panel, "ClaimDouble", {{0.5f, 0.0f}, {0.0f, 184.0f}, {400.0f, 88.0f}},
-                                    "Watch a video: claim x2", kGo, page, &OfflineEarningsPage::Claim_DoubleClick);
-    page->Claim = PopupButton(ui, panel, "Claim", {{0.5f, 0.0f}, {0.0f, 68.0f}, {400.0f, 72.0f}}, "Claim", kSlate,
-                              page, &OfflineEarningsPage::ClaimBtnClick);
+    page->ClaimDouble =
+        PopupButton(ui, panel, "ClaimDouble", {{0.5f, 0.0f}, {0.0f, 184.0f}, {400.0f, 88.0f}},
+                    "Watch a video: claim x2", kGo, page, &OfflineEarningsPage::Claim_DoubleClick);
+    page->Claim = PopupButton(ui, panel, "Claim", {{0.5f, 0.0f}, {0.0f, 68.0f}, {400.0f, 72.0f}}, "Claim",
+                              kSlate, page, &OfflineEarningsPage::ClaimBtnClick);
 }
 
 void BuildCoinsAdded(UiBuilder& ui) {
     engine::GameObject* panel = nullptr;
     auto* popup = Popup<CoinsAddedPopUp>(ui, "CoinsAddedPopUp", "COINS ADDED", {640.0f, 520.0f}, panel,
                                          kRewardSortOrder + 2);
-    popup->Desc = ui.Label(panel, "Desc", {{0.5f, 1.0f}, {0.0f, -110.0f}, {560.0f, 36.0f}}, "Welcome gift", 24.0f,
-                           kWhite);
+    popup->Desc = ui.Label(panel, "Desc", {{0.5f, 1.0f}, {0.0f, -110.0f}, {560.0f, 36.0f}}, "Welcome gift",
+                           24.0f, kWhite);
     popup->RewardDesc = Amount(ui, panel, "RewardDesc", 60.0f);
     popup->BalanceTxt = Balance(ui, panel, 0.0f);
     popup->Claim2XBtn = PopupButton(ui, panel, "Claim2XBtn", {{0.5f, 0.0f}, {0.0f, 184.0f}, {400.0f, 88.0f}},
                                     "Watch a video: claim x2", kGo, popup, &CoinsAddedPopUp::Claim2XBtnClick);
-    popup->ClaimBtn = PopupButton(ui, panel, "ClaimBtn", {{0.5f, 0.0f}, {0.0f, 68.0f}, {400.0f, 72.0f}}, "Claim",
-                                  kSlate, popup, &CoinsAddedPopUp::ClaimBtnClick);
+    popup->ClaimBtn = PopupButton(ui, panel, "ClaimBtn", {{0.5f, 0.0f}, {0.0f, 68.0f}, {400.0f, 72.0f}},
+                                  "Claim", kSlate, popup, &CoinsAddedPopUp::ClaimBtnClick);
 }
 
 void BuildGiftBox(UiBuilder& ui) {
@@ -141,8 +147,9 @@ void BuildGiftBox(UiBuilder& ui) {
         ->sprite = "coin";
     ui.Label(panel, "GiftBoxText", {{0.5f, 0.5f}, {0.0f, -20.0f}, {560.0f, 36.0f}},
              "Watch a video to open the box", 24.0f, kWhite);
-    popup->ContinueBtn = PopupButton(ui, panel, "ContinueBtn", {{0.5f, 0.0f}, {0.0f, 184.0f}, {400.0f, 88.0f}},
-                                     "Open it", kGo, popup, &GiftBoxPopUp::ContinueBtnClick);
+    popup->ContinueBtn =
+        PopupButton(ui, panel, "ContinueBtn", {{0.5f, 0.0f}, {0.0f, 184.0f}, {400.0f, 88.0f}}, "Open it", kGo,
+                    popup, &GiftBoxPopUp::ContinueBtnClick);
     popup->NoThanksBtn = PopupButton(ui, panel, "NoThanksBtn", {{0.5f, 0.0f}, {0.0f, 68.0f}, {400.0f, 72.0f}},
                                      "No thanks", kSlate, popup, &GiftBoxPopUp::NoThanksBtnClick);
 }
@@ -156,30 +163,29 @@ void BuildWatchToUnlock(UiBuilder& ui) {
         ui.Panel(panel, "Upgrades_N_Camera", {{0.5f, 0.5f}, {0.0f, 80.0f}, {420.0f, 150.0f}}, kSlate, 16.0f);
     popup->PreviewCamera = preview;
     for (const Livery& livery : LoadLiveries()) {
-        engine::GameObject* item =
-            ui.Panel(preview, "Upgrade_" + std::to_string(livery.item), {{0.5f, 0.5f}, {0, 0}, {400.0f, 130.0f}},
-                     glm::vec4(0.0f));
+        engine::GameObject* item = ui.Panel(preview, "Upgrade_" + std::to_string(livery.item),
+                                            {{0.5f, 0.5f}, {0, 0}, {400.0f, 130.0f}}, glm::vec4(0.0f));
         ui.Panel(item, "Body", {{0.5f, 0.5f}, {0.0f, 14.0f}, {320.0f, 60.0f}}, livery.body, 12.0f);
         ui.Panel(item, "Stripe", {{0.5f, 0.5f}, {0.0f, 14.0f}, {320.0f, 14.0f}}, livery.stripe);
         ui.Label(item, "Name", {{0.5f, 0.0f}, {0.0f, 20.0f}, {400.0f, 32.0f}}, livery.name, 24.0f, kWhite);
         popup->AllUpgrades.emplace_back(item);
         popup->UnlockUpgradeIndexs.push_back(livery.item);
     }
-    engine::GameObject* offer = ui.Panel(panel, "WatchTounlockPop", {{0.5f, 0.0f}, {0.0f, 150.0f}, {680.0f, 300.0f}},
-                                         glm::vec4(0.0f));
+    engine::GameObject* offer = ui.Panel(panel, "WatchTounlockPop",
+                                         {{0.5f, 0.0f}, {0.0f, 150.0f}, {680.0f, 300.0f}}, glm::vec4(0.0f));
     ui.Label(offer, "OfferText", {{0.5f, 1.0f}, {0.0f, -20.0f}, {600.0f, 36.0f}},
              "Watch a video to unlock this paint scheme", 24.0f, kWhite);
-    PopupButton(ui, offer, "WatchToUnlockBtn", {{0.5f, 0.0f}, {0.0f, 150.0f}, {400.0f, 88.0f}}, "Watch to unlock",
-                kGo, popup, &WatchToUnlockPopUp::WatchToUnlockBtnClick);
+    PopupButton(ui, offer, "WatchToUnlockBtn", {{0.5f, 0.0f}, {0.0f, 150.0f}, {400.0f, 88.0f}},
+                "Watch to unlock", kGo, popup, &WatchToUnlockPopUp::WatchToUnlockBtnClick);
     popup->NoThanksBtn = PopupButton(ui, offer, "NoThanksBtn", {{0.5f, 0.0f}, {0.0f, 36.0f}, {400.0f, 72.0f}},
                                      "No thanks", kSlate, popup, &WatchToUnlockPopUp::Close);
     popup->WatchTounlockPop = offer;
-    engine::GameObject* done = ui.Panel(panel, "CongratulationsPop", {{0.5f, 0.0f}, {0.0f, 150.0f}, {680.0f, 300.0f}},
-                                        glm::vec4(0.0f));
+    engine::GameObject* done = ui.Panel(panel, "CongratulationsPop",
+                                        {{0.5f, 0.0f}, {0.0f, 150.0f}, {680.0f, 300.0f}}, glm::vec4(0.0f));
     ui.Label(done, "CongratulationsText", {{0.5f, 1.0f}, {0.0f, -20.0f}, {600.0f, 36.0f}},
              "Unlocked! Choose it on the train page", 24.0f, kGold);
-    PopupButton(ui, done, "ContinueBtn", {{0.5f, 0.0f}, {0.0f, 150.0f}, {400.0f, 88.0f}}, "Continue", kGo, popup,
-                &WatchToUnlockPopUp::ContinueBtnClick);
+    PopupButton(ui, done, "ContinueBtn", {{0.5f, 0.0f}, {0.0f, 150.0f}, {400.0f, 88.0f}}, "Continue", kGo,
+                popup, &WatchToUnlockPopUp::ContinueBtnClick);
     popup->CongratulationsPop = done;
     offer->SetActive(false);
     done->SetActive(false);
@@ -189,8 +195,8 @@ void BuildWatchToUnlock(UiBuilder& ui) {
 void BuildAdBreak(UiBuilder& ui) {
     engine::GameObject* canvas = ui.Canvas("AdBreakPopHandler", kAdBreakSortOrder, false);
     canvas->AddComponent<engine::Image>()->color = {0.0f, 0.0f, 0.0f, 0.8f};
-    engine::GameObject* panel =
-        ui.Panel(canvas, "AdBreakPanel", {{0.5f, 0.5f}, {0, 0}, {480.0f, 160.0f}}, {0.12f, 0.16f, 0.22f, 0.88f}, 16.0f);
+    engine::GameObject* panel = ui.Panel(canvas, "AdBreakPanel", {{0.5f, 0.5f}, {0, 0}, {480.0f, 160.0f}},
+                                         {0.12f, 0.16f, 0.22f, 0.88f}, 16.0f);
     ui.Label(panel, "AdBreakText", {{0.5f, 0.5f}, {0, 0}, {440.0f, 48.0f}}, "Ad break...", 36.0f, kGold);
     canvas->AddComponent<AdBreakPopHandler>();
 }
@@ -308,8 +314,9 @@ void Report(nlohmann::json& j) {
     }
     j["toasts"] = AdManager::RecentToasts();
     j["achievements"] = AchivementHandler::SavedFlags();
-    j["offline_hours"] = OfflineEarningsPage::lastPaidHours >= 0 ? nlohmann::json(OfflineEarningsPage::lastPaidHours)
-                                                                 : nlohmann::json(nullptr);
+    j["offline_hours"] = OfflineEarningsPage::lastPaidHours >= 0
+                             ? nlohmann::json(OfflineEarningsPage::lastPaidHours)
+                             : nlohmann::json(nullptr);
 }
 
 } // namespace RewardPopups

@@ -59,8 +59,9 @@ void WatchToUnlockPopUp::Open() {
     ShowPreview(true);
     SlideIn({0.0f, 0.0f}, false, 1000.0f);
     // Declining is hard to see for the first seconds: its text fades in late.
-    engine::Transform* caption =
-        NoThanksBtn && !NoThanksBtn->transform().children().empty() ? NoThanksBtn->transform().children()[0] : nullptr;
+    engine::Transform* caption = NoThanksBtn && !NoThanksBtn->transform().children().empty()
+                                     ? NoThanksBtn->transform().children()[0]
+                                     : nullptr;
     if (caption) {
         engine::GameObject* text = &caption->gameObject();
         engine::Tween::cancel(text);

@@ -18,7 +18,8 @@ using testing_support::TempDir;
 
 /// One start of the game from the start-up scene at `now`, playing `script`; the switches of the
 /// daily gift and the offline earnings are on, as the shipped configuration has them.
-std::vector<json> StartAt(const TempDir& dir, const std::string& now, const std::string& script, double seconds) {
+std::vector<json> StartAt(const TempDir& dir, const std::string& now, const std::string& script,
+                          double seconds) {
     app::Options options;
     options.dataDir = dir.path().string();
     options.scene = "Startup";
@@ -40,16 +41,14 @@ TEST(RewardRunsTest, TheGiftComesADayAfterTheFirstStartAndTheOfflineEarningsHour
     ASSERT_EQ(s.size(), 1u);
     EXPECT_EQ(s[0]["popups"], json::array()) << "the first start only dates the save";
 
-    s = StartAt(dir, "2027-03-02T09:00:00", kClaimOnTheMenu,
-                10.0);
+    s = StartAt(dir, "2027-03-02T09:00:00", kClaimOnTheMenu, 10.0);
     ASSERT_EQ(s.size(), 2u);
     EXPECT_EQ(s[0]["popups"], json::array({"DailyGiftPage"}));
     EXPECT_EQ(s[1]["total_coins"].get<int>() - s[0]["total_coins"].get<int>(), 1000);
     EXPECT_EQ(s[1]["toasts"], json::array({"1000 coins added successfully"}));
     EXPECT_EQ(s[1]["popups"], json::array()) << "the gift closes after its claim";
 
-    s = StartAt(dir, "2027-03-02T15:30:00", kClaimOnTheMenu,
-                10.0);
+    s = StartAt(dir, "2027-03-02T15:30:00", kClaimOnTheMenu, 10.0);
     ASSERT_EQ(s.size(), 2u);
     EXPECT_EQ(s[0]["popups"], json::array({"OfflineEarningsPage"}));
     EXPECT_EQ(s[0]["offline_hours"], 5) << "30.5 h since the first start pay five hours at most";
