@@ -1,7 +1,8 @@
 #include "rewards/achivement_handler.h"
 
 #include "ads/ad_manager.h"
-#include "engine/core/instance_slot.h"
+#include "rewards/persistent_instance.h"
+#include "state/content.h"
 #include "state/game_manager.h"
 #include "state/progress.h"
 
@@ -57,7 +58,36 @@ std::string Join(const std::vector<std::string>& parts) {
 } // namespace
 
 AchivementHandler* AchivementHandler::Instance() {
-    return engine::FindInstance(_instance);
+    return FindOrMakePersistent(_instance, "AchivementHandler",
+                                [](AchivementHandler& made) { made.LoadContent(); });
+}
+
+void AchivementHandler::LoadContent() {
+    using content::Type;
+    static constexpr content::Rule kRules[] = {
+        {"/achievements", Type::List, kSlots, kSlots, true},
+        {"/achievements/*", Type::Record},
+        {"/achievements/*/name", Type::Text, 0, 40},
+        {"/achievements/*/description", Type::Text, 0, 80},
+        {"/achievements/*/task", Type::Integer, 0, 2147483647, true},
+        {"/achievements/*/reward", Type::Integer, 0, 1000000, true},
+    };
+    const nlohmann::json doc = content::Load("achievements.json", kRules).json;
+    const nlohmann::json list = doc.value("achievements", nlohmann::json::array());
+    for (std::size_t s = 0; s < list.size() && s < kSlots; ++s) {
+        names[s] = list[s].value("name", "");
+        descriptions[s] = list[s].value("description", "");
+        achivementTask[s] = list[s].value("task", 0);
+        achivementReward[s] = list[s].value("reward", 0);
+    }
+    if (list.empty()) {
+        // Without its content no threshold is known: nothing can be reached rather than all at once.
+        achivementTask.fill(2147483647);
+    }
+}
+
+bool AchivementHandler::Done(int slot) const {
+    return slot >= 0 && slot < kSlots && ACHIVE_ID[static_cast<std::size_t>(slot)] == "1";
 }
 
 void AchivementHandler::OnEnable() {

@@ -21,15 +21,18 @@ public:
         Counter::unlockTrain,  Counter::distance,    Counter::unlockTrain,  Counter::distance,
         Counter::stationCount, Counter::stationCount};
 
-    /// The scene's handler; read while empty it looks for one in the open scenes.
+    /// The game's handler; made on first use with the thresholds, rewards and texts of
+    /// content/achievements.json, and kept across scene loads.
     static AchivementHandler* Instance();
 
     /// Threshold of each slot; reached when the counter is strictly greater.
     std::array<int, kSlots> achivementTask{};
     /// Coins each slot pays.
     std::array<int, kSlots> achivementReward{};
-    /// Name of each slot, for the toast that says it was reached.
+    /// Name and one-line description of each slot, for the list page and the toast that says
+    /// it was reached.
     std::array<std::string, kSlots> names{};
+    std::array<std::string, kSlots> descriptions{};
     /// "0" not yet done, "1" done, by slot.
     std::vector<std::string> ACHIVE_ID;
     std::string allAchiveIDs;
@@ -45,6 +48,8 @@ public:
 
     /// The game manager's value of `counter` (0 without a manager).
     static int CounterValue(Counter counter);
+    /// Whether slot `slot` is done.
+    bool Done(int slot) const;
     /// The saved flags joined by "#" (empty before the first start wrote them).
     static std::string SavedFlags();
 
@@ -53,6 +58,8 @@ public:
 
 private:
     static inline engine::Ref<AchivementHandler> _instance;
+
+    void LoadContent();
 
     void Save();
 };

@@ -4,11 +4,9 @@
 #include <charconv>
 #include <cmath>
 
-#include "engine/core/engine.h"
-#include "engine/core/game_object.h"
-#include "engine/core/instance_slot.h"
 #include "engine/core/log.h"
 #include "engine/core/wall_clock.h"
+#include "rewards/persistent_instance.h"
 
 namespace {
 
@@ -52,17 +50,7 @@ std::optional<double> Decode(std::string_view text) {
 } // namespace LocalTicks
 
 DateController* DateController::Instance() {
-    if (DateController* found = engine::FindInstance(_instance)) {
-        return found;
-    }
-    if (!engine::Engine::hasCurrent()) {
-        return nullptr;
-    }
-    engine::Engine& e = engine::Engine::current();
-    engine::GameObject* o = e.CreateObject("DateController");
-    e.DontDestroyOnLoad(o);
-    _instance = o->AddComponent<DateController>();
-    return _instance.get();
+    return FindOrMakePersistent(_instance, "DateController", [](DateController&) {});
 }
 
 void DateController::OnEnable() {

@@ -9,6 +9,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "rewards/achievements_page.h"
 #include "rewards/achivement_handler.h"
 #include "rewards/ad_break_pop_handler.h"
 #include "rewards/coins_added_pop_up.h"
@@ -201,8 +202,47 @@ void BuildAdBreak(UiBuilder& ui) {
     canvas->AddComponent<AdBreakPopHandler>();
 }
 
-template <typename T> bool Shown(T* popup) {
-    return popup && popup->IsShown();
+void BuildAchievementsPage(UiBuilder& ui) {
+    engine::GameObject* panel = nullptr;
+    auto* page = Popup<AchievementsPage>(ui, "AchievementsPage", "ACHIEVEMENTS", {1120.0f, 660.0f}, panel);
+    const AchivementHandler* handler = AchivementHandler::Instance();
+    constexpr glm::vec2 kRow{520.0f, 92.0f};
+    page->barWidth = 300.0f;
+    for (int slot = 0; slot < AchivementHandler::kSlots; ++slot) {
+        const auto s = static_cast<std::size_t>(slot);
+        // Two columns of five, read down the left one first.
+        const glm::vec2 at{(slot < 5 ? -1.0f : 1.0f) * (kRow.x / 2.0f + 10.0f),
+                           200.0f - static_cast<float>(slot % 5) * (kRow.y + 10.0f) - 10.0f};
+        const std::string id = "Achievement" + std::to_string(slot);
+        engine::GameObject* row = ui.Panel(panel, id, {{0.5f, 0.5f}, at, kRow}, kSlate, 16.0f);
+        ui.Label(row, id + "Name", {{0.0f, 1.0f}, {20.0f, -8.0f}, {400.0f, 32.0f}},
+                 handler ? handler->names[s] : "", 26.0f, kWhite)
+            ->alignment = engine::TextAnchor::MiddleLeft;
+        ui.Label(row, id + "Text", {{0.0f, 0.5f}, {20.0f, -2.0f}, {480.0f, 24.0f}},
+                 handler ? handler->descriptions[s] : "", 18.0f, kWhite)
+            ->alignment = engine::TextAnchor::MiddleLeft;
+        engine::GameObject* bar =
+            ui.Panel(row, id + "Bar", {{0.0f, 0.0f}, {20.0f, 10.0f}, {page->barWidth, 16.0f}},
+                     {0.0f, 0.0f, 0.0f, 0.45f}, 8.0f);
+        AchievementsPage::Row& r = page->rows[s];
+        r.fill = ui.Panel(bar, id + "Fill", {{0.0f, 0.5f}, {0.0f, 0.0f}, {0.0f, 16.0f}}, kGold, 8.0f);
+        r.count =
+            ui.Label(row, id + "Count", {{1.0f, 0.0f}, {-20.0f, 4.0f}, {160.0f, 28.0f}}, "", 18.0f, kGold);
+        r.count->alignment = engine::TextAnchor::MiddleRight;
+        engine::GameObject* tick =
+            ui.Panel(row, id + "Done", {{1.0f, 1.0f}, {-14.0f, -10.0f}, {40.0f, 40.0f}}, kGold);
+        tick->GetComponent<engine::Image>()->sprite = "star";
+        r.tick = tick;
+    }
+    engine::Button* back = ui.Button(
+        panel, "AchievementsBack", {{0.5f, 0.0f}, {0.0f, 24.0f}, {240.0f, 72.0f}}, "BTN_BACK",
+        [self = engine::Ref<AchievementsPage>(page)](const std::string&) {
+            if (self) {
+                self->Close();
+            }
+        },
+        "", "BACK", kStop);
+    (void)back;
 }
 
 } // namespace
@@ -270,7 +310,14 @@ bool AdBreakOpened() {
     return AdBreakPopHandler::Instance && AdBreakPopHandler::Instance->IsOpened;
 }
 
+void OpenAchievements() {
+    if (AchievementsPage::instance) {
+        AchievementsPage::instance->Open();
+    }
+}
+
 void BuildMenuRewardPopups(UiBuilder& ui) {
+    BuildAchievementsPage(ui);
     BuildDailyGift(ui);
     BuildOfflineEarnings(ui);
     BuildCoinsAdded(ui);
@@ -301,6 +348,7 @@ std::vector<engine::Canvas*> ShownCanvases() {
     add(CoinsAddedPopUp::instance.get());
     add(WatchToUnlockPopUp::instance.get());
     add(AdBreakPopHandler::Instance.get());
+    add(AchievementsPage::instance.get());
     return shown;
 }
 

@@ -26,6 +26,8 @@ void OpenWatchToUnlock();
 void OpenCoinsAdded(int coins, RewardDescType rewardType);
 void OpenAdBreak();
 void CloseAdBreak();
+/// The main menu's list of the ten achievements.
+void OpenAchievements();
 /// Whether the ad-break overlay is up.
 bool AdBreakOpened();
 

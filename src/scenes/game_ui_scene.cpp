@@ -139,6 +139,10 @@ void BuildGameUIScene(engine::Engine& e) {
     LayoutWiring wiring;
     wiring.targets = MenuPageStandIns();
     wiring.targets["menu"] = [](const std::string& command) {
+        if (command == "BTN_ACHIEVEMENT") {
+            RewardPopups::OpenAchievements();
+            return;
+        }
         if (auto* menu = MenuPageHandler::Instance()) {
             menu->OnClick(command);
         }

@@ -25,7 +25,8 @@ TEST(LocalTicksTest, ReadsTheFormAnotherProgramWroteAndWritesTheSameForm) {
     EXPECT_NEAR(*read, 1726257142.37, 1e-6);
     // Read back in seconds, the instant keeps its microseconds; whole seconds are exact.
     EXPECT_NEAR(*LocalTicks::Decode(LocalTicks::Encode(*read)), *read, 1e-6);
-    EXPECT_EQ(LocalTicks::Encode(*engine::WallClock::ParseIso("2027-03-01T09:00:00")), "-8583977152854775808");
+    EXPECT_EQ(LocalTicks::Encode(*engine::WallClock::ParseIso("2027-03-01T09:00:00")),
+              "-8583977152854775808");
 }
 
 TEST(LocalTicksTest, RefusesWhatIsNotANumberOfTheForm) {
@@ -102,15 +103,15 @@ TEST_P(MenuChoiceTest, OpensAtMostOneOfTheTwo) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MenuChoiceTest,
-    ::testing::Values(Due{"BothDue", 30.0, 30.0, 1.0f, "DailyGiftPage"},
-                      Due{"GiftExactlyDue", 24.0, 0.5, 1.0f, "DailyGiftPage"},
-                      Due{"GiftSwitchNotExactlyOne", 30.0, 3.0, 0.5f, "OfflineEarningsPage"},
-                      Due{"GiftSwitchOffNothingElseDue", 30.0, 0.99, 0.0f, ""},
-                      Due{"OfflineExactlyAnHour", 2.0, 1.0, 1.0f, "OfflineEarningsPage"},
-                      Due{"ClockPutBack", -30.0, -30.0, 1.0f, ""}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, MenuChoiceTest,
+                         ::testing::Values(Due{"BothDue", 30.0, 30.0, 1.0f, "DailyGiftPage"},
+                                           Due{"GiftExactlyDue", 24.0, 0.5, 1.0f, "DailyGiftPage"},
+                                           Due{"GiftSwitchNotExactlyOne", 30.0, 3.0, 0.5f,
+                                               "OfflineEarningsPage"},
+                                           Due{"GiftSwitchOffNothingElseDue", 30.0, 0.99, 0.0f, ""},
+                                           Due{"OfflineExactlyAnHour", 2.0, 1.0, 1.0f, "OfflineEarningsPage"},
+                                           Due{"ClockPutBack", -30.0, -30.0, 1.0f, ""}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(DailyGiftTest, AStampThatIsNoTimestampIsTakenAsNowAndRewritten) {
     prefs::Set(DateController::DailyGiftLastTime, "yesterday");
@@ -118,7 +119,8 @@ TEST_F(DailyGiftTest, AStampThatIsNoTimestampIsTakenAsNowAndRewritten) {
     prefs::Set(DateController::OfflineEarningsLastTime, "12345");
     EXPECT_EQ(MenuVisit(), "");
     EXPECT_EQ(LocalTicks::Decode(prefs::Get(DateController::DailyGiftLastTime)), engine::WallClock::Now());
-    EXPECT_EQ(LocalTicks::Decode(prefs::Get(DateController::OfflineEarningsLastTime)), engine::WallClock::Now());
+    EXPECT_EQ(LocalTicks::Decode(prefs::Get(DateController::OfflineEarningsLastTime)),
+              engine::WallClock::Now());
 }
 
 struct Claim {
@@ -143,7 +145,8 @@ TEST_P(GiftClaimTest, PaysTheGiftOnceAndSaysSo) {
     }
     gift().ClaimBtnClick(); // a second press finds the gift taken
     EXPECT_EQ(progress::Balance(), c.paid);
-    EXPECT_EQ(AdManager::RecentToasts(), std::vector<std::string>{std::to_string(c.paid) + " coins added successfully"});
+    EXPECT_EQ(AdManager::RecentToasts(),
+              std::vector<std::string>{std::to_string(c.paid) + " coins added successfully"});
     EXPECT_TRUE(gift().IsShown());
     RunFor(1.6);
     EXPECT_FALSE(gift().IsShown()) << "closes 1.5 s after the claim";
@@ -211,7 +214,7 @@ TEST_P(OfflinePayTest, PaysWholeHoursUpToFive) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OfflinePayTest,
-                         ::testing::Values(Hours{1.99, false, 200}, Hours{5.0, false, 1000}, Hours{30.0, false, 1000},
-                                           Hours{30.0, true, 2000}));
+                         ::testing::Values(Hours{1.99, false, 200}, Hours{5.0, false, 1000},
+                                           Hours{30.0, false, 1000}, Hours{30.0, true, 2000}));
 
 } // namespace

@@ -29,7 +29,9 @@ protected:
     }
     ~RewardsFixture() override { engine::WallClock::Unpin(); }
 
-    void SetNow(const std::string& iso) { engine::WallClock::Pin(*engine::WallClock::ParseIso(iso), nullptr); }
+    void SetNow(const std::string& iso) {
+        engine::WallClock::Pin(*engine::WallClock::ParseIso(iso), nullptr);
+    }
     void Later(double hours) { engine::WallClock::Pin(engine::WallClock::Now() + hours * 3600.0, nullptr); }
 
     engine::SimulatedAdNetwork& ads() { return *ads_; }
