@@ -29,7 +29,9 @@ void AchievementsPage::Refresh() {
         // The threshold is passed when the counter is greater, so the bar is full one past it.
         const long long goal = static_cast<long long>(handler->achivementTask[s]) + 1;
         const long long have =
-            done ? goal : std::clamp<long long>(AchivementHandler::CounterValue(AchivementHandler::kSlotCounter[s]), 0, goal);
+            done ? goal
+                 : std::clamp<long long>(AchivementHandler::CounterValue(AchivementHandler::kSlotCounter[s]),
+                                         0, goal);
         if (row.count) {
             row.count->text = done ? "Done" : std::to_string(have) + " / " + std::to_string(goal);
         }

@@ -7,7 +7,8 @@
 
 /// The game-wide behaviour in `slot`: found in the open scenes, else made on a new object named
 /// `name` that is kept across scene loads. `setup` runs on it before it is first enabled.
-template <typename T, typename Setup> T* FindOrMakePersistent(engine::Ref<T>& slot, const char* name, Setup setup) {
+template <typename T, typename Setup>
+T* FindOrMakePersistent(engine::Ref<T>& slot, const char* name, Setup setup) {
     if (T* found = engine::FindInstance(slot)) {
         return found;
     }

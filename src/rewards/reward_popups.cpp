@@ -102,9 +102,9 @@ void BuildDailyGift(UiBuilder& ui) {
     page->RewardValueTxt = Amount(ui, panel, "RewardValueTxt", 60.0f);
     page->BalanceTxt = Balance(ui, panel, 0.0f);
     page->CoinEffect = CoinBurst(ui, panel, "CoinEffect", 60.0f);
-    page->ClaimDouble = PopupButton(ui, panel, "ClaimDouble", {{0.5f, 0.0f}, {0.0f, 184.0f}, {400.0f, 88.0f}},
+    page->ClaimDouble = PopupButton(ui, panel, "ClaimDouble", {{0.5f, 0.0f}, {0.0f, 136.0f}, {400.0f, 88.0f}},
                                     "Watch a video: claim x2", kGo, page, &DailyGiftPage::ClaimVideoBtnClick);
-    page->Claim = PopupButton(ui, panel, "Claim", {{0.5f, 0.0f}, {0.0f, 68.0f}, {400.0f, 72.0f}}, "Claim",
+    page->Claim = PopupButton(ui, panel, "Claim", {{0.5f, 0.0f}, {0.0f, 40.0f}, {400.0f, 72.0f}}, "Claim",
                               kSlate, page, &DailyGiftPage::ClaimBtnClick);
     page->CloseBtn = PopupButton(ui, panel, "CloseBtn", {{1.0f, 1.0f}, {-52.0f, -52.0f}, {64.0f, 64.0f}}, "X",
                                  kStop, page, &DailyGiftPage::Close);
@@ -120,9 +120,9 @@ void BuildOfflineEarnings(UiBuilder& ui) {
     page->BalanceTxt = Balance(ui, panel, 0.0f);
     page->CoinsBlastEffect = CoinBurst(ui, panel, "CoinsBlastEffect", 60.0f);
     page->ClaimDouble =
-        PopupButton(ui, panel, "ClaimDouble", {{0.5f, 0.0f}, {0.0f, 184.0f}, {400.0f, 88.0f}},
+        PopupButton(ui, panel, "ClaimDouble", {{0.5f, 0.0f}, {0.0f, 136.0f}, {400.0f, 88.0f}},
                     "Watch a video: claim x2", kGo, page, &OfflineEarningsPage::Claim_DoubleClick);
-    page->Claim = PopupButton(ui, panel, "Claim", {{0.5f, 0.0f}, {0.0f, 68.0f}, {400.0f, 72.0f}}, "Claim",
+    page->Claim = PopupButton(ui, panel, "Claim", {{0.5f, 0.0f}, {0.0f, 40.0f}, {400.0f, 72.0f}}, "Claim",
                               kSlate, page, &OfflineEarningsPage::ClaimBtnClick);
 }
 
@@ -134,9 +134,9 @@ void BuildCoinsAdded(UiBuilder& ui) {
                            24.0f, kWhite);
     popup->RewardDesc = Amount(ui, panel, "RewardDesc", 60.0f);
     popup->BalanceTxt = Balance(ui, panel, 0.0f);
-    popup->Claim2XBtn = PopupButton(ui, panel, "Claim2XBtn", {{0.5f, 0.0f}, {0.0f, 184.0f}, {400.0f, 88.0f}},
+    popup->Claim2XBtn = PopupButton(ui, panel, "Claim2XBtn", {{0.5f, 0.0f}, {0.0f, 136.0f}, {400.0f, 88.0f}},
                                     "Watch a video: claim x2", kGo, popup, &CoinsAddedPopUp::Claim2XBtnClick);
-    popup->ClaimBtn = PopupButton(ui, panel, "ClaimBtn", {{0.5f, 0.0f}, {0.0f, 68.0f}, {400.0f, 72.0f}},
+    popup->ClaimBtn = PopupButton(ui, panel, "ClaimBtn", {{0.5f, 0.0f}, {0.0f, 40.0f}, {400.0f, 72.0f}},
                                   "Claim", kSlate, popup, &CoinsAddedPopUp::ClaimBtnClick);
 }
 
@@ -149,9 +149,9 @@ void BuildGiftBox(UiBuilder& ui) {
     ui.Label(panel, "GiftBoxText", {{0.5f, 0.5f}, {0.0f, -20.0f}, {560.0f, 36.0f}},
              "Watch a video to open the box", 24.0f, kWhite);
     popup->ContinueBtn =
-        PopupButton(ui, panel, "ContinueBtn", {{0.5f, 0.0f}, {0.0f, 184.0f}, {400.0f, 88.0f}}, "Open it", kGo,
+        PopupButton(ui, panel, "ContinueBtn", {{0.5f, 0.0f}, {0.0f, 136.0f}, {400.0f, 88.0f}}, "Open it", kGo,
                     popup, &GiftBoxPopUp::ContinueBtnClick);
-    popup->NoThanksBtn = PopupButton(ui, panel, "NoThanksBtn", {{0.5f, 0.0f}, {0.0f, 68.0f}, {400.0f, 72.0f}},
+    popup->NoThanksBtn = PopupButton(ui, panel, "NoThanksBtn", {{0.5f, 0.0f}, {0.0f, 40.0f}, {400.0f, 72.0f}},
                                      "No thanks", kSlate, popup, &GiftBoxPopUp::NoThanksBtnClick);
 }
 
@@ -204,25 +204,29 @@ void BuildAdBreak(UiBuilder& ui) {
 
 void BuildAchievementsPage(UiBuilder& ui) {
     engine::GameObject* panel = nullptr;
-    auto* page = Popup<AchievementsPage>(ui, "AchievementsPage", "ACHIEVEMENTS", {1120.0f, 660.0f}, panel);
+    auto* page = Popup<AchievementsPage>(ui, "AchievementsPage", "ACHIEVEMENTS", {1120.0f, 680.0f}, panel);
+    // Taller than wide, the two columns become one.
+    UiBuilder::Portrait(panel, {{0.5f, 0.5f}, {0.0f, 0.0f}, {680.0f, 1240.0f}});
     const AchivementHandler* handler = AchivementHandler::Instance();
-    constexpr glm::vec2 kRow{520.0f, 92.0f};
+    constexpr glm::vec2 kRow{520.0f, 84.0f};
     page->barWidth = 300.0f;
     for (int slot = 0; slot < AchivementHandler::kSlots; ++slot) {
         const auto s = static_cast<std::size_t>(slot);
         // Two columns of five, read down the left one first.
         const glm::vec2 at{(slot < 5 ? -1.0f : 1.0f) * (kRow.x / 2.0f + 10.0f),
-                           200.0f - static_cast<float>(slot % 5) * (kRow.y + 10.0f) - 10.0f};
+                           184.0f - static_cast<float>(slot % 5) * (kRow.y + 8.0f)};
         const std::string id = "Achievement" + std::to_string(slot);
         engine::GameObject* row = ui.Panel(panel, id, {{0.5f, 0.5f}, at, kRow}, kSlate, 16.0f);
-        ui.Label(row, id + "Name", {{0.0f, 1.0f}, {20.0f, -8.0f}, {400.0f, 32.0f}},
-                 handler ? handler->names[s] : "", 26.0f, kWhite)
+        UiBuilder::Portrait(
+            row, {{0.5f, 0.5f}, {0.0f, 458.0f - static_cast<float>(slot) * 94.0f}, {640.0f, kRow.y}});
+        ui.Label(row, id + "Name", {{0.0f, 1.0f}, {20.0f, -4.0f}, {400.0f, 30.0f}},
+                 handler ? handler->names[s] : "", 24.0f, kWhite)
             ->alignment = engine::TextAnchor::MiddleLeft;
-        ui.Label(row, id + "Text", {{0.0f, 0.5f}, {20.0f, -2.0f}, {480.0f, 24.0f}},
+        ui.Label(row, id + "Text", {{0.0f, 0.5f}, {20.0f, -4.0f}, {480.0f, 22.0f}},
                  handler ? handler->descriptions[s] : "", 18.0f, kWhite)
             ->alignment = engine::TextAnchor::MiddleLeft;
         engine::GameObject* bar =
-            ui.Panel(row, id + "Bar", {{0.0f, 0.0f}, {20.0f, 10.0f}, {page->barWidth, 16.0f}},
+            ui.Panel(row, id + "Bar", {{0.0f, 0.0f}, {20.0f, 8.0f}, {page->barWidth, 16.0f}},
                      {0.0f, 0.0f, 0.0f, 0.45f}, 8.0f);
         AchievementsPage::Row& r = page->rows[s];
         r.fill = ui.Panel(bar, id + "Fill", {{0.0f, 0.5f}, {0.0f, 0.0f}, {0.0f, 16.0f}}, kGold, 8.0f);

@@ -133,7 +133,12 @@ TEST_F(LevelPopupsTest, NoThanksIsReadableOnlyAfterTwoSeconds) {
     unlock().UnlockUpgradeIndexs = {3, 5, 7};
     RewardPopups::OpenWatchToUnlock();
     const auto alpha = [this] {
-        return unlock().NoThanksBtn->transform().children()[0]->gameObject().GetComponent<engine::Text>()->color.a;
+        return unlock()
+            .NoThanksBtn->transform()
+            .children()[0]
+            ->gameObject()
+            .GetComponent<engine::Text>()
+            ->color.a;
     };
     RunFor(1.9);
     EXPECT_EQ(alpha(), 0.0f);
