@@ -1,6 +1,9 @@
 #include "rewards/livery_content.h"
 
+#include <algorithm>
+
 #include "state/content.h"
+#include "state/prefs.h"
 
 namespace {
 
@@ -44,4 +47,43 @@ const std::vector<Livery>& LoadLiveries() {
         return out;
     }();
     return liveries;
+}
+
+std::string ChosenLiveryKey(int train) {
+    return "TrainLivery_" + std::to_string(train);
+}
+
+std::vector<const Livery*> LiveriesFor(int train) {
+    std::vector<const Livery*> out;
+    for (const Livery& livery : LoadLiveries()) {
+        const bool fits = std::find(livery.trains.begin(), livery.trains.end(), train) != livery.trains.end();
+        if (fits && prefs::GetInt("Sportbike_" + std::to_string(livery.item)) != 0) {
+            out.push_back(&livery);
+        }
+    }
+    return out;
+}
+
+const Livery* ChosenLivery(int train) {
+    const int item = prefs::GetInt(ChosenLiveryKey(train));
+    for (const Livery* livery : LiveriesFor(train)) {
+        if (livery->item == item) {
+            return livery;
+        }
+    }
+    return nullptr;
+}
+
+const Livery* NextLivery(int train) {
+    const std::vector<const Livery*> offered = LiveriesFor(train);
+    const Livery* current = ChosenLivery(train);
+    const auto at = std::find(offered.begin(), offered.end(), current);
+    const Livery* next = nullptr;
+    if (current == nullptr) {
+        next = offered.empty() ? nullptr : offered.front();
+    } else if (at != offered.end() && at + 1 != offered.end()) {
+        next = *(at + 1);
+    }
+    prefs::SetInt(ChosenLiveryKey(train), next ? next->item : 0);
+    return next;
 }

@@ -14,6 +14,7 @@ void WatchToUnlockPopUp::Awake() {
 }
 
 std::string WatchToUnlockPopUp::UnlockedKey(int item) {
+    // The train page reads the same key to offer the scheme (rewards/livery_content.h).
     return "Sportbike_" + std::to_string(item);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/ui/canvas.h"
 #include "rewards/coins_added_pop_up.h"
 #include "rewards/gift_box_pop_up.h"
+#include "rewards/livery_content.h"
 #include "rewards/reward_popups.h"
 #include "rewards/rewards_fixture.h"
 #include "rewards/watch_to_unlock_pop_up.h"
@@ -154,6 +155,26 @@ TEST_F(LevelPopupsTest, TheAdBreakOverlayOpensAndCloses) {
     RewardPopups::CloseAdBreak();
     EXPECT_FALSE(RewardPopups::AdBreakOpened());
     EXPECT_TRUE(RewardPopups::ShownCanvases().empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LevelPopupsTest, AnUnlockedLiveryIsOfferedForTheTrainsItFitsAndTheChoiceIsKept) {
+    // Item 3 fits trains 0 to 3, item 4 trains 2 to 6 (content/liveries.json).
+    EXPECT_TRUE(LiveriesFor(0).empty()) << "nothing unlocked yet";
+    prefs::SetInt(WatchToUnlockPopUp::UnlockedKey(3), 1);
+    prefs::SetInt(WatchToUnlockPopUp::UnlockedKey(4), 1);
+    ASSERT_EQ(LiveriesFor(0).size(), 1u);
+    EXPECT_EQ(LiveriesFor(2).size(), 2u);
+    EXPECT_EQ(NextLivery(2)->item, 3);
+    EXPECT_EQ(NextLivery(2)->item, 4);
+    EXPECT_EQ(prefs::GetInt(ChosenLiveryKey(2)), 4);
+    EXPECT_EQ(NextLivery(2), nullptr) << "after the last comes the train's own paint";
+    EXPECT_EQ(NextLivery(5)->item, 4);
+    EXPECT_EQ(ChosenLivery(5)->name, "Arctic White");
+    EXPECT_EQ(ChosenLivery(0), nullptr);
 }
 
 } // namespace

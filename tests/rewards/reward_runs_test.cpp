@@ -9,6 +9,8 @@
 
 #include "ads/ad_manager.h"
 #include "engine/core/wall_clock.h"
+#include "engine/settings/settings_store.h"
+#include "state/prefs.h"
 #include "support/fixture.h"
 
 namespace {
@@ -58,6 +60,21 @@ TEST(RewardRunsTest, TheGiftComesADayAfterTheFirstStartAndTheOfflineEarningsHour
     ASSERT_EQ(s.size(), 1u);
     EXPECT_EQ(s[0]["popups"], json::array()) << "half an hour after the earnings nothing is due";
     EXPECT_TRUE(s[0]["offline_hours"].is_null());
+}
+
+TEST(RewardRunsTest, TheTrainPagePaintsAnOwnedTrainInAnUnlockedLivery) {
+    TempDir dir;
+    app::Options options;
+    options.dataDir = dir.path().string();
+    options.scene = "TrainSelectionPage";
+    options.seconds = 4.0;
+    testing_support::PlayScript(options, "0 await BTN_PAINT 3\n0.3 click BTN_PAINT\n0.3 click BTN_PAINT\n",
+                                [] {
+                                    prefs::SetInt("Sportbike_1", 1);
+                                    prefs::SetInt("Sportbike_2", 1);
+                                });
+    auto store = engine::SettingsStore::Open(dir.path().string());
+    EXPECT_EQ(store->GetInt("TrainLivery_0", 0), 2) << "the second press chose the second scheme";
 }
 
 } // namespace
