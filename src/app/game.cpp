@@ -32,7 +32,6 @@
 #include "frontend/train_selection_handler.h"
 #include "frontend/ui_handler.h"
 #include "race/train_multi_player_manager.h"
-#include "rewards/achivement_handler.h"
 #include "rewards/date_controller.h"
 #include "rewards/reward_popups.h"
 #include "run/game_play_manager.h"
@@ -179,7 +178,6 @@ void Game::Start() {
     }
     // The first start is dated as the game starts, whichever scene it opens.
     DateController::Instance();
-    AchivementHandler::Instance();
     engine::GameObject* focus = engine_->CreateObject("MenuFocus");
     focus->AddComponent<MenuFocus>();
     engine_->DontDestroyOnLoad(focus);

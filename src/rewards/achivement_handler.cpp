@@ -1,7 +1,9 @@
 #include "rewards/achivement_handler.h"
 
 #include "ads/ad_manager.h"
-#include "rewards/persistent_instance.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/instance_slot.h"
 #include "state/content.h"
 #include "state/game_manager.h"
 #include "state/progress.h"
@@ -58,8 +60,16 @@ std::string Join(const std::vector<std::string>& parts) {
 } // namespace
 
 AchivementHandler* AchivementHandler::Instance() {
-    return FindOrMakePersistent(_instance, "AchivementHandler",
-                                [](AchivementHandler& made) { made.LoadContent(); });
+    return engine::FindInstance(_instance);
+}
+
+AchivementHandler* AchivementHandler::AddTo(engine::Engine& e) {
+    engine::GameObject* o = e.CreateObject("AchivementHandler");
+    o->SetActive(false);
+    auto* handler = o->AddComponent<AchivementHandler>();
+    handler->LoadContent();
+    o->SetActive(true);
+    return handler;
 }
 
 void AchivementHandler::LoadContent() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/engine.h"
 #include "engine/core/ref.h"
 #include "state/prefs.h"
 
@@ -21,9 +22,11 @@ public:
         Counter::unlockTrain,  Counter::distance,    Counter::unlockTrain,  Counter::distance,
         Counter::stationCount, Counter::stationCount};
 
-    /// The game's handler; made on first use with the thresholds, rewards and texts of
-    /// content/achievements.json, and kept across scene loads.
+    /// The open scene's handler, or nullptr.
     static AchivementHandler* Instance();
+    /// Puts a handler on the scene being built, with the thresholds, rewards and texts of
+    /// content/achievements.json. The main menu holds one: achievements are paid there.
+    static AchivementHandler* AddTo(engine::Engine& e);
 
     /// Threshold of each slot; reached when the counter is strictly greater.
     std::array<int, kSlots> achivementTask{};

@@ -13,7 +13,7 @@ constexpr content::Rule kLiveryRules[] = {
     {"/liveries", Type::List, 0, 64, true},
     {"/liveries/*", Type::Record},
     {"/liveries/*/item", Type::Integer, 0, 1000000, true},
-    {"/liveries/*/name", Type::Text, 0, 40},
+    {"/liveries/*/name", Type::Text, 0, 18}, // the train page's paint button shows it
     {"/liveries/*/body", Type::List, 3, 3},
     {"/liveries/*/body/*", Type::Number, 0, 1},
     {"/liveries/*/stripe", Type::List, 3, 3},

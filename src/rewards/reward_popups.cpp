@@ -103,7 +103,7 @@ void BuildDailyGift(UiBuilder& ui) {
     page->BalanceTxt = Balance(ui, panel, 0.0f);
     page->CoinEffect = CoinBurst(ui, panel, "CoinEffect", 60.0f);
     page->ClaimDouble = PopupButton(ui, panel, "ClaimDouble", {{0.5f, 0.0f}, {0.0f, 136.0f}, {400.0f, 88.0f}},
-                                    "Watch a video: claim x2", kGo, page, &DailyGiftPage::ClaimVideoBtnClick);
+                                    "Video: claim x2", kGo, page, &DailyGiftPage::ClaimVideoBtnClick);
     page->Claim = PopupButton(ui, panel, "Claim", {{0.5f, 0.0f}, {0.0f, 40.0f}, {400.0f, 72.0f}}, "Claim",
                               kSlate, page, &DailyGiftPage::ClaimBtnClick);
     page->CloseBtn = PopupButton(ui, panel, "CloseBtn", {{1.0f, 1.0f}, {-52.0f, -52.0f}, {64.0f, 64.0f}}, "X",
@@ -115,13 +115,12 @@ void BuildOfflineEarnings(UiBuilder& ui) {
     auto* page =
         Popup<OfflineEarningsPage>(ui, "OfflineEarningsPage", "OFFLINE EARNINGS", {640.0f, 520.0f}, panel);
     ui.Label(panel, "OfflineText", {{0.5f, 1.0f}, {0.0f, -110.0f}, {560.0f, 36.0f}},
-             "Your trains earned while you were away", 24.0f, kWhite);
+             "Earned while you were away", 24.0f, kWhite);
     page->CoinsTxt = Amount(ui, panel, "CoinsTxt", 60.0f);
     page->BalanceTxt = Balance(ui, panel, 0.0f);
     page->CoinsBlastEffect = CoinBurst(ui, panel, "CoinsBlastEffect", 60.0f);
-    page->ClaimDouble =
-        PopupButton(ui, panel, "ClaimDouble", {{0.5f, 0.0f}, {0.0f, 136.0f}, {400.0f, 88.0f}},
-                    "Watch a video: claim x2", kGo, page, &OfflineEarningsPage::Claim_DoubleClick);
+    page->ClaimDouble = PopupButton(ui, panel, "ClaimDouble", {{0.5f, 0.0f}, {0.0f, 136.0f}, {400.0f, 88.0f}},
+                                    "Video: claim x2", kGo, page, &OfflineEarningsPage::Claim_DoubleClick);
     page->Claim = PopupButton(ui, panel, "Claim", {{0.5f, 0.0f}, {0.0f, 40.0f}, {400.0f, 72.0f}}, "Claim",
                               kSlate, page, &OfflineEarningsPage::ClaimBtnClick);
 }
@@ -135,7 +134,7 @@ void BuildCoinsAdded(UiBuilder& ui) {
     popup->RewardDesc = Amount(ui, panel, "RewardDesc", 60.0f);
     popup->BalanceTxt = Balance(ui, panel, 0.0f);
     popup->Claim2XBtn = PopupButton(ui, panel, "Claim2XBtn", {{0.5f, 0.0f}, {0.0f, 136.0f}, {400.0f, 88.0f}},
-                                    "Watch a video: claim x2", kGo, popup, &CoinsAddedPopUp::Claim2XBtnClick);
+                                    "Video: claim x2", kGo, popup, &CoinsAddedPopUp::Claim2XBtnClick);
     popup->ClaimBtn = PopupButton(ui, panel, "ClaimBtn", {{0.5f, 0.0f}, {0.0f, 40.0f}, {400.0f, 72.0f}},
                                   "Claim", kSlate, popup, &CoinsAddedPopUp::ClaimBtnClick);
 }
@@ -175,7 +174,7 @@ void BuildWatchToUnlock(UiBuilder& ui) {
     engine::GameObject* offer = ui.Panel(panel, "WatchTounlockPop",
                                          {{0.5f, 0.0f}, {0.0f, 150.0f}, {680.0f, 300.0f}}, glm::vec4(0.0f));
     ui.Label(offer, "OfferText", {{0.5f, 1.0f}, {0.0f, -20.0f}, {600.0f, 36.0f}},
-             "Watch a video to unlock this paint scheme", 24.0f, kWhite);
+             "Watch a video to unlock this livery", 24.0f, kWhite);
     PopupButton(ui, offer, "WatchToUnlockBtn", {{0.5f, 0.0f}, {0.0f, 150.0f}, {400.0f, 88.0f}},
                 "Watch to unlock", kGo, popup, &WatchToUnlockPopUp::WatchToUnlockBtnClick);
     popup->NoThanksBtn = PopupButton(ui, offer, "NoThanksBtn", {{0.5f, 0.0f}, {0.0f, 36.0f}, {400.0f, 72.0f}},
@@ -184,7 +183,7 @@ void BuildWatchToUnlock(UiBuilder& ui) {
     engine::GameObject* done = ui.Panel(panel, "CongratulationsPop",
                                         {{0.5f, 0.0f}, {0.0f, 150.0f}, {680.0f, 300.0f}}, glm::vec4(0.0f));
     ui.Label(done, "CongratulationsText", {{0.5f, 1.0f}, {0.0f, -20.0f}, {600.0f, 36.0f}},
-             "Unlocked! Choose it on the train page", 24.0f, kGold);
+             "Unlocked! Pick it on the train page", 24.0f, kGold);
     PopupButton(ui, done, "ContinueBtn", {{0.5f, 0.0f}, {0.0f, 150.0f}, {400.0f, 88.0f}}, "Continue", kGo,
                 popup, &WatchToUnlockPopUp::ContinueBtnClick);
     popup->CongratulationsPop = done;
@@ -202,12 +201,11 @@ void BuildAdBreak(UiBuilder& ui) {
     canvas->AddComponent<AdBreakPopHandler>();
 }
 
-void BuildAchievementsPage(UiBuilder& ui) {
+void BuildAchievementsPage(UiBuilder& ui, const AchivementHandler* handler) {
     engine::GameObject* panel = nullptr;
     auto* page = Popup<AchievementsPage>(ui, "AchievementsPage", "ACHIEVEMENTS", {1120.0f, 680.0f}, panel);
     // Taller than wide, the two columns become one.
     UiBuilder::Portrait(panel, {{0.5f, 0.5f}, {0.0f, 0.0f}, {680.0f, 1240.0f}});
-    const AchivementHandler* handler = AchivementHandler::Instance();
     constexpr glm::vec2 kRow{520.0f, 84.0f};
     page->barWidth = 300.0f;
     for (int slot = 0; slot < AchivementHandler::kSlots; ++slot) {
@@ -320,8 +318,8 @@ void OpenAchievements() {
     }
 }
 
-void BuildMenuRewardPopups(UiBuilder& ui) {
-    BuildAchievementsPage(ui);
+void BuildMenuRewardPopups(UiBuilder& ui, engine::Engine& e) {
+    BuildAchievementsPage(ui, AchivementHandler::AddTo(e));
     BuildDailyGift(ui);
     BuildOfflineEarnings(ui);
     BuildCoinsAdded(ui);

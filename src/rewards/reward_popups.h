@@ -10,7 +10,8 @@ class UiBuilder;
 
 namespace engine {
 class Canvas;
-}
+class Engine;
+} // namespace engine
 
 /// The reward popups as the ad hub and the scene builders reach them. Each operation finds its
 /// popup in the open scene and does nothing where the scene has none.
@@ -31,8 +32,8 @@ void OpenAchievements();
 /// Whether the ad-break overlay is up.
 bool AdBreakOpened();
 
-/// Puts the main menu's reward popups on the scene being built.
-void BuildMenuRewardPopups(UiBuilder& ui);
+/// Puts the main menu's reward popups, and the achievement checks, on the scene being built.
+void BuildMenuRewardPopups(UiBuilder& ui, engine::Engine& e);
 /// Puts the reward popups that follow a level's result on the scene being built.
 void BuildLevelRewardPopups(UiBuilder& ui);
 

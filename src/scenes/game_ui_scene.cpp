@@ -177,7 +177,7 @@ void BuildGameUIScene(engine::Engine& e) {
     // Along the bottom edge, under the main menu's panel and the settings, store and gift pages'
     // buttons.
     AddSaveNotice(ui, 10.0f);
-    RewardPopups::BuildMenuRewardPopups(ui);
+    RewardPopups::BuildMenuRewardPopups(ui, e);
     // Every page fills the window, so what a page anchors to its edges stays on screen in a
     // window of any shape.
     for (const char* name : kPages) {

@@ -42,6 +42,7 @@ void LiveryButton::Repaint(int train) {
     }
     const TrainModel model = TrainFactory::Painted(train);
     if (auto* renderer = bodies[static_cast<std::size_t>(train)]->GetComponent<engine::MeshRenderer>()) {
-        renderer->mesh = std::make_shared<const engine::MeshData>(models::Locomotive(TrainLookOf(model, model.length)));
+        renderer->mesh =
+            std::make_shared<const engine::MeshData>(models::Locomotive(TrainLookOf(model, model.length)));
     }
 }

@@ -10,8 +10,9 @@ class GameObject;
 class Text;
 } // namespace engine
 
-/// The train page's paint button (this behaviour sits on its holder): shown while the train on show is owned and has paint schemes
-/// unlocked for it, it steps through them (and back to the train's own paint) and repaints the train shown.
+/// The train page's paint button (this behaviour sits on its holder): shown while the train on show is owned
+/// and has paint schemes unlocked for it, it steps through them (and back to the train's own paint) and
+/// repaints the train shown.
 class LiveryButton : public engine::Behaviour {
 public:
     /// The body of each train on show, by train index.

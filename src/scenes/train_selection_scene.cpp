@@ -236,10 +236,10 @@ void AddPaintButton(engine::Engine& e, UiBuilder& ui, std::size_t trains) {
         return;
     }
     engine::GameObject* holder =
-        ui.Panel(canvas, "PaintHolder", {{0.5f, 1.0f}, {0.0f, -200.0f}, {340.0f, 64.0f}}, glm::vec4(0.0f));
+        ui.Panel(canvas, "PaintHolder", {{0.5f, 1.0f}, {0.0f, -200.0f}, {460.0f, 64.0f}}, glm::vec4(0.0f));
     holder->GetComponent<engine::Image>()->raycastTarget = false;
     auto* paint = holder->AddComponent<LiveryButton>();
-    ui.Button(holder, "BTN_PAINT", {{0.5f, 0.5f}, {0.0f, 0.0f}, {340.0f, 64.0f}}, "BTN_PAINT",
+    ui.Button(holder, "BTN_PAINT", {{0.5f, 0.5f}, {0.0f, 0.0f}, {460.0f, 64.0f}}, "BTN_PAINT",
               [ref = engine::Ref<LiveryButton>(paint)](const std::string&) {
                   if (ref) {
                       ref->Next();

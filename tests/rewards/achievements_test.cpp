@@ -16,6 +16,8 @@ namespace {
 class AchievementsTest : public RewardsFixture {
 protected:
     AchievementsTest() {
+        UiBuilder ui(*engine);
+        RewardPopups::BuildMenuRewardPopups(ui, *engine);
         handler = AchivementHandler::Instance();
         handler->achivementTask = {5, 10, 15, 30, 1, 50, 3, 150, 60, 100};
         handler->achivementReward = {500, 600, 1000, 1500, 1000, 1500, 3000, 3000, 3000, 5000};
@@ -82,8 +84,6 @@ TEST_F(AchievementsTest, AShortSavedListIsFilledWithUnfinishedSlots) {
 }
 
 TEST_F(AchievementsTest, TheListShowsEachCounterAgainstItsThreshold) {
-    UiBuilder ui(*engine);
-    RewardPopups::BuildMenuRewardPopups(ui);
     gm->stationCount = 3;
     prefs::Set(AchivementHandler::ACHIVE_ID_Key, "0#0#0#0#0#0#0#0#0#0");
     handler->SetToInitialValue();

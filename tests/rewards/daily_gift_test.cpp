@@ -40,7 +40,7 @@ class DailyGiftTest : public RewardsFixture {
 protected:
     DailyGiftTest() {
         UiBuilder ui(*engine);
-        RewardPopups::BuildMenuRewardPopups(ui);
+        RewardPopups::BuildMenuRewardPopups(ui, *engine);
         Run(1);
         AdManager::M_Ad_Configs.DailyGiftsPopDesign = 1.0f;
         AdManager::M_Ad_Configs.OfflineEarningsPopDesign = 1.0f;
