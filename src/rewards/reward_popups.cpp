@@ -160,7 +160,7 @@ void BuildWatchToUnlock(UiBuilder& ui) {
         Popup<WatchToUnlockPopUp>(ui, "WatchToUnlockPopUp", "WATCH TO UNLOCK", {680.0f, 560.0f}, panel);
     // The preview window: each livery's swatch and name, one shown at a time.
     engine::GameObject* preview =
-        ui.Panel(panel, "Upgrades_N_Camera", {{0.5f, 0.5f}, {0.0f, 80.0f}, {420.0f, 150.0f}}, kSlate, 16.0f);
+        ui.Panel(panel, "Upgrades_N_Camera", {{0.5f, 0.5f}, {0.0f, 70.0f}, {420.0f, 150.0f}}, kSlate, 16.0f);
     popup->PreviewCamera = preview;
     for (const Livery& livery : LoadLiveries()) {
         engine::GameObject* item = ui.Panel(preview, "Upgrade_" + std::to_string(livery.item),
@@ -171,20 +171,22 @@ void BuildWatchToUnlock(UiBuilder& ui) {
         popup->AllUpgrades.emplace_back(item);
         popup->UnlockUpgradeIndexs.push_back(livery.item);
     }
-    engine::GameObject* offer = ui.Panel(panel, "WatchTounlockPop",
-                                         {{0.5f, 0.0f}, {0.0f, 150.0f}, {680.0f, 300.0f}}, glm::vec4(0.0f));
-    ui.Label(offer, "OfferText", {{0.5f, 1.0f}, {0.0f, -20.0f}, {600.0f, 36.0f}},
+    // The two views cover the whole panel, so their parts line up with the preview above them.
+    const Place whole{{0.5f, 0.5f}, {0.0f, 0.0f}, {680.0f, 560.0f}};
+    engine::GameObject* offer = ui.Panel(panel, "WatchTounlockPop", whole, glm::vec4(0.0f));
+    offer->GetComponent<engine::Image>()->raycastTarget = false;
+    ui.Label(offer, "OfferText", {{0.5f, 0.5f}, {0.0f, -35.0f}, {600.0f, 36.0f}},
              "Watch a video to unlock this livery", 24.0f, kWhite);
-    PopupButton(ui, offer, "WatchToUnlockBtn", {{0.5f, 0.0f}, {0.0f, 150.0f}, {400.0f, 88.0f}},
+    PopupButton(ui, offer, "WatchToUnlockBtn", {{0.5f, 0.0f}, {0.0f, 136.0f}, {400.0f, 88.0f}},
                 "Watch to unlock", kGo, popup, &WatchToUnlockPopUp::WatchToUnlockBtnClick);
-    popup->NoThanksBtn = PopupButton(ui, offer, "NoThanksBtn", {{0.5f, 0.0f}, {0.0f, 36.0f}, {400.0f, 72.0f}},
+    popup->NoThanksBtn = PopupButton(ui, offer, "NoThanksBtn", {{0.5f, 0.0f}, {0.0f, 40.0f}, {400.0f, 72.0f}},
                                      "No thanks", kSlate, popup, &WatchToUnlockPopUp::Close);
     popup->WatchTounlockPop = offer;
-    engine::GameObject* done = ui.Panel(panel, "CongratulationsPop",
-                                        {{0.5f, 0.0f}, {0.0f, 150.0f}, {680.0f, 300.0f}}, glm::vec4(0.0f));
-    ui.Label(done, "CongratulationsText", {{0.5f, 1.0f}, {0.0f, -20.0f}, {600.0f, 36.0f}},
+    engine::GameObject* done = ui.Panel(panel, "CongratulationsPop", whole, glm::vec4(0.0f));
+    done->GetComponent<engine::Image>()->raycastTarget = false;
+    ui.Label(done, "CongratulationsText", {{0.5f, 0.5f}, {0.0f, -35.0f}, {600.0f, 36.0f}},
              "Unlocked! Pick it on the train page", 24.0f, kGold);
-    PopupButton(ui, done, "ContinueBtn", {{0.5f, 0.0f}, {0.0f, 150.0f}, {400.0f, 88.0f}}, "Continue", kGo,
+    PopupButton(ui, done, "ContinueBtn", {{0.5f, 0.0f}, {0.0f, 136.0f}, {400.0f, 88.0f}}, "Continue", kGo,
                 popup, &WatchToUnlockPopUp::ContinueBtnClick);
     popup->CongratulationsPop = done;
     offer->SetActive(false);
