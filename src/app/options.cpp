@@ -184,7 +184,7 @@ ParsedOptions ParseOptions(int argc, char** argv) {
                            ? std::string()
                            : fmt::format("'{}' is not a time like 2027-03-01T09:00:00", text);
             },
-            "TIME"));
+            ""));
     cli.add_flag("--offline", o.offline, "Treat the network as unreachable");
     cli.add_option("--log-level", o.logLevel, "Log level: trace, debug, info, warn, error, off")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "critical", "off"}));

@@ -94,18 +94,44 @@ engine::GameObject* CoinBurst(UiBuilder& ui, engine::GameObject* panel, const ch
     return burst;
 }
 
+/// What a claim popup shows: its reason line, the amount with its coin, the balance, and the
+/// double claim above the plain one.
+struct ClaimParts {
+    engine::Text* reason = nullptr;
+    engine::Text* amount = nullptr;
+    engine::Text* balance = nullptr;
+    engine::GameObject* twice = nullptr;
+    engine::GameObject* once = nullptr;
+};
+
+/// Lays out a claim popup's parts on `panel`; the buttons are named `twiceName` and `onceName`.
+template <typename T, typename Owner>
+ClaimParts ClaimLayout(UiBuilder& ui, engine::GameObject* panel, T* popup, const std::string& reason,
+                       const char* amountName, const char* twiceName, void (Owner::*twice)(),
+                       const char* onceName, void (Owner::*once)()) {
+    ClaimParts parts;
+    parts.reason = ui.Label(panel, std::string(amountName) + "Reason",
+                            {{0.5f, 1.0f}, {0.0f, -110.0f}, {560.0f, 36.0f}}, reason, 24.0f, kWhite);
+    parts.amount = Amount(ui, panel, amountName, 60.0f);
+    parts.balance = Balance(ui, panel, 0.0f);
+    parts.twice = PopupButton(ui, panel, twiceName, {{0.5f, 0.0f}, {0.0f, 136.0f}, {400.0f, 88.0f}},
+                              "Video: claim x2", kGo, popup, twice);
+    parts.once = PopupButton(ui, panel, onceName, {{0.5f, 0.0f}, {0.0f, 40.0f}, {400.0f, 72.0f}}, "Claim",
+                             kSlate, popup, once);
+    popup->BalanceTxt = parts.balance;
+    return parts;
+}
+
 void BuildDailyGift(UiBuilder& ui) {
     engine::GameObject* panel = nullptr;
     auto* page = Popup<DailyGiftPage>(ui, "DailyGiftPage", "DAILY GIFT", {640.0f, 520.0f}, panel);
-    ui.Label(panel, "DailyGiftText", {{0.5f, 1.0f}, {0.0f, -110.0f}, {560.0f, 36.0f}},
-             "A gift for coming back today", 24.0f, kWhite);
-    page->RewardValueTxt = Amount(ui, panel, "RewardValueTxt", 60.0f);
-    page->BalanceTxt = Balance(ui, panel, 0.0f);
+    const ClaimParts parts =
+        ClaimLayout(ui, panel, page, "A gift for coming back today", "RewardValueTxt", "ClaimDouble",
+                    &DailyGiftPage::ClaimVideoBtnClick, "Claim", &DailyGiftPage::ClaimBtnClick);
+    page->RewardValueTxt = parts.amount;
+    page->ClaimDouble = parts.twice;
+    page->Claim = parts.once;
     page->CoinEffect = CoinBurst(ui, panel, "CoinEffect", 60.0f);
-    page->ClaimDouble = PopupButton(ui, panel, "ClaimDouble", {{0.5f, 0.0f}, {0.0f, 136.0f}, {400.0f, 88.0f}},
-                                    "Video: claim x2", kGo, page, &DailyGiftPage::ClaimVideoBtnClick);
-    page->Claim = PopupButton(ui, panel, "Claim", {{0.5f, 0.0f}, {0.0f, 40.0f}, {400.0f, 72.0f}}, "Claim",
-                              kSlate, page, &DailyGiftPage::ClaimBtnClick);
     page->CloseBtn = PopupButton(ui, panel, "CloseBtn", {{1.0f, 1.0f}, {-52.0f, -52.0f}, {64.0f, 64.0f}}, "X",
                                  kStop, page, &DailyGiftPage::Close);
 }
@@ -114,29 +140,27 @@ void BuildOfflineEarnings(UiBuilder& ui) {
     engine::GameObject* panel = nullptr;
     auto* page =
         Popup<OfflineEarningsPage>(ui, "OfflineEarningsPage", "OFFLINE EARNINGS", {640.0f, 520.0f}, panel);
-    ui.Label(panel, "OfflineText", {{0.5f, 1.0f}, {0.0f, -110.0f}, {560.0f, 36.0f}},
-             "Earned while you were away", 24.0f, kWhite);
-    page->CoinsTxt = Amount(ui, panel, "CoinsTxt", 60.0f);
-    page->BalanceTxt = Balance(ui, panel, 0.0f);
+    const ClaimParts parts =
+        ClaimLayout(ui, panel, page, "Earned while you were away", "CoinsTxt", "ClaimDouble",
+                    &OfflineEarningsPage::Claim_DoubleClick, "Claim", &OfflineEarningsPage::ClaimBtnClick);
+    page->CoinsTxt = parts.amount;
+    page->ClaimDouble = parts.twice;
+    page->Claim = parts.once;
     page->CoinsBlastEffect = CoinBurst(ui, panel, "CoinsBlastEffect", 60.0f);
-    page->ClaimDouble = PopupButton(ui, panel, "ClaimDouble", {{0.5f, 0.0f}, {0.0f, 136.0f}, {400.0f, 88.0f}},
-                                    "Video: claim x2", kGo, page, &OfflineEarningsPage::Claim_DoubleClick);
-    page->Claim = PopupButton(ui, panel, "Claim", {{0.5f, 0.0f}, {0.0f, 40.0f}, {400.0f, 72.0f}}, "Claim",
-                              kSlate, page, &OfflineEarningsPage::ClaimBtnClick);
 }
 
 void BuildCoinsAdded(UiBuilder& ui) {
     engine::GameObject* panel = nullptr;
     auto* popup = Popup<CoinsAddedPopUp>(ui, "CoinsAddedPopUp", "COINS ADDED", {640.0f, 520.0f}, panel,
                                          kRewardSortOrder + 2);
-    popup->Desc = ui.Label(panel, "Desc", {{0.5f, 1.0f}, {0.0f, -110.0f}, {560.0f, 36.0f}}, "Welcome gift",
-                           24.0f, kWhite);
-    popup->RewardDesc = Amount(ui, panel, "RewardDesc", 60.0f);
-    popup->BalanceTxt = Balance(ui, panel, 0.0f);
-    popup->Claim2XBtn = PopupButton(ui, panel, "Claim2XBtn", {{0.5f, 0.0f}, {0.0f, 136.0f}, {400.0f, 88.0f}},
-                                    "Video: claim x2", kGo, popup, &CoinsAddedPopUp::Claim2XBtnClick);
-    popup->ClaimBtn = PopupButton(ui, panel, "ClaimBtn", {{0.5f, 0.0f}, {0.0f, 40.0f}, {400.0f, 72.0f}},
-                                  "Claim", kSlate, popup, &CoinsAddedPopUp::ClaimBtnClick);
+    const ClaimParts parts =
+        ClaimLayout(ui, panel, popup, "Welcome gift", "RewardDesc", "Claim2XBtn",
+                    &CoinsAddedPopUp::Claim2XBtnClick, "ClaimBtn", &CoinsAddedPopUp::ClaimBtnClick);
+    parts.reason->gameObject().name = "Desc";
+    popup->Desc = parts.reason;
+    popup->RewardDesc = parts.amount;
+    popup->Claim2XBtn = parts.twice;
+    popup->ClaimBtn = parts.once;
 }
 
 void BuildGiftBox(UiBuilder& ui) {
