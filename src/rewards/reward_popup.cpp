@@ -6,15 +6,20 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "rewards/reward_amounts.h"
 #include "state/prefs.h"
+#include "state/process_state.h"
 #include "state/progress.h"
 #include "ui_kit/kit_space.h"
 
 namespace {
+const ProcessState::Group kRewardAmountsState{
+    "RewardAmounts", ProcessState::StartValues(RewardAmounts::DailyBonus, RewardAmounts::OfflineBonus_Hour,
+                                               RewardAmounts::RewardToWatchAnotherVideo)};
 constexpr float kSlideTime = 0.4f;
 constexpr float kScaleTime = 0.5f;
 constexpr float kCountUpTime = 0.8f;
@@ -74,6 +79,15 @@ void RewardPopup::ScaleIn(engine::GameObject* button, float delay, bool reset) {
         .setDelay(delay)
         .setEase(engine::EaseType::Spring)
         .setIgnoreTimeScale(kit::FrozenNow());
+    // A button shrunk to a point still holds that point: it takes taps only once it comes in.
+    if (auto* b = button->GetComponent<engine::Button>()) {
+        b->interactable = false;
+        engine::Tween::delayedCall(button, delay, [ref = engine::Ref<engine::Button>(b)] {
+            if (ref) {
+                ref->interactable = true;
+            }
+        }).setIgnoreTimeScale(kit::FrozenNow());
+    }
 }
 
 void RewardPopup::After(float seconds, std::function<void()> fn) {

@@ -134,6 +134,8 @@ void BuildDailyGift(UiBuilder& ui) {
     page->CoinEffect = CoinBurst(ui, panel, "CoinEffect", 60.0f);
     page->CloseBtn = PopupButton(ui, panel, "CloseBtn", {{1.0f, 1.0f}, {-52.0f, -52.0f}, {64.0f, 64.0f}}, "X",
                                  kStop, page, &DailyGiftPage::Close);
+    // The back key closes the gift once its close button has come in, as a tap on it would.
+    page->CloseBtn->GetComponent<engine::Button>()->command = "BTN_BACK";
 }
 
 void BuildOfflineEarnings(UiBuilder& ui) {

@@ -62,6 +62,23 @@ TEST(RewardRunsTest, TheGiftComesADayAfterTheFirstStartAndTheOfflineEarningsHour
     EXPECT_TRUE(s[0]["offline_hours"].is_null());
 }
 
+TEST(RewardRunsTest, TheBackKeyClosesTheGiftOnlyOnceItsCloseButtonIsThere) {
+    TempDir dir;
+    StartAt(dir, "2027-03-01T09:00:00", kLookAtTheMenu, 8.0);
+    const std::vector<json> s = StartAt(dir, "2027-03-02T10:00:00", R"(
+0 await ClaimDouble 10
+0 key escape tap
+0.5 state
+2.5 key escape tap
+3 state
+)",
+                                        12.0);
+    ASSERT_EQ(s.size(), 2u);
+    EXPECT_EQ(s[0]["popups"], json::array({"DailyGiftPage"})) << "closing comes only after the claims";
+    EXPECT_EQ(s[1]["popups"], json::array());
+    EXPECT_EQ(s[1]["total_coins"], 0) << "closed without a claim, the gift pays nothing";
+}
+
 TEST(RewardRunsTest, TheTrainPagePaintsAnOwnedTrainInAnUnlockedLivery) {
     TempDir dir;
     app::Options options;
