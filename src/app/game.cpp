@@ -21,6 +21,7 @@
 #include "engine/audio/audio_module.h"
 #include "engine/core/link_opener.h"
 #include "engine/core/log.h"
+#include "engine/core/wall_clock.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_module.h"
 #include "engine/tween/tween_module.h"
@@ -38,6 +39,8 @@
 #include "frontend/train_selection_handler.h"
 #include "frontend/ui_handler.h"
 #include "race/train_multi_player_manager.h"
+#include "rewards/date_controller.h"
+#include "rewards/reward_popups.h"
 #include "run/game_play_manager.h"
 #include "run/game_timer_handler.h"
 #include "scenes/scene_registry.h"
@@ -182,6 +185,14 @@ void Game::Start() {
     controls->AddComponent<PlayerControls>();
     engine_->DontDestroyOnLoad(controls);
     AddScreenToast(*engine_);
+    // A chosen start time runs on with the game's own time, so a headless run is reproducible.
+    if (options_.now) {
+        engine::WallClock::Pin(*options_.now, [e = engine_.get()] { return e->clock().unscaledTime; });
+    } else {
+        engine::WallClock::Unpin();
+    }
+    // The first start is dated as the game starts, whichever scene it opens.
+    DateController::Instance();
     engine::GameObject* focus = engine_->CreateObject("MenuFocus");
     focus->AddComponent<MenuFocus>();
     engine_->DontDestroyOnLoad(focus);
@@ -325,6 +336,7 @@ nlohmann::json Game::StateJson() const {
         }
         j["popups"].push_back("UpdatePopHandler");
     }
+    RewardPopups::Report(j);
     for (const auto& source : reportSources_) {
         source(j);
     }

@@ -23,6 +23,7 @@
 #include "frontend/store_page_handler.h"
 #include "frontend/train_selection_handler.h"
 #include "race/multiplayer_selection_page.h"
+#include "rewards/reward_popups.h"
 #include "run/game_play_manager.h"
 
 namespace app {
@@ -138,10 +139,15 @@ std::vector<engine::Button*> Focusable(engine::Engine& e, const engine::Canvas* 
     return out;
 }
 
-/// The top-most popup a level shows, or nullptr while the level is being driven.
+/// The top-most popup a level shows (its own or a reward popup over its result), or nullptr
+/// while the level is being driven.
 const engine::Canvas* TopPopup(const GamePlayManager& gpm) {
     const engine::Canvas* top = nullptr;
-    for (const engine::Canvas* canvas : gpm.ShownPopupCanvases()) {
+    std::vector<engine::Canvas*> shown = gpm.ShownPopupCanvases();
+    for (engine::Canvas* canvas : RewardPopups::ShownCanvases()) {
+        shown.push_back(canvas);
+    }
+    for (const engine::Canvas* canvas : shown) {
         if (!top || canvas->sortOrder > top->sortOrder) {
             top = canvas;
         }

@@ -13,6 +13,7 @@
 #include <fmt/ranges.h>
 
 #include "app/exit_status.h"
+#include "engine/core/wall_clock.h"
 #include "scenes/scene_registry.h"
 
 namespace app {
@@ -188,6 +189,17 @@ ParsedOptions ParseOptions(int argc, char** argv) {
     cli.add_option("--msaa", o.msaa, "Multisampling: auto (off on a software renderer), on, off")
         ->check(CLI::IsMember({"auto", "on", "off"}));
     cli.add_option("--config-url", o.configUrl, "Address of the remote configuration document");
+    cli.add_option_function<std::string>(
+           "--now", [&o](const std::string& text) { o.now = engine::WallClock::ParseIso(text); },
+           "Start the run's wall clock at TIME (YYYY-MM-DDTHH:MM:SS, UTC); it then runs with the game's time")
+        ->type_name("TIME")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                return engine::WallClock::ParseIso(text)
+                           ? std::string()
+                           : fmt::format("'{}' is not a time like 2027-03-01T09:00:00", text);
+            },
+            ""));
     CLI::Option* offline = cli.add_flag("--offline", o.offline, "Treat the network as unreachable");
     cli.add_flag("--online", o.online, "Treat the network as reachable, whatever the desktop reports")
         ->excludes(offline);

@@ -31,6 +31,8 @@ struct Options {
     std::string traceFrames;   // CSV of every drawn frame's phases, written when the run ends
     std::string msaa = "auto"; // multisampling of the window: auto (off on a software GL), on, off
     std::string configUrl;
+    /// The wall clock at the start of the run (seconds since 1970 UTC), from --now.
+    std::optional<double> now;
     bool offline = false; // --offline: the network counts as unreachable
     bool online = false;  // --online: as reachable, whatever the desktop says
     std::string logLevel = "warn";

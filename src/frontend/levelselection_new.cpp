@@ -20,6 +20,7 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_layout.h"
+#include "rewards/achievements_handler.h"
 #include "state/content.h"
 #include "state/global_variables.h"
 #include "state/level_string.h"
@@ -342,6 +343,11 @@ void LevelSelectionPage::Start() {
     }
     CheckLevelLocks();
     TotalCoinInfo();
+    if (AchievementsHandler* platform = AchievementsHandler::Instance()) {
+        for (int tag : {0, 1, 2, 3, 4, 5, 8, 9, 7}) {
+            platform->CheckForAchievements(static_cast<eACHIEVEMENTSTAG>(tag));
+        }
+    }
     if (GlobalVariables::iLevelToShow > 0) {
         const int level = std::exchange(GlobalVariables::iLevelToShow, 0);
         LevelTap(level);

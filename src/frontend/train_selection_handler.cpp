@@ -318,8 +318,8 @@ void TrainSelectionHandler::OnVideoClosed(bool rewarded) {
 // Keys and the game controller ----------------------------------------------------------------
 
 const std::vector<std::string>& TrainSelectionHandler::FocusOrder() {
-    static const std::vector<std::string> order{"BTN_BACK",        "TEX_COINS_PLUS", "BTN_LEFT_ARROW",
-                                                "BTN_RIGHT_ARROW", "BTN_WATCH",      "BTN_BUY",
-                                                "BTN_PLAY"};
+    static const std::vector<std::string> order{"BTN_BACK",       "TEX_COINS_PLUS",  "BTN_PAINT",
+                                                "BTN_LEFT_ARROW", "BTN_RIGHT_ARROW", "BTN_WATCH",
+                                                "BTN_BUY",        "BTN_PLAY"};
     return order;
 }

@@ -26,6 +26,7 @@
 #include "frontend/store_page_handler.h"
 #include "frontend/ui_handler.h"
 #include "race/multiplayer_selection_page.h"
+#include "rewards/reward_popups.h"
 #include "scenes/driving_hud.h"
 #include "scenes/menu_page_stand_ins.h"
 #include "scenes/startup_scene.h"
@@ -139,6 +140,10 @@ void BuildGameUIScene(engine::Engine& e) {
     LayoutWiring wiring;
     wiring.targets = MenuPageStandIns();
     wiring.targets["menu"] = [](const std::string& command) {
+        if (command == "BTN_ACHIEVEMENT") {
+            RewardPopups::OpenAchievements();
+            return;
+        }
         if (auto* menu = MenuPageHandler::Instance()) {
             menu->OnClick(command);
         }
@@ -163,6 +168,7 @@ void BuildGameUIScene(engine::Engine& e) {
     // Along the bottom edge, under the main menu's panel and the settings, store and gift pages'
     // buttons.
     AddSaveNotice(ui, 10.0f);
+    RewardPopups::BuildMenuRewardPopups(ui, e);
     // Every page fills the window, so what a page anchors to its edges stays on screen in a
     // window of any shape.
     for (const char* name : kPages) {

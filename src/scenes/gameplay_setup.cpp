@@ -6,6 +6,7 @@
 #include "engine/physics/physics_module.h"
 #include "frontend/levelselection_new.h"
 #include "frontend/sound_controller.h"
+#include "rewards/reward_popups.h"
 #include "run/level_data.h"
 #include "run/level_enabler.h"
 #include "run/run_policy.h"
@@ -54,6 +55,7 @@ TrackBuilder::BuiltSection BuildGameplay(engine::Engine& e, RunKind run) {
     UiBuilder ui(e);
     BuildDrivingHud(ui, run);
     BuildGameplayPopups(ui);
+    RewardPopups::BuildLevelRewardPopups(ui);
 
     AddTrainControl(e, start);
     return first;

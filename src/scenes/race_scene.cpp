@@ -17,6 +17,7 @@
 #include "race/prize_handler.h"
 #include "race/race_content.h"
 #include "race/train_multi_player_manager.h"
+#include "rewards/reward_popups.h"
 #include "run/game_play_manager.h"
 #include "run/level_data.h"
 #include "run/level_enabler.h"
@@ -475,6 +476,7 @@ void BuildRaceScene(engine::Engine& e) {
     UiBuilder ui(e);
     BuildDrivingHud(ui, RunKind::Race);
     BuildGameplayPopups(ui);
+    RewardPopups::BuildLevelRewardPopups(ui);
     TrainMultiPlayerManager& manager = AddRaceHost(e, starts, follow, controller);
     BuildRaceLayout(e, ui, manager, follow, race);
     ConnectRace(manager, landscapes, *track.themes);

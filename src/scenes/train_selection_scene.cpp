@@ -1,4 +1,5 @@
 #include "scenes/train_selection_scene.h"
+#include "scenes/livery_button.h"
 
 #include <cmath>
 #include <memory>
@@ -8,6 +9,7 @@
 #include "engine/core/expect.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/meshes/primitives.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_layout.h"
 #include "frontend/selection_train_script.h"
@@ -226,6 +228,41 @@ void FindTrainPageParts(engine::Engine& e, TrainSelectionHandler& page) {
     page.TxtCars = TextNamed("TxtCars");
 }
 
+/// The paint schemes a video unlocked: a button where a locked train shows its lock steps
+/// through those of the owned train shown, and every train on show wears its chosen one.
+void AddPaintButton(engine::Engine& e, UiBuilder& ui, std::size_t trains) {
+    engine::GameObject* canvas = e.Find("TrainSelectionUI");
+    if (!canvas) {
+        return;
+    }
+    engine::GameObject* holder =
+        ui.Panel(canvas, "PaintHolder", {{0.5f, 1.0f}, {0.0f, -200.0f}, {460.0f, 64.0f}}, glm::vec4(0.0f));
+    holder->GetComponent<engine::Image>()->raycastTarget = false;
+    auto* paint = holder->AddComponent<LiveryButton>();
+    ui.Button(holder, "BTN_PAINT", {{0.5f, 0.5f}, {0.0f, 0.0f}, {460.0f, 64.0f}}, "BTN_PAINT",
+              [ref = engine::Ref<LiveryButton>(paint)](const std::string&) {
+                  if (ref) {
+                      ref->Next();
+                  }
+              },
+              "", "PAINT", {0.2f, 0.25f, 0.33f, 1.0f});
+    if (engine::GameObject* label = e.Find("BTN_PAINTCaption")) {
+        paint->caption = label->GetComponent<engine::Text>();
+    }
+    for (std::size_t i = 0; i < trains; ++i) {
+        engine::GameObject* body = nullptr;
+        if (engine::GameObject* model = e.Find("TrainModel-" + std::to_string(i))) {
+            for (engine::Transform* child : model->transform().children()) {
+                if (!body && child->gameObject().name == "Body") {
+                    body = &child->gameObject();
+                }
+            }
+        }
+        paint->bodies.emplace_back(body);
+        paint->Repaint(static_cast<int>(i));
+    }
+}
+
 } // namespace
 
 void BuildTrainSelectionScene(engine::Engine& e) {
@@ -251,4 +288,5 @@ void BuildTrainSelectionScene(engine::Engine& e) {
     BuildUiLayout(ui, ReadContentUiLayout("train_selection.json"), TrainPageWiring());
     cameraScript->trainSelectionUI = scene_refs::Find(e, "TrainSelectionUI");
     FindTrainPageParts(e, *page);
+    AddPaintButton(e, ui, trains.size());
 }

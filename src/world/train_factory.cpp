@@ -1,5 +1,6 @@
 #include "world/train_factory.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/meshes/parts.h"
+#include "rewards/livery_content.h"
 #include "state/content.h"
 #include "world/cab_readouts.h"
 #include "world/models/digits.h"
@@ -319,13 +321,24 @@ float TrainFactory::TotalLength(const TrainModel& model) {
     return model.length + static_cast<float>(model.carriages) * (model.carriageLength + kCouplingGap);
 }
 
+TrainModel TrainFactory::Painted(int index) {
+    const auto& models = Models();
+    TrainModel model =
+        models.at(static_cast<size_t>(std::clamp(index, 0, static_cast<int>(models.size()) - 1)));
+    if (const Livery* livery = ChosenLivery(index)) {
+        model.body = livery->body;
+        model.stripe = livery->stripe;
+    }
+    return model;
+}
+
 engine::GameObject* TrainFactory::Build(engine::Engine& e, int index, engine::Transform* parent) {
     const auto& models = Models();
     if (index < 0 || index >= static_cast<int>(models.size())) {
         engine::Log("game")->warn("there is no train {}; building train 0", index);
         index = 0;
     }
-    const TrainModel& model = models[static_cast<size_t>(index)];
+    const TrainModel model = Painted(index);
     engine::GameObject* root = e.CreateObject("Train-" + std::to_string(index), parent);
     auto* train = root->AddComponent<TrainMovementScript>();
     train->SetEnabled(false); // the train manager enables the created train

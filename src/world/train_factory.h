@@ -52,6 +52,8 @@ public:
     static std::span<const content::Rule> ContentRules();
     /// The trains of a document that passed ContentRules(); empty gives the built-in shunter.
     static std::vector<TrainModel> ReadModels(const nlohmann::json& doc);
+    /// Train `index` as it is painted: its own colours, or the unlocked scheme chosen for it.
+    static TrainModel Painted(int index);
     /// Registers one prefab per train, "Train-0" to "Train-6".
     static void RegisterPrefabs(engine::Engine& engine);
     /// Builds train `index` under `parent` (its front at the parent's origin, heading +Z).

@@ -134,14 +134,26 @@ TEST(GameBinaryTest, AHeadlessRunLeavesTheFreshInstallKeysForSettingsToPrint) {
 
     const RunResult settings = RunBinary("--settings --data-dir " + dataDir);
     ASSERT_EQ(settings.status, 0);
-    // Half a second: the start is counted, and the first start's full-screen toggle is not done yet.
-    EXPECT_EQ(settings.out, "PlayerPref\tint\t-1\n"
-                            "SessionCount\tint\t1\n"
-                            "TRAINS\tstring\t1#0#0#0#0#0#0#0#0#0#0#0#0#0#0\n"
-                            "distance\tint\t0\n"
-                            "iShareRateCounter\tint\t0\n"
-                            "stationCount\tint\t0\n"
-                            "unlockTrain\tint\t0\n");
+    // The first start is dated (the daily gift and the offline earnings count from it); the
+    // instants differ from run to run, so they are checked by form and set aside.
+    std::string rest;
+    std::istringstream lines(settings.out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("DailyGiftLastTime\tstring\t-", 0) == 0 ||
+            line.rfind("OfflineEarningsLastTime\tstring\t-", 0) == 0) {
+            continue;
+        }
+        rest += line + "\n";
+    }
+    EXPECT_NE(settings.out.find("DailyGiftLastTime\tstring\t-"), std::string::npos) << settings.out;
+    EXPECT_NE(settings.out.find("OfflineEarningsLastTime\tstring\t-"), std::string::npos) << settings.out;
+    EXPECT_EQ(rest, "PlayerPref\tint\t-1\n"
+                    "SessionCount\tint\t1\n"
+                    "TRAINS\tstring\t1#0#0#0#0#0#0#0#0#0#0#0#0#0#0\n"
+                    "distance\tint\t0\n"
+                    "iShareRateCounter\tint\t0\n"
+                    "stationCount\tint\t0\n"
+                    "unlockTrain\tint\t0\n");
 }
 
 TEST(GameBinaryTest, ABadScriptStopsTheRunBeforeItStarts) {

@@ -221,6 +221,11 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"--headless --ads-server file:///etc", "", 2,
                     "'file:///etc' is not an http or https address"},
         CommandCase{"--help", "", 0, "--content-dir"},
+        // The run's clock: a date that does not exist is refused, not rolled into the next month.
+        CommandCase{"--headless --now 2027-02-30T09:00:00", "", 2,
+                    "'2027-02-30T09:00:00' is not a time like 2027-03-01T09:00:00"},
+        CommandCase{"--headless --now tomorrow", "", 2, "'tomorrow' is not a time like"},
+        CommandCase{"--headless --frames 2 --report json --now 2028-02-29T23:59:59Z", "", 0, "\"frames\":2"},
         // The flag wins over the variable: an empty folder named by the flag is the one read.
         CommandCase{"--headless --frames 2 --scene Game_levels --content-dir {TMP}",
                     "STEELRAIL_CONTENT={CONTENT}", 0, "content refused: {TMP}/trains.json is missing"},

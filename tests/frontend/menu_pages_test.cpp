@@ -5,6 +5,7 @@
 #include "ads/ad_manager.h"
 #include "engine/core/transform.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
 #include "frontend/front_end_fixture.h"
 #include "frontend/menu_page_camera.h"
@@ -63,14 +64,22 @@ TEST_F(MenuPagesTest, MainMenuButtonsOpenTheirPagesAndTheStoreGoesHomeOrBack) {
     ASSERT_TRUE(Tap("MenuRateButton"));
     EXPECT_EQ(page(), 0);
     // A button whose service this computer has not got says so.
-    for (const char* button : {"MenuRateButton", "MenuMoreGamesButton", "MenuSignInButton",
-                               "MenuLeaderboardButton", "MenuAchievementButton"}) {
+    for (const char* button :
+         {"MenuRateButton", "MenuMoreGamesButton", "MenuSignInButton", "MenuLeaderboardButton"}) {
         SCOPED_TRACE(button);
         AdManager::ClearToasts();
         ASSERT_TRUE(Tap(button));
         EXPECT_EQ(page(), 0);
         ASSERT_FALSE(AdManager::RecentToasts().empty()) << "the press is answered";
     }
+
+    // The achievements are the game's own: their list opens over the menu, and BACK closes it.
+    ASSERT_TRUE(Tap("MenuAchievementButton"));
+    const auto* list = eng().Find("AchievementsPage")->GetComponent<engine::Canvas>();
+    EXPECT_TRUE(list->enabled());
+    ASSERT_TRUE(Tap("AchievementsBack"));
+    EXPECT_FALSE(list->enabled());
+    EXPECT_EQ(page(), 0);
 
     UIHandler::Instance()->RequestToEnableObject(3);
     ASSERT_TRUE(Tap("BTN_STORE"));

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "app/window_loop.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 #include "engine/render/ui_space.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -13,6 +15,17 @@
 #include "window/window_fixture.h"
 
 namespace {
+
+/// Whether no canvas above `o` is switched off.
+bool UnderShownCanvases(const engine::GameObject& o) {
+    for (const engine::Transform* t = &o.transform(); t; t = t->parent()) {
+        if (const auto* canvas = t->gameObject().GetComponent<engine::Canvas>();
+            canvas && !canvas->enabled()) {
+            return false;
+        }
+    }
+    return true;
+}
 
 bool Overlap(const engine::Rect& a, const engine::Rect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
@@ -52,6 +65,9 @@ TEST(MenuWindowTest, EveryPageKeepsItsButtonsOnScreenAndApartAtOtherWindowSizes)
             loop->Frame(1.0 / 60.0);
             std::vector<engine::Rect> rects;
             for (engine::Button* b : e.FindObjectsOfType<engine::Button>()) {
+                if (!UnderShownCanvases(b->gameObject())) {
+                    continue; // a hidden popup's buttons are not on screen
+                }
                 const engine::Rect r = engine::ComputeUiLayout(b->gameObject()).ScreenRect();
                 EXPECT_TRUE(r.x >= screen.x && r.y >= screen.y && r.x + r.width <= screen.x + screen.width &&
                             r.y + r.height <= screen.y + screen.height)
