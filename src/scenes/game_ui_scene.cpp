@@ -14,6 +14,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/meshes/primitives.h"
+#include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "frontend/levelselection_new.h"
@@ -26,8 +27,10 @@
 #include "frontend/store_page_handler.h"
 #include "frontend/ui_handler.h"
 #include "race/multiplayer_selection_page.h"
+#include "rewards/rate_page.h"
 #include "scenes/driving_hud.h"
 #include "scenes/menu_page_stand_ins.h"
+#include "scenes/promo_popups.h"
 #include "scenes/startup_scene.h"
 #include "scenes/ui_layout.h"
 #include "state/global_variables.h"
@@ -217,6 +220,22 @@ void BuildGameUIScene(engine::Engine& e) {
             if (engine::GameObject* o = e.Find(deco)) {
                 store->AllAnims.emplace_back(o);
             }
+        }
+    }
+    PromoPopups::BuildMenuPopups(ui, e, [] {
+        const UIHandler* switcher = UIHandler::Instance();
+        return switcher && switcher->currentPage == 0;
+    });
+    // The rating button opens the rating popup until the player has rated.
+    if (engine::GameObject* rate = e.Find("MenuRateButton")) {
+        auto* handler = rate->AddComponent<RateBtnHandler>();
+        if (auto* button = rate->GetComponent<engine::Button>()) {
+            button->onClick.clear();
+            button->onClick.push_back([self = engine::Ref<RateBtnHandler>(handler)](const std::string&) {
+                if (self) {
+                    self->RateClicked();
+                }
+            });
         }
     }
     // Hidden at once, as a designer leaves only the first page ticked; the switcher then opens

@@ -18,6 +18,9 @@ struct Platform {
     /// Asked by the game so the screen never dims or locks while it runs; the window honours it.
     static inline bool keepScreenAwake = false;
     static inline bool internetReachable = true;
+    /// Asked by the game to end the process as closing its window does (progress saved, exit
+    /// status 0); the main loop honours it after the frame.
+    static inline bool quitRequested = false;
 
     static void SetIdentity(AppIdentity identity) { identity_ = std::move(identity); }
     static const AppIdentity& Identity() { return identity_; }

@@ -1,0 +1,60 @@
+#include "rewards/promo_popup.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+
+namespace promo_popup {
+
+void Show(engine::GameObject* canvas, bool shown) {
+    if (!canvas) {
+        return;
+    }
+    // A popup's canvas hides by switching its canvas off; its behaviours keep running.
+    if (auto* c = canvas->GetComponent<engine::Canvas>()) {
+        c->SetEnabled(shown);
+    } else {
+        canvas->SetActive(shown);
+    }
+}
+
+bool Shown(const engine::GameObject* canvas) {
+    if (!canvas || !canvas->activeInHierarchy()) {
+        return false;
+    }
+    const auto* c = canvas->GetComponent<engine::Canvas>();
+    return !c || c->enabled();
+}
+
+void SlideIn(engine::GameObject* panel) {
+    if (!panel) {
+        return;
+    }
+    auto* rect = panel->GetComponent<engine::RectTransform>();
+    if (!rect) {
+        return;
+    }
+    engine::Tween::cancel(panel);
+    rect->anchoredPosition = {0.0f, 0.0f};
+    engine::Tween::moveRectY(panel, 0.0f, 0.4f)
+        .setFrom(1000.0f)
+        .setEase(engine::EaseType::Spring)
+        .setIgnoreTimeScale();
+}
+
+void ScaleIn(engine::GameObject* object, float delay, float time) {
+    if (!object) {
+        return;
+    }
+    engine::Tween::cancel(object);
+    object->transform().localScale = {0.0f, 0.0f, 1.0f};
+    engine::Tween::scale(object, {1.0f, 1.0f, 1.0f}, time)
+        .setFrom(glm::vec3(0.0f, 0.0f, 1.0f))
+        .setDelay(delay)
+        .setEase(engine::EaseType::Spring)
+        .setIgnoreTimeScale();
+}
+
+} // namespace promo_popup
