@@ -31,6 +31,17 @@ float MenuAdDelay();
 /// Opens `service`'s page, marks it used and grants `rewardCoins` two seconds later.
 void Follow(Social service, int rewardCoins);
 
+/// The popups of the layers above the hub, as the hub opens them on its schedule. Each is set
+/// where its popup is built and does nothing while unset.
+struct PopupHooks {
+    void (*openRatePage)() = nullptr;
+    void (*openSharePage)() = nullptr;
+    void (*showSocialBtns)() = nullptr;
+    void (*hideSocialBtns)() = nullptr;
+    void (*nativeShareLink)() = nullptr;
+};
+inline PopupHooks hooks;
+
 /// Forgets the events, as at process start.
 void ResetStatics();
 

@@ -15,7 +15,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "ads/promo_services.h"
 #include "rewards/exit_popup.h"
+#include "rewards/native_share_handler.h"
 #include "rewards/notification_handler.h"
 #include "rewards/rate_page.h"
 #include "rewards/share_page.h"
@@ -114,6 +116,7 @@ void BuildSocialButtons(UiBuilder& ui, engine::GameObject* menu) {
     engine::GameObject* canvas = ui.Panel(menu, "SocialBtnsController",
                                           {{0.0f, 0.0f}, {150.0f, 140.0f}, {260.0f, 64.0f}}, {0, 0, 0, 0});
     canvas->GetComponent<engine::Image>()->raycastTarget = false;
+    UiBuilder::Portrait(canvas, {{0.5f, 1.0f}, {0.0f, -1032.0f}, {260.0f, 64.0f}});
     canvas->SetActive(false);
     auto* social = canvas->AddComponent<SocialBtnsController>();
     SocialBtnsController::instance = social;
@@ -179,7 +182,7 @@ void BuildExitPopup(UiBuilder& ui, engine::Engine& e, std::function<bool()> main
     exit->mayOpen = std::move(mainMenuShown);
     engine::GameObject* canvas = nullptr;
     engine::GameObject* panel = nullptr;
-    AddExitPopup(ui, canvas, panel, "PopUp_NoAd", {560.0f, 300.0f}, exit);
+    AddExitPopup(ui, canvas, panel, "PopUp_NoAd", {560.0f, 340.0f}, exit);
     exit->PopUp_NoAd = canvas;
     AddExitPopup(ui, canvas, panel, "PopUp_Ad_Landscape", {900.0f, 560.0f}, exit);
     exit->PopUp_Ad_Landscape = canvas;
@@ -234,11 +237,36 @@ bool Shown(const engine::GameObject* o) {
     return o && o->activeInHierarchy();
 }
 
+void SetHooks() {
+    promo::hooks.openRatePage = [] {
+        if (RatePage* page = RatePage::instance.get()) {
+            page->Open();
+        }
+    };
+    promo::hooks.openSharePage = [] {
+        if (SharePage* page = SharePage::instance.get()) {
+            page->Open();
+        }
+    };
+    promo::hooks.showSocialBtns = [] {
+        if (SocialBtnsController* social = SocialBtnsController::instance.get()) {
+            social->Open();
+        }
+    };
+    promo::hooks.hideSocialBtns = [] {
+        if (SocialBtnsController* social = SocialBtnsController::instance.get()) {
+            social->Close();
+        }
+    };
+    promo::hooks.nativeShareLink = &NativeShareHandler::NativeShareLink;
+}
+
 } // namespace
 
 namespace PromoPopups {
 
 void BuildMenuPopups(UiBuilder& ui, engine::Engine& e, std::function<bool()> mainMenuShown) {
+    SetHooks();
     BuildRatePage(ui);
     BuildSharePage(ui);
     if (engine::GameObject* menu = e.Find("MainMenuPage")) {
@@ -258,6 +286,7 @@ void BuildMenuPopups(UiBuilder& ui, engine::Engine& e, std::function<bool()> mai
 }
 
 void BuildLevelPopups(UiBuilder& ui) {
+    SetHooks();
     BuildRatePage(ui);
     BuildSharePage(ui);
 }
