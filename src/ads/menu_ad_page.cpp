@@ -12,9 +12,14 @@
 
 namespace {
 void ShowCanvas(engine::GameObject* page, bool shown) {
-    if (auto* canvas = page ? page->GetComponent<engine::Canvas>() : nullptr) {
-        canvas->SetEnabled(shown);
+    if (!page) {
+        return;
     }
+    // Hidden, the page's buttons are not there at all; the builder leaves its canvas off.
+    if (auto* canvas = page->GetComponent<engine::Canvas>(); canvas && shown) {
+        canvas->SetEnabled(true);
+    }
+    page->SetActive(shown);
 }
 } // namespace
 

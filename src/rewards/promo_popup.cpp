@@ -12,12 +12,12 @@ void Show(engine::GameObject* canvas, bool shown) {
     if (!canvas) {
         return;
     }
-    // A popup's canvas hides by switching its canvas off; its behaviours keep running.
-    if (auto* c = canvas->GetComponent<engine::Canvas>()) {
-        c->SetEnabled(shown);
-    } else {
-        canvas->SetActive(shown);
+    // A hidden popup's buttons are not there at all, so nothing finds or lays them out. The
+    // builder leaves the canvas switched off; it goes on with the first showing.
+    if (auto* c = canvas->GetComponent<engine::Canvas>(); c && shown) {
+        c->SetEnabled(true);
     }
+    canvas->SetActive(shown);
 }
 
 bool Shown(const engine::GameObject* canvas) {

@@ -8,6 +8,7 @@
 #include "ads/button_animation_for_ads.h"
 #include "ads/menu_ad_page.h"
 #include "ads/other_game_controller.h"
+#include "ads/promo_services.h"
 #include "engine/core/clipboard.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -15,7 +16,6 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "ads/promo_services.h"
 #include "rewards/exit_popup.h"
 #include "rewards/native_share_handler.h"
 #include "rewards/notification_handler.h"
@@ -64,7 +64,10 @@ template <typename T>
 T* PopupOn(UiBuilder& ui, const char* name, const char* title, glm::vec2 size, engine::GameObject*& panel,
            int sortOrder = kPromoSortOrder) {
     panel = ui.Popup(name, sortOrder, title, size);
-    return panel->transform().parent()->gameObject().template AddComponent<T>();
+    engine::GameObject& canvas = panel->transform().parent()->gameObject();
+    T* popup = canvas.template AddComponent<T>();
+    canvas.SetActive(false);
+    return popup;
 }
 
 void BuildRatePage(UiBuilder& ui) {
@@ -112,9 +115,9 @@ void BuildSharePage(UiBuilder& ui) {
 }
 
 void BuildSocialButtons(UiBuilder& ui, engine::GameObject* menu) {
-    // At the lower left of the main menu, one button at a time, shown with the page.
+    // Under the main menu's right-hand column, one button at a time, shown with the page.
     engine::GameObject* canvas = ui.Panel(menu, "SocialBtnsController",
-                                          {{0.0f, 0.0f}, {150.0f, 140.0f}, {260.0f, 64.0f}}, {0, 0, 0, 0});
+                                          {{1.0f, 0.5f}, {-100.0f, -252.0f}, {260.0f, 64.0f}}, {0, 0, 0, 0});
     canvas->GetComponent<engine::Image>()->raycastTarget = false;
     UiBuilder::Portrait(canvas, {{0.5f, 1.0f}, {0.0f, -1032.0f}, {260.0f, 64.0f}});
     canvas->SetActive(false);
@@ -130,13 +133,13 @@ void BuildSocialButtons(UiBuilder& ui, engine::GameObject* menu) {
         void (SocialBtnsController::*click)();
     };
     const Service kServices[] = {
-        {"FacebookBtn", "LIKE", &SocialBtnsController::FacebookBtn, &SocialBtnsController::FBCoinsTxt,
+        {"FacebookBtn", "FACEBOOK", &SocialBtnsController::FacebookBtn, &SocialBtnsController::FBCoinsTxt,
          &SocialBtnsController::FacebookBtnClick},
-        {"YoutubeBtn", "SUBSCRIBE", &SocialBtnsController::YoutubeBtn, &SocialBtnsController::YoutubeCoinsTxt,
+        {"YoutubeBtn", "YOUTUBE", &SocialBtnsController::YoutubeBtn, &SocialBtnsController::YoutubeCoinsTxt,
          &SocialBtnsController::YoutubeBtnClick},
-        {"TwitterBtn", "FOLLOW", &SocialBtnsController::TwitterBtn, &SocialBtnsController::TwitterCoinsTxt,
+        {"TwitterBtn", "TWITTER", &SocialBtnsController::TwitterBtn, &SocialBtnsController::TwitterCoinsTxt,
          &SocialBtnsController::TwitterBtnClick},
-        {"InstagramBtn", "FOLLOW", &SocialBtnsController::InstagramBtn,
+        {"InstagramBtn", "INSTAGRAM", &SocialBtnsController::InstagramBtn,
          &SocialBtnsController::InstagramCoinsTxt, &SocialBtnsController::InstagramBtnClick},
     };
     for (const Service& s : kServices) {
@@ -154,7 +157,8 @@ void AddExitPopup(UiBuilder& ui, engine::GameObject*& canvas, engine::GameObject
                   glm::vec2 size, ExitPopUp* exit) {
     panel = ui.Popup(name, kExitSortOrder, "EXIT", size);
     canvas = &panel->transform().parent()->gameObject();
-    Body(ui, panel, std::string(name) + "Desc", size.y * 0.5f - 120.0f, "Do you really want to quit?",
+    canvas->SetActive(false);
+    Body(ui, panel, std::string(name) + "Desc", size.y * 0.5f - 140.0f, "Do you really want to quit?",
          size.x - 48.0f);
     // The two answers stand well apart: they do opposite things.
     Btn<ExitPopUp>(ui, panel, "NoBtn", {{0.5f, 0.0f}, {-130.0f, 70.0f}, {220.0f, 88.0f}}, "NO", kGo, exit,
@@ -201,6 +205,7 @@ void BuildMenuAdPage(UiBuilder& ui, engine::Engine& e) {
     engine::GameObject* canvas = ui.Canvas("MenuAdPage", kPromoSortOrder + 2, false);
     canvas->AddComponent<engine::Image>()->color = {0.0f, 0.0f, 0.0f, 0.8f};
     ad->Page = canvas;
+    canvas->SetActive(false);
     engine::Button* picture = ui.Button(
         canvas, "MenuAdImg", {{0.5f, 0.5f}, {0.0f, 0.0f}, {1000.0f, 560.0f}}, "MenuAdImg",
         [self = engine::Ref<MenuAdPage>(ad)](const std::string&) {

@@ -13,6 +13,7 @@
 #include "engine/web/web_client.h"
 #include "frontend/front_end_fixture.h"
 #include "rewards/exit_popup.h"
+#include "rewards/promo_popup.h"
 #include "rewards/rate_page.h"
 #include "rewards/share_page.h"
 #include "rewards/social_btns_controller.h"
@@ -223,7 +224,7 @@ TEST_F(RetentionPopupsTest, TheBackKeyOnAnotherPageGoesBackAPageWithoutAskingToQ
 TEST_F(RetentionPopupsTest, TheExitPictureIsUsedOnlyOnceDownloaded) {
     Start("GameUI");
     Key("escape");
-    EXPECT_TRUE(ExitPopUp::instance->PopUp_NoAd->GetComponent<engine::Canvas>()->enabled());
+    EXPECT_TRUE(promo_popup::Shown(ExitPopUp::instance->PopUp_NoAd.get()));
     Key("escape");
     auto picture = std::make_shared<engine::WebImage>();
     picture->width = 4;
@@ -233,8 +234,8 @@ TEST_F(RetentionPopupsTest, TheExitPictureIsUsedOnlyOnceDownloaded) {
     AdManager::M_Ad_Configs.ExitAdLinkTo = "https://example.org/other-game";
     ExitPopUp::instance->SetExitAdTexture();
     Key("escape");
-    EXPECT_FALSE(ExitPopUp::instance->PopUp_NoAd->GetComponent<engine::Canvas>()->enabled());
-    EXPECT_TRUE(ExitPopUp::instance->PopUp_Ad_Landscape->GetComponent<engine::Canvas>()->enabled());
+    EXPECT_FALSE(promo_popup::Shown(ExitPopUp::instance->PopUp_NoAd.get()));
+    EXPECT_TRUE(promo_popup::Shown(ExitPopUp::instance->PopUp_Ad_Landscape.get()));
     ASSERT_TRUE(Click("ExitAdImg_L"));
     EXPECT_EQ(Links(), std::vector<std::string>{"https://example.org/other-game"});
     AdManager::ExitAdTexture.reset();
