@@ -33,6 +33,10 @@ public:
     void SetNotifications(const std::string& NotificationType);
     void OpenRewardPage() {}
 
+    /// Whether this desktop shows the scheduled reminders. Not yet: the schedule is kept in the
+    /// save file, and the settings page says that they cannot be delivered here.
+    static bool CanDeliver() { return false; }
+
     /// The texts of content/reminders.json.
     static std::vector<std::string> ContentTexts();
 

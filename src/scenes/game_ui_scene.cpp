@@ -27,6 +27,7 @@
 #include "frontend/store_page_handler.h"
 #include "frontend/ui_handler.h"
 #include "race/multiplayer_selection_page.h"
+#include "rewards/notification_handler.h"
 #include "rewards/rate_page.h"
 #include "scenes/driving_hud.h"
 #include "scenes/menu_page_stand_ins.h"
@@ -194,7 +195,18 @@ void BuildGameUIScene(engine::Engine& e) {
         levelManager::LevelMode = on;
     };
     if (engine::GameObject* root = e.Find("SettingsPage")) {
-        BuildSettingsPage(ui, root)->requestPage = switchPage;
+        SettingPageHandler* settings = BuildSettingsPage(ui, root);
+        settings->requestPage = switchPage;
+        settings->remindersOn = [] {
+            return prefs::Get(NotificationHandler::RemindersOn) == 1;
+        };
+        settings->setReminders = [](bool on) {
+            prefs::Set(NotificationHandler::RemindersOn, on ? 1 : 0);
+            if (NotificationHandler* reminders = NotificationHandler::Instance.get()) {
+                reminders->Rebuild();
+            }
+        };
+        settings->remindersDeliverable = &NotificationHandler::CanDeliver;
     }
     if (engine::GameObject* root = e.Find("ModeSelectionPage")) {
         ModeSelectionHandler* mode = BuildModeSelectionPage(ui, root);

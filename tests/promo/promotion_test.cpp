@@ -11,8 +11,10 @@
 #include "engine/core/link_opener.h"
 #include "engine/input/input.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "engine/web/web_client.h"
 #include "frontend/front_end_fixture.h"
+#include "frontend/setting_page_handler.h"
 #include "rewards/notification_handler.h"
 
 namespace {
@@ -160,11 +162,19 @@ TEST_F(PromotionTest, RemindersAreRebuiltAtEveryStartOneADayForTwoWeeksAndTheSwi
     Start("GameUI");
     EXPECT_EQ(reminders(), expected) << "a second start rebuilds the schedule instead of adding to it";
 
-    prefs::SetInt("RemindersOn", 0);
+    // The settings page's switch cancels them at once, and they stay off across a restart.
+    ASSERT_TRUE(Tap("MenuSettingsButton"));
+    ASSERT_TRUE(Tap("BTN_REMINDERS"));
+    EXPECT_TRUE(reminders().empty());
+    EXPECT_TRUE(engine::SettingsStore::Current().Notifications().All().empty());
+    EXPECT_EQ(eng().Find("TXT_REMINDERS_NOTE")->GetComponent<engine::Text>()->text,
+              SettingPageHandler::kRemindersUndeliverable);
     game.reset();
     Start("GameUI");
     EXPECT_TRUE(reminders().empty());
-    EXPECT_TRUE(engine::SettingsStore::Current().Notifications().All().empty());
+    ASSERT_TRUE(Tap("MenuSettingsButton"));
+    ASSERT_TRUE(Tap("BTN_REMINDERS"));
+    EXPECT_EQ(reminders(), expected);
 }
 
 } // namespace
