@@ -148,7 +148,7 @@ void BuildSocialButtons(UiBuilder& ui, engine::GameObject* menu) {
             [click = s.click](SocialBtnsController& c) { (c.*click)(); });
         social->*s.button = b;
         social->*s.coins = ui.Label(b, std::string(s.name) + "Coins",
-                                    {{1.0f, 1.0f}, {-30.0f, 0.0f}, {80.0f, 30.0f}}, "0", 18.0f, kGold);
+                                    {{1.0f, 0.5f}, {-8.0f, 0.0f}, {56.0f, 30.0f}}, "0", 18.0f, kGold);
     }
     canvas->SetActive(true);
 }
