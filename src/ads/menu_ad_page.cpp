@@ -1,27 +1,11 @@
 #include "ads/menu_ad_page.h"
 
 #include "ads/ad_manager.h"
+#include "ads/promo_popup.h"
 #include "ads/promo_services.h"
 #include "engine/core/game_object.h"
-#include "engine/core/transform.h"
 #include "engine/tween/tween.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/web/web_client.h"
-
-namespace {
-void ShowCanvas(engine::GameObject* page, bool shown) {
-    if (!page) {
-        return;
-    }
-    // Hidden, the page's buttons are not there at all; the builder leaves its canvas off.
-    if (auto* canvas = page->GetComponent<engine::Canvas>(); canvas && shown) {
-        canvas->SetEnabled(true);
-    }
-    page->SetActive(shown);
-}
-} // namespace
 
 void MenuAdPage::Awake() {
     instance = this;
@@ -43,33 +27,21 @@ void MenuAdPage::Open() {
 }
 
 void MenuAdPage::showMenuAd() {
-    ShowCanvas(Page.get(), true);
+    promo_popup::Show(Page.get(), true);
     shownAd = AdManager::MenuAdTexture;
     if (MenuAdImg) {
         // The picture fills the height it is given at its own aspect ratio.
-        auto* rect = MenuAdImg->gameObject().GetComponent<engine::RectTransform>();
-        if (rect && shownAd && shownAd->height > 0) {
-            rect->sizeDelta.x =
-                rect->sizeDelta.y * static_cast<float>(shownAd->width) / static_cast<float>(shownAd->height);
-        }
+        promo_popup::FitToPicture(&MenuAdImg->gameObject(), shownAd.get(), false);
         MenuAdImg->color.a = 0.0f;
         engine::Tween::alpha(&MenuAdImg->gameObject(), 1.0f, 1.0f).setIgnoreTimeScale();
     }
-    if (engine::GameObject* close = CloseBtn.get()) {
-        // The picture cannot be closed for its first seconds.
-        engine::Tween::cancel(close);
-        close->transform().localScale = {0.0f, 0.0f, 1.0f};
-        engine::Tween::scale(close, {1.0f, 1.0f, 1.0f}, 0.4f)
-            .setFrom(glm::vec3(0.0f, 0.0f, 1.0f))
-            .setDelay(2.5f)
-            .setEase(engine::EaseType::Spring)
-            .setIgnoreTimeScale();
-    }
+    // The picture cannot be closed for its first seconds.
+    promo_popup::ScaleIn(CloseBtn.get(), 2.5f, 0.4f);
     promo::SendEvent("MenuAd_Open");
 }
 
 void MenuAdPage::Hide() {
-    ShowCanvas(Page.get(), false);
+    promo_popup::Show(Page.get(), false);
     AdManager::RunActions(PageType::Menu, 1, 0);
 }
 
@@ -90,6 +62,5 @@ void MenuAdPage::MenuAdClick() {
 }
 
 bool MenuAdPage::IsShown() const {
-    const auto* canvas = Page ? Page->GetComponent<engine::Canvas>() : nullptr;
-    return canvas && canvas->enabled() && Page->activeInHierarchy();
+    return promo_popup::Shown(Page.get());
 }

@@ -1,12 +1,10 @@
 #include "ads/other_game_controller.h"
 
 #include "ads/ad_manager.h"
+#include "ads/promo_popup.h"
 #include "ads/promo_services.h"
 #include "engine/core/game_object.h"
-#include "engine/core/transform.h"
-#include "engine/tween/tween.h"
 #include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/web/web_client.h"
 
 void OtherGameController::OnEnable() {
@@ -28,20 +26,9 @@ void OtherGameController::OnEnable() {
         return;
     }
     if (OtherGameImage) {
-        auto* rect = OtherGameImage->gameObject().GetComponent<engine::RectTransform>();
-        if (rect && shownImage->height > 0) {
-            rect->sizeDelta.x = rect->sizeDelta.y * static_cast<float>(shownImage->width) /
-                                static_cast<float>(shownImage->height);
-        }
+        promo_popup::FitToPicture(&OtherGameImage->gameObject(), shownImage.get(), false);
     }
-    engine::GameObject* self = &gameObject();
-    engine::Tween::cancel(self);
-    self->transform().localScale = {0.0f, 0.0f, 1.0f};
-    engine::Tween::scale(self, {1.0f, 1.0f, 1.0f}, 1.0f)
-        .setFrom(glm::vec3(0.0f, 0.0f, 1.0f))
-        .setDelay(0.3f)
-        .setEase(engine::EaseType::Spring)
-        .setIgnoreTimeScale();
+    promo_popup::ScaleIn(&gameObject(), 0.3f, 1.0f);
 }
 
 void OtherGameController::MGBtnClick() {

@@ -1,6 +1,7 @@
 #include "rewards/exit_popup.h"
 
 #include "ads/ad_manager.h"
+#include "ads/promo_popup.h"
 #include "ads/promo_services.h"
 #include "engine/core/clock.h"
 #include "engine/core/game_object.h"
@@ -9,7 +10,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/web/web_client.h"
-#include "rewards/promo_popup.h"
 
 void ExitPopUp::Awake() {
     instance = this;
@@ -86,10 +86,8 @@ void ExitPopUp::SetExitAdTexture() {
     }
     // The picture keeps its own aspect ratio inside the width its popup gives it.
     for (engine::Image* img : {ExitAdImg_L.get(), ExitAdImg_P.get()}) {
-        if (auto* rect = img ? img->gameObject().GetComponent<engine::RectTransform>() : nullptr) {
-            const float width = rect->sizeDelta.x;
-            rect->sizeDelta.y =
-                width * static_cast<float>(shownAd->height) / static_cast<float>(shownAd->width);
+        if (img) {
+            promo_popup::FitToPicture(&img->gameObject(), shownAd.get(), true);
         }
     }
 }

@@ -1,9 +1,9 @@
 #include "rewards/rate_page.h"
 
+#include "ads/promo_popup.h"
 #include "ads/promo_services.h"
 #include "engine/core/game_object.h"
 #include "engine/core/instance_slot.h"
-#include "rewards/promo_popup.h"
 #include "state/process_state.h"
 
 namespace {

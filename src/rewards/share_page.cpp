@@ -1,10 +1,10 @@
 #include "rewards/share_page.h"
 
 #include "ads/ad_manager.h"
+#include "ads/promo_popup.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "rewards/native_share_handler.h"
-#include "rewards/promo_popup.h"
 
 void SharePage::Awake() {
     instance = this;

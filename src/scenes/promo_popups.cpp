@@ -234,7 +234,13 @@ void BuildOtherGameTile(UiBuilder& ui, engine::GameObject* menu) {
             self->MGBtnClick();
         }
     });
-    tile->AddComponent<ButtonAnimationForAds>();
+    // The badge pulses; the tile itself scales in at each showing.
+    engine::GameObject* badge =
+        ui.Panel(tile, "OtherGameBadge", {{1.0f, 1.0f}, {8.0f, 8.0f}, {56.0f, 28.0f}}, kGold, 8.0f);
+    badge->GetComponent<engine::Image>()->raycastTarget = false;
+    ui.Label(badge, "OtherGameBadgeText", {{0.5f, 0.5f}, {0, 0}, {56.0f, 28.0f}}, "AD", 18.0f,
+             {0.1f, 0.1f, 0.1f, 1.0f});
+    badge->AddComponent<ButtonAnimationForAds>();
     tile->SetActive(true);
 }
 

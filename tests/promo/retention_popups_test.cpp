@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/promo_popup.h"
 #include "ads/promo_services.h"
 #include "engine/core/clipboard.h"
 #include "engine/core/clock.h"
@@ -13,7 +14,6 @@
 #include "engine/web/web_client.h"
 #include "frontend/front_end_fixture.h"
 #include "rewards/exit_popup.h"
-#include "rewards/promo_popup.h"
 #include "rewards/rate_page.h"
 #include "rewards/share_page.h"
 #include "rewards/social_btns_controller.h"

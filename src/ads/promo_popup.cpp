@@ -1,10 +1,11 @@
-#include "rewards/promo_popup.h"
+#include "ads/promo_popup.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/web/web_client.h"
 
 namespace promo_popup {
 
@@ -55,6 +56,19 @@ void ScaleIn(engine::GameObject* object, float delay, float time) {
         .setDelay(delay)
         .setEase(engine::EaseType::Spring)
         .setIgnoreTimeScale();
+}
+
+void FitToPicture(engine::GameObject* object, const engine::WebImage* picture, bool keepWidth) {
+    auto* rect = object ? object->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect || !picture || picture->empty() || picture->width <= 0 || picture->height <= 0) {
+        return;
+    }
+    const float ratio = static_cast<float>(picture->width) / static_cast<float>(picture->height);
+    if (keepWidth) {
+        rect->sizeDelta.y = rect->sizeDelta.x / ratio;
+    } else {
+        rect->sizeDelta.x = rect->sizeDelta.y * ratio;
+    }
 }
 
 } // namespace promo_popup
