@@ -156,10 +156,10 @@ SettingPageHandler* BuildSettingsPage(UiBuilder& ui, engine::GameObject* parent)
               "STORE", kGreen);
     // The two small switches of the last row share it; the note under them explains the first.
     page->BTN_REMINDERS =
-        &ui.Button(panel, "BTN_REMINDERS", {{0.5f, 0.5f}, {-125, top - 304}, {230, 64}}, "BTN_REMINDERS",
+        &ui.Button(panel, "BTN_REMINDERS", {{0.5f, 0.5f}, {-135, top - 304}, {250, 64}}, "BTN_REMINDERS",
                    onClick, "", SettingPageHandler::kRemindersOnLabel, kSlate)
              ->gameObject();
-    ui.Button(panel, "BTN_PRIVACY", {{0.5f, 0.5f}, {125, top - 304}, {230, 64}}, "BTN_PRIVACY", onClick, "",
+    ui.Button(panel, "BTN_PRIVACY", {{0.5f, 0.5f}, {135, top - 304}, {250, 64}}, "BTN_PRIVACY", onClick, "",
               "PRIVACY POLICY", kSlate);
     page->TXT_REMINDERS_NOTE = ui.Label(
         panel, "TXT_REMINDERS_NOTE", {{0.5f, 0.5f}, {0, top - 358}, {500, 28}}, "", 18.0f, glm::vec4(1.0f));
