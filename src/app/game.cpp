@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include <SDL.h>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -19,9 +20,11 @@
 #include "app/stop_signal.h"
 #include "engine/ads/simulated_ad_network.h"
 #include "engine/audio/audio_module.h"
+#include "engine/core/clipboard.h"
 #include "engine/core/link_opener.h"
 #include "engine/core/log.h"
 #include "engine/core/wall_clock.h"
+#include "engine/core/platform.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_module.h"
 #include "engine/tween/tween_module.h"
@@ -43,6 +46,7 @@
 #include "rewards/reward_popups.h"
 #include "run/game_play_manager.h"
 #include "run/game_timer_handler.h"
+#include "scenes/promo_popups.h"
 #include "scenes/scene_registry.h"
 #include "scenes/screen_toast.h"
 #include "state/game_manager.h"
@@ -147,6 +151,15 @@ Game::Game(Options options, ScriptParseResult script)
     engine_->AddModule<engine::PhysicsModule>();
     engine_->AddModule<engine::TweenModule>();
     engine_->AddModule<engine::LinkOpener>(options_.headless);
+    // A headless run has no desktop clipboard: what it would have put there is only recorded.
+    engine::Clipboard::Writer clipboard;
+    if (!options_.headless) {
+        clipboard = [](const std::string& text) {
+            return SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_SetClipboardText(text.c_str()) == 0;
+        };
+    }
+    engine_->AddModule<engine::Clipboard>(std::move(clipboard));
+    engine::Platform::quitRequested = false;
     // Headless runs have a web client too: their tests fetch from servers they start on loopback.
     engine_->AddModule<engine::WebClient>();
     engine_->AddModule<engine::Reachability>(options_.offline  ? engine::Reachability::Force::Offline
@@ -213,6 +226,9 @@ void Game::Step(double dt) {
     const double frameTime = dt > 0.0 ? dt : 1.0 / options_.fps;
     RunScriptActions();
     engine_->Frame(static_cast<float>(frameTime));
+    if (engine::Platform::quitRequested) {
+        quit_ = true; // the game's own way out, as closing its window
+    }
     // Writes that found the store busy are retried here, never waited for inside a frame.
     store_->Flush();
 }
@@ -337,6 +353,7 @@ nlohmann::json Game::StateJson() const {
         j["popups"].push_back("UpdatePopHandler");
     }
     RewardPopups::Report(j);
+    PromoPopups::Report(j);
     for (const auto& source : reportSources_) {
         source(j);
     }

@@ -38,7 +38,6 @@ const char* NoServiceNote(const std::string& click) {
         {"BTN_SIGN_IN", "Signing in is not offered on this computer"},
         {"BTN_LEADERBOARD", "Leaderboards are not offered on this computer"},
         {"BTN_ACHIEVEMENT", "Achievements are not offered on this computer yet"},
-        {"BTN_RATEUS", "Rating the game comes in an update"},
         {"BTN_MORE_GAMES", "More games come in an update"},
     };
     for (const auto& n : kNotes) {

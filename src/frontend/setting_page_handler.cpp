@@ -52,6 +52,7 @@ void SettingPageHandler::Start() {
 void SettingPageHandler::OnEnable() {
     RefreshSoundButton();
     RefreshAidsButton();
+    RefreshRemindersButton();
     TotalCoinInfo();
 }
 
@@ -69,6 +70,11 @@ void SettingPageHandler::OnClickComplete(const std::string& _click) {
     } else if (_click == "BTN_DRIVING_AIDS") {
         prefs::Set(keys::DrivingAids, AidsOn() ? 0 : 1);
         RefreshAidsButton();
+    } else if (_click == "BTN_REMINDERS") {
+        if (remindersOn && setReminders) {
+            setReminders(!remindersOn());
+        }
+        RefreshRemindersButton();
     } else if (_click == "BTN_BACK") {
         if (requestPage) {
             requestPage(menu::MainMenu);
@@ -108,6 +114,14 @@ void SettingPageHandler::RefreshAidsButton() {
     SetLabel(BTN_DRIVING_AIDS.get(), AidsOn() ? kAidsOnLabel : kAidsOffLabel);
 }
 
+void SettingPageHandler::RefreshRemindersButton() {
+    SetLabel(BTN_REMINDERS.get(), !remindersOn || remindersOn() ? kRemindersOnLabel : kRemindersOffLabel);
+    if (TXT_REMINDERS_NOTE) {
+        TXT_REMINDERS_NOTE->text =
+            remindersDeliverable && !remindersDeliverable() ? kRemindersUndeliverable : "";
+    }
+}
+
 SettingPageHandler* BuildSettingsPage(UiBuilder& ui, engine::GameObject* parent) {
     // The handler goes on first so that every button can be bound to it as it is made; its
     // OnEnable then finds the page complete when the page is shown.
@@ -140,8 +154,15 @@ SettingPageHandler* BuildSettingsPage(UiBuilder& ui, engine::GameObject* parent)
              ->gameObject();
     ui.Button(panel, "BTN_STORE", {{0.5f, 0.5f}, {0, top - 208}, {480, 88}}, "BTN_STORE", onClick, "",
               "STORE", kGreen);
-    ui.Button(panel, "BTN_PRIVACY", {{0.5f, 0.5f}, {0, top - 312}, {480, 64}}, "BTN_PRIVACY", onClick, "",
+    // The two small switches of the last row share it; the note under them explains the first.
+    page->BTN_REMINDERS =
+        &ui.Button(panel, "BTN_REMINDERS", {{0.5f, 0.5f}, {-135, top - 304}, {250, 64}}, "BTN_REMINDERS",
+                   onClick, "", SettingPageHandler::kRemindersOnLabel, kSlate)
+             ->gameObject();
+    ui.Button(panel, "BTN_PRIVACY", {{0.5f, 0.5f}, {135, top - 304}, {250, 64}}, "BTN_PRIVACY", onClick, "",
               "PRIVACY POLICY", kSlate);
+    page->TXT_REMINDERS_NOTE = ui.Label(
+        panel, "TXT_REMINDERS_NOTE", {{0.5f, 0.5f}, {0, top - 358}, {500, 28}}, "", 18.0f, glm::vec4(1.0f));
 
     BuildBackButton(ui, parent, onClick);
     return page;

@@ -25,6 +25,9 @@ public:
     static constexpr const char* kSoundOffLabel = "SOUND OFF";
     static constexpr const char* kAidsOnLabel = "DRIVING AIDS ON";
     static constexpr const char* kAidsOffLabel = "DRIVING AIDS OFF";
+    static constexpr const char* kRemindersOnLabel = "REMINDERS ON";
+    static constexpr const char* kRemindersOffLabel = "REMINDERS OFF";
+    static constexpr const char* kRemindersUndeliverable = "Reminders cannot be delivered on this desktop";
     static constexpr const char* kPrivacyPolicyUrl = "https://steelrail.example.org/privacy";
 
     /// The page switcher's request to show a page (0 main menu, 2 store), set by the menu scene.
@@ -35,6 +38,14 @@ public:
     /// The sound button; its first child carries the label.
     engine::Ref<engine::GameObject> BTN_SOUND;
     engine::Ref<engine::GameObject> BTN_DRIVING_AIDS;
+    engine::Ref<engine::GameObject> BTN_REMINDERS;
+    /// Says under the reminders switch that this desktop cannot show them.
+    engine::Ref<engine::Text> TXT_REMINDERS_NOTE;
+    /// The reminders' switch, its change (which schedules or cancels them) and whether this
+    /// desktop can deliver them; set by the menu scene.
+    std::function<bool()> remindersOn;
+    std::function<void(bool on)> setReminders;
+    std::function<bool()> remindersDeliverable;
     /// Icon names of the sound button's two looks.
     std::string BTN_SOUND_ON = "sound_on";
     std::string BTN_SOUND_OFF = "sound_off";
@@ -54,6 +65,7 @@ public:
 private:
     void RefreshSoundButton();
     void RefreshAidsButton();
+    void RefreshRemindersButton();
     static engine::Ref<SettingPageHandler> _instance;
 };
 

@@ -14,6 +14,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/meshes/primitives.h"
+#include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "frontend/levelselection_new.h"
@@ -27,8 +28,11 @@
 #include "frontend/ui_handler.h"
 #include "race/multiplayer_selection_page.h"
 #include "rewards/reward_popups.h"
+#include "rewards/notification_handler.h"
+#include "rewards/rate_page.h"
 #include "scenes/driving_hud.h"
 #include "scenes/menu_page_stand_ins.h"
+#include "scenes/promo_popups.h"
 #include "scenes/startup_scene.h"
 #include "scenes/ui_layout.h"
 #include "state/global_variables.h"
@@ -188,7 +192,18 @@ void BuildGameUIScene(engine::Engine& e) {
         levelManager::LevelMode = on;
     };
     if (engine::GameObject* root = e.Find("SettingsPage")) {
-        BuildSettingsPage(ui, root)->requestPage = switchPage;
+        SettingPageHandler* settings = BuildSettingsPage(ui, root);
+        settings->requestPage = switchPage;
+        settings->remindersOn = [] {
+            return prefs::Get(NotificationHandler::RemindersOn) == 1;
+        };
+        settings->setReminders = [](bool on) {
+            prefs::Set(NotificationHandler::RemindersOn, on ? 1 : 0);
+            if (NotificationHandler* reminders = NotificationHandler::Instance.get()) {
+                reminders->Rebuild();
+            }
+        };
+        settings->remindersDeliverable = &NotificationHandler::CanDeliver;
     }
     if (engine::GameObject* root = e.Find("ModeSelectionPage")) {
         ModeSelectionHandler* mode = BuildModeSelectionPage(ui, root);
@@ -212,6 +227,22 @@ void BuildGameUIScene(engine::Engine& e) {
             offers.push_back({model.name, model.type, model.price, model.videos});
         }
         BuildStorePage(ui, root, std::move(offers));
+    }
+    PromoPopups::BuildMenuPopups(ui, e, [] {
+        const UIHandler* switcher = UIHandler::Instance();
+        return switcher && switcher->currentPage == 0;
+    });
+    // The rating button opens the rating popup until the player has rated.
+    if (engine::GameObject* rate = e.Find("MenuRateButton")) {
+        auto* handler = rate->AddComponent<RateBtnHandler>();
+        if (auto* button = rate->GetComponent<engine::Button>()) {
+            button->onClick.clear();
+            button->onClick.push_back([self = engine::Ref<RateBtnHandler>(handler)](const std::string&) {
+                if (self) {
+                    self->RateClicked();
+                }
+            });
+        }
     }
     // Hidden at once, as a designer leaves only the first page ticked; the switcher then opens
     // the page asked for when the scene starts.

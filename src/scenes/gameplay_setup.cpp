@@ -12,6 +12,7 @@
 #include "run/run_policy.h"
 #include "scenes/driving_hud.h"
 #include "scenes/popups.h"
+#include "scenes/promo_popups.h"
 #include "scenes/startup_scene.h"
 #include "scenes/track_setup.h"
 #include "scenes/train_setup.h"
@@ -56,6 +57,7 @@ TrackBuilder::BuiltSection BuildGameplay(engine::Engine& e, RunKind run) {
     BuildDrivingHud(ui, run);
     BuildGameplayPopups(ui);
     RewardPopups::BuildLevelRewardPopups(ui);
+    PromoPopups::BuildLevelPopups(ui);
 
     AddTrainControl(e, start);
     return first;

@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "frontend/train_selection_handler.h"
 #include "race/multiplayer_selection_page.h"
+#include "scenes/ad_sample_scenes.h"
 #include "scenes/free_mode_scene.h"
 #include "scenes/game_levels_scene.h"
 #include "scenes/game_ui_scene.h"
@@ -51,11 +52,19 @@ void RegisterAllScenes(engine::Engine& engine) {
     for (const SceneEntry& scene : kScenes) {
         engine.RegisterScene({scene.name, scene.buildIndex, scene.build});
     }
+    // The ad framework's test pages stand apart from the game's scenes, as tools do.
+    int buildIndex = 100;
+    for (const AdSampleScenes::SampleScene& scene : AdSampleScenes::Scenes()) {
+        engine.RegisterScene({scene.name, buildIndex++, scene.build});
+    }
 }
 
 std::vector<std::string_view> SceneNames() {
     std::vector<std::string_view> names;
     for (const SceneEntry& scene : kScenes) {
+        names.emplace_back(scene.name);
+    }
+    for (const AdSampleScenes::SampleScene& scene : AdSampleScenes::Scenes()) {
         names.emplace_back(scene.name);
     }
     return names;

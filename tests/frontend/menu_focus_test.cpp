@@ -48,11 +48,12 @@ TEST_F(MenuFocusTest, ArrowsAndTabMoveTheFocusEnterPressesAndEscapeGoesBack) {
     EXPECT_EQ(Focused(), "MenuSettingsButton");
     // Tab visits every button once, top to bottom, and comes round again.
     std::set<std::string> visited;
-    for (int i = 0; i < 9; ++i) {
+    // Nine page buttons and the follow button under the right-hand column.
+    for (int i = 0; i < 10; ++i) {
         visited.insert(Focused());
         Key("tab");
     }
-    EXPECT_EQ(visited.size(), 9u);
+    EXPECT_EQ(visited.size(), 10u);
     EXPECT_EQ(Focused(), "MenuSettingsButton");
     while (Focused() != "MenuAchievementButton") {
         Key("tab");

@@ -13,6 +13,7 @@
 #include "frontend/store_page_handler.h"
 #include "frontend/train_selection_handler.h"
 #include "world/train_factory.h"
+#include "rewards/rate_page.h"
 
 namespace {
 
@@ -59,13 +60,16 @@ TEST_F(MenuPagesTest, MainMenuButtonsOpenTheirPagesAndTheStoreGoesHomeOrBack) {
         ASSERT_TRUE(Tap(c.button));
         EXPECT_EQ(page(), c.page);
     }
-    // The rate button does nothing beyond its click.
+    // The rate button opens the rating popup over the main menu.
     UIHandler::Instance()->RequestToEnableObject(0);
     ASSERT_TRUE(Tap("MenuRateButton"));
     EXPECT_EQ(page(), 0);
+    ASSERT_NE(RatePage::instance.get(), nullptr);
+    EXPECT_TRUE(RatePage::instance->IsShown());
+    RatePage::instance->Close();
     // A button whose service this computer has not got says so.
     for (const char* button :
-         {"MenuRateButton", "MenuMoreGamesButton", "MenuSignInButton", "MenuLeaderboardButton"}) {
+         {"MenuMoreGamesButton", "MenuSignInButton", "MenuLeaderboardButton"}) {
         SCOPED_TRACE(button);
         AdManager::ClearToasts();
         ASSERT_TRUE(Tap(button));

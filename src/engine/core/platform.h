@@ -22,6 +22,9 @@ struct Platform {
     /// The full-screen changes the application asked for, oldest first (true: enter full
     /// screen). A window applies each once; a run without one only keeps them.
     static inline std::vector<bool> fullscreenRequests;
+    /// Asked by the game to end the process as closing its window does (progress saved, exit
+    /// status 0); the main loop honours it after the frame.
+    static inline bool quitRequested = false;
 
     static void SetIdentity(AppIdentity identity) { identity_ = std::move(identity); }
     static const AppIdentity& Identity() { return identity_; }

@@ -1,0 +1,74 @@
+#include "ads/promo_popup.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/web/web_client.h"
+
+namespace promo_popup {
+
+void Show(engine::GameObject* canvas, bool shown) {
+    if (!canvas) {
+        return;
+    }
+    // A hidden popup's buttons are not there at all, so nothing finds or lays them out. The
+    // builder leaves the canvas switched off; it goes on with the first showing.
+    if (auto* c = canvas->GetComponent<engine::Canvas>(); c && shown) {
+        c->SetEnabled(true);
+    }
+    canvas->SetActive(shown);
+}
+
+bool Shown(const engine::GameObject* canvas) {
+    if (!canvas || !canvas->activeInHierarchy()) {
+        return false;
+    }
+    const auto* c = canvas->GetComponent<engine::Canvas>();
+    return !c || c->enabled();
+}
+
+void SlideIn(engine::GameObject* panel) {
+    if (!panel) {
+        return;
+    }
+    auto* rect = panel->GetComponent<engine::RectTransform>();
+    if (!rect) {
+        return;
+    }
+    engine::Tween::cancel(panel);
+    rect->anchoredPosition = {0.0f, 0.0f};
+    engine::Tween::moveRectY(panel, 0.0f, 0.4f)
+        .setFrom(1000.0f)
+        .setEase(engine::EaseType::Spring)
+        .setIgnoreTimeScale();
+}
+
+void ScaleIn(engine::GameObject* object, float delay, float time) {
+    if (!object) {
+        return;
+    }
+    engine::Tween::cancel(object);
+    object->transform().localScale = {0.0f, 0.0f, 1.0f};
+    engine::Tween::scale(object, {1.0f, 1.0f, 1.0f}, time)
+        .setFrom(glm::vec3(0.0f, 0.0f, 1.0f))
+        .setDelay(delay)
+        .setEase(engine::EaseType::Spring)
+        .setIgnoreTimeScale();
+}
+
+void FitToPicture(engine::GameObject* object, const engine::WebImage* picture, bool keepWidth) {
+    auto* rect = object ? object->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect || !picture || picture->empty() || picture->width <= 0 || picture->height <= 0) {
+        return;
+    }
+    const float ratio = static_cast<float>(picture->width) / static_cast<float>(picture->height);
+    if (keepWidth) {
+        rect->sizeDelta.y = rect->sizeDelta.x / ratio;
+    } else {
+        rect->sizeDelta.x = rect->sizeDelta.y * ratio;
+    }
+}
+
+} // namespace promo_popup
