@@ -382,6 +382,10 @@ std::vector<engine::Canvas*> ShownCanvases() {
     return shown;
 }
 
+bool AnyShown() {
+    return !ShownCanvases().empty();
+}
+
 void Report(nlohmann::json& j) {
     nlohmann::json& popups = j["popups"];
     if (!popups.is_array()) {

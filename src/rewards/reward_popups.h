@@ -31,6 +31,8 @@ void CloseAdBreak();
 void OpenAchievements();
 /// Whether the ad-break overlay is up.
 bool AdBreakOpened();
+/// Whether any of these popups is showing.
+bool AnyShown();
 
 /// Puts the main menu's reward popups, and the achievement checks, on the scene being built.
 void BuildMenuRewardPopups(UiBuilder& ui, engine::Engine& e);

@@ -27,9 +27,9 @@
 #include "frontend/store_page_handler.h"
 #include "frontend/ui_handler.h"
 #include "race/multiplayer_selection_page.h"
-#include "rewards/reward_popups.h"
 #include "rewards/notification_handler.h"
 #include "rewards/rate_page.h"
+#include "rewards/reward_popups.h"
 #include "scenes/driving_hud.h"
 #include "scenes/menu_page_stand_ins.h"
 #include "scenes/promo_popups.h"
@@ -230,7 +230,8 @@ void BuildGameUIScene(engine::Engine& e) {
     }
     PromoPopups::BuildMenuPopups(ui, e, [] {
         const UIHandler* switcher = UIHandler::Instance();
-        return switcher && switcher->currentPage == 0;
+        // The back key answers the popup in front first: the exit question waits until none shows.
+        return switcher && switcher->currentPage == 0 && !RewardPopups::AnyShown();
     });
     // The rating button opens the rating popup until the player has rated.
     if (engine::GameObject* rate = e.Find("MenuRateButton")) {

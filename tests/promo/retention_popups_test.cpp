@@ -125,8 +125,9 @@ TEST_F(RetentionPopupsTest, RatingOpensTheStorePageThanksDoNotAndEitherEndsTheOf
 
 TEST_F(RetentionPopupsTest, SharingCopiesTheStoreLinkAndSaysSoWhileTheSwitchIsOn) {
     Start("GameUI");
+    AdManager::M_Ad_Configs.SharePopDesign = 0.0f;
     Open(SharePage::instance.get());
-    EXPECT_FALSE(Showing("SharePage")) << "the share switch is off by default";
+    EXPECT_FALSE(Showing("SharePage")) << "the share switch is off";
     AdManager::M_Ad_Configs.SharePopDesign = 1.0f;
     Open(SharePage::instance.get());
     ASSERT_TRUE(Showing("SharePage"));

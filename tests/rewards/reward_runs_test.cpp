@@ -1,6 +1,7 @@
 // The menu's daily gift and offline earnings across restarts of the game on chosen days, driven
 // by scripts that tap the popups' buttons as a player would.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -27,10 +28,16 @@ std::vector<json> StartAt(const TempDir& dir, const std::string& now, const std:
     options.scene = "Startup";
     options.seconds = seconds;
     options.now = engine::WallClock::ParseIso(now);
-    return testing_support::PlayScript(options, script, [] {
+    std::vector<json> states = testing_support::PlayScript(options, script, [] {
         AdManager::M_Ad_Configs.DailyGiftsPopDesign = 1.0f;
         AdManager::M_Ad_Configs.OfflineEarningsPopDesign = 1.0f;
     });
+    // The follow button stands on the menu whatever the day; these runs look at the day's popups.
+    for (json& state : states) {
+        json& popups = state["popups"];
+        popups.erase(std::remove(popups.begin(), popups.end(), json("SocialBtnsController")), popups.end());
+    }
+    return states;
 }
 
 const char* kLookAtTheMenu = "0 await BTN_PLAY 10\n1 state\n";
