@@ -1,6 +1,8 @@
 #include "app/game.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 #include <fmt/format.h>
@@ -48,6 +50,18 @@
 namespace app {
 
 namespace {
+
+/// Where built sounds are kept between starts: $XDG_CACHE_HOME/steelrail, else
+/// ~/.cache/steelrail; none without a home.
+std::filesystem::path SoundCacheDir() {
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) {
+        return std::filesystem::path(xdg) / "steelrail";
+    }
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return std::filesystem::path(home) / ".cache" / "steelrail";
+    }
+    return {};
+}
 
 constexpr int kScriptFinger = 70;
 
@@ -134,7 +148,9 @@ Game::Game(Options options, ScriptParseResult script)
     engine_->AddModule<engine::PhysicsModule>();
     engine_->AddModule<engine::TweenModule>();
     engine_->AddModule<engine::LinkOpener>(options_.headless);
-    RegisterGameSounds(engine_->AddModule<engine::AudioModule>(options_.headless).bank());
+    auto& audio = engine_->AddModule<engine::AudioModule>(options_.headless, options_.silent);
+    audio.bank().SetCacheDirectory(SoundCacheDir());
+    RegisterGameSounds(audio.bank());
     RegisterAllScenes(*engine_);
     wallStart_ = std::chrono::steady_clock::now();
 }

@@ -106,7 +106,9 @@ void BuildStopMarker(engine::Engine& e, engine::GameObject& stopZone) {
 } // namespace
 
 bool DrivingAids::Enabled() {
-    return prefs::Get(keys::DrivingAids) != 0;
+    // Asked every frame: read from the store again only once something was set.
+    static prefs::KeptInt setting(keys::DrivingAids);
+    return setting.Get() != 0;
 }
 
 bool DrivingAids::HoldTracksideCamera() {
