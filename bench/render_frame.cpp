@@ -3,6 +3,8 @@
 // frame waits for the GL to finish the one before); and the CPU side alone (culling and
 // batching, text layout).
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -65,7 +67,13 @@ void MakeMaterials(engine::Material (&materials)[8]) {
     }
 }
 
-void BM_GlFrame2000Boxes(benchmark::State& state) {
+// A hidden window without vsync (SDL's offscreen one without a display) and its renderer; both
+// null, with the benchmark told why, when there is no GL.
+struct GlTarget {
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::Renderer> renderer;
+};
+GlTarget OpenGl(benchmark::State& state, int msaaSamples) {
     engine::SetLogLevel("warn");
     if (!std::getenv("DISPLAY")) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -73,16 +81,20 @@ void BM_GlFrame2000Boxes(benchmark::State& state) {
     engine::WindowOptions options;
     options.hidden = true;
     options.vsync = false;
-    options.msaaSamples = static_cast<int>(state.range(0));
-    options.multisampling = engine::Multisampling::On;
-    auto window = engine::Window::Create(options);
-    if (!window) {
+    options.msaaSamples = msaaSamples;
+    options.multisampling = engine::Multisampling::On; // exactly msaaSamples, whatever the GL
+    GlTarget gl;
+    gl.window = engine::Window::Create(options);
+    gl.renderer = gl.window ? engine::Renderer::Create(*gl.window, app::FontPath()) : nullptr;
+    if (!gl.renderer) {
         state.SkipWithError("no GL context");
-        return;
     }
-    auto renderer = engine::Renderer::Create(*window, app::FontPath());
+    return gl;
+}
+
+void BM_GlFrame2000Boxes(benchmark::State& state) {
+    auto [window, renderer] = OpenGl(state, static_cast<int>(state.range(0)));
     if (!renderer) {
-        state.SkipWithError("renderer failed");
         return;
     }
     const engine::MeshHandle cube = renderer->Upload(Cube());
@@ -111,6 +123,64 @@ BENCHMARK(BM_GlFrame2000Boxes)
     ->ArgName("samples")
     ->Arg(0)
     ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// What a software GL's submit costs per draw call against per triangle: the same 64,000 triangles
+// of a strip of ground in front of the camera, as one mesh or cut into `meshes` meshes, each its
+// own draw call (as distinct meshes are, however they are batched).
+engine::MeshData Strip(int quads, float z0, float z1) {
+    engine::MeshData mesh;
+    for (int i = 0; i <= quads; ++i) {
+        const float z = z0 + (z1 - z0) * static_cast<float>(i) / static_cast<float>(quads);
+        for (const float x : {-20.0f, 20.0f}) {
+            engine::Vertex v;
+            v.position = {x, 0.0f, z};
+            v.normal = {0.0f, 1.0f, 0.0f};
+            mesh.vertices.push_back(v);
+        }
+        if (i > 0) {
+            const auto b = static_cast<std::uint32_t>(2 * i - 2);
+            for (const std::uint32_t k : {b, b + 2, b + 1, b + 1, b + 2, b + 3}) {
+                mesh.indices.push_back(k);
+            }
+        }
+    }
+    return mesh;
+}
+
+void BM_GlSubmitTrianglesInDraws(benchmark::State& state) {
+    auto [window, renderer] = OpenGl(state, 0);
+    if (!renderer) {
+        return;
+    }
+    const int meshes = static_cast<int>(state.range(0));
+    constexpr int kTriangles = 64000;
+    std::vector<engine::MeshHandle> handles;
+    for (int m = 0; m < meshes; ++m) {
+        const float z0 = 30.0f - 200.0f * static_cast<float>(m) / static_cast<float>(meshes);
+        handles.push_back(
+            renderer->Upload(Strip(kTriangles / 2 / meshes, z0, z0 - 200.0f / static_cast<float>(meshes))));
+    }
+    engine::Material material;
+    const engine::FrameSetup setup = Setup();
+    for (auto _ : state) {
+        renderer->BeginFrame(setup);
+        for (const engine::MeshHandle h : handles) {
+            renderer->Draw(h, glm::mat4(1.0f), material);
+        }
+        renderer->EndFrame();
+        window->Swap();
+    }
+    window->WaitForSwappedFrame();
+    state.counters["draw_calls"] = renderer->Stats().drawCalls;
+    state.counters["triangles"] = renderer->Stats().triangles;
+}
+BENCHMARK(BM_GlSubmitTrianglesInDraws)
+    ->ArgName("meshes")
+    ->Arg(1)
+    ->Arg(16)
+    ->Arg(128)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

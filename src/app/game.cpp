@@ -1,6 +1,8 @@
 #include "app/game.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 #include <SDL.h>
@@ -62,6 +64,18 @@
 namespace app {
 
 namespace {
+
+/// Where built sounds are kept between starts: $XDG_CACHE_HOME/steelrail, else
+/// ~/.cache/steelrail; none without a home.
+std::filesystem::path SoundCacheDir() {
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) {
+        return std::filesystem::path(xdg) / "steelrail";
+    }
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return std::filesystem::path(home) / ".cache" / "steelrail";
+    }
+    return {};
+}
 
 constexpr int kScriptFinger = 70;
 
@@ -165,7 +179,9 @@ Game::Game(Options options, ScriptParseResult script)
     engine_->AddModule<engine::Reachability>(options_.offline  ? engine::Reachability::Force::Offline
                                              : options_.online ? engine::Reachability::Force::Online
                                                                : engine::Reachability::Force::None);
-    RegisterGameSounds(engine_->AddModule<engine::AudioModule>(options_.headless).bank());
+    auto& audio = engine_->AddModule<engine::AudioModule>(options_.headless, options_.silent);
+    audio.bank().SetCacheDirectory(SoundCacheDir());
+    RegisterGameSounds(audio.bank());
     RegisterAllScenes(*engine_);
     wallStart_ = std::chrono::steady_clock::now();
 }

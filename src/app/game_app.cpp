@@ -76,6 +76,7 @@ int RunGame(int argc, char** argv) {
     InstallStopSignals();
     // The process starts as every test's game does, whatever the order of static initialisation.
     ProcessState::ResetAll();
+    options.silent = options.headless;
     Game game(options, std::move(script));
     game.Start();
     int status = 0;

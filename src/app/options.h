@@ -8,6 +8,9 @@ namespace app {
 /// Everything the command line can say to the game.
 struct Options {
     bool headless = false;
+    /// No audio device at all: sounds start and stop, but none is ever synthesised. The game
+    /// binary's headless runs, which nothing listens to; tests that read the mix leave it off.
+    bool silent = false;
     std::optional<long long> frames;
     std::optional<double> seconds;
     double fps = 60.0;

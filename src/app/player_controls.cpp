@@ -40,7 +40,10 @@ void PlayerControls::Hold(const char* key, const char* button, int finger) {
 }
 
 bool PlayerControls::PausePopupShowing() const {
-    engine::GameObject* popup = gameObject().engine().Find("PausePopUp");
+    // The controller found the popup when the level began; asked every frame, a search by name
+    // would walk every object of the scene.
+    const GamePlayManager* gpm = GamePlayManager::Instance();
+    engine::GameObject* popup = gpm ? gpm->_Pause.get() : nullptr;
     if (!popup || !popup->activeInHierarchy()) {
         return false;
     }

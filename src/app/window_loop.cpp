@@ -239,6 +239,7 @@ void WindowLoop::Frame(double dt) {
         const engine::FrameStats& stats = renderer_->Stats();
         t.instances = stats.instances;
         t.drawCalls = stats.drawCalls;
+        t.triangles = stats.triangles;
         t.uploads = module_->LastFrameUploads();
         t.uiQuads = stats.uiQuads;
         t.scene = game_.engine().activeSceneName();
@@ -254,11 +255,11 @@ bool WindowLoop::WriteFrameTrace(const std::string& path) const {
     }
     fmt::print(file,
                "frame,sim_s,wall_ms,frame_ms,sim_ms,submit_ms,fence_wait_ms,swap_ms,instances,draw_calls,"
-               "uploads,ui_quads,scene\n");
+               "triangles,uploads,ui_quads,scene\n");
     for (const FrameTrace& t : trace_) {
-        fmt::print(file, "{},{:.4f},{:.3f},{:.3f},{:.3f},{:.3f},{:.3f},{:.3f},{},{},{},{},{}\n", t.frame,
+        fmt::print(file, "{},{:.4f},{:.3f},{:.3f},{:.3f},{:.3f},{:.3f},{:.3f},{},{},{},{},{},{}\n", t.frame,
                    t.simSeconds, t.wallMs, t.frameMs, t.simMs, t.submitMs, t.fenceWaitMs, t.swapMs,
-                   t.instances, t.drawCalls, t.uploads, t.uiQuads, t.scene);
+                   t.instances, t.drawCalls, t.triangles, t.uploads, t.uiQuads, t.scene);
     }
     const bool ok = std::ferror(file) == 0;
     if (std::fclose(file) != 0 || !ok) {

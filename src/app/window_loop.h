@@ -95,6 +95,7 @@ private:
         double frameMs = -1; // the frame time the report counts (-1: never finished)
         int instances = 0;   // meshes drawn
         int drawCalls = 0;
+        int triangles = 0;
         int uploads = 0; // meshes drawn for the first time
         int uiQuads = 0;
         std::string scene;

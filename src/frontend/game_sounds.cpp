@@ -6,6 +6,7 @@
 
 #include "engine/audio/sound_bank.h"
 #include "engine/audio/synth.h"
+#include "sound_recipes_digest.h"
 
 namespace {
 
@@ -447,16 +448,20 @@ AudioClip MakeMusic() {
 } // namespace
 
 void RegisterGameSounds(engine::SoundBank& bank) {
-    bank.Register("click1", MakeClick1);
-    bank.Register("click2", MakeClick2);
-    bank.Register("horn", MakeHorn);
-    bank.Register("brake", MakeBrake);
+    // Every clip is made from this file's code and the synthesiser's, so the digest of their
+    // source is what a kept clip is checked against: any edit to either builds the clips afresh.
+    const std::string made = kSoundRecipesDigest;
+    bank.Register("click1", MakeClick1, made);
+    bank.Register("click2", MakeClick2, made);
+    bank.Register("horn", MakeHorn, made);
+    bank.Register("brake", MakeBrake, made);
     for (const EngineBand& band : kEngineBands) {
-        bank.Register(band.name, [band] { return MakeEngine(band); });
+        bank.Register(
+            band.name, [band] { return MakeEngine(band); }, made);
     }
-    bank.Register("crowd", MakeCrowd);
-    bank.Register("level_complete", MakeLevelComplete);
-    bank.Register("level_failed", MakeLevelFailed);
-    bank.Register("crash", MakeCrash);
-    bank.Register("music", MakeMusic);
+    bank.Register("crowd", MakeCrowd, made);
+    bank.Register("level_complete", MakeLevelComplete, made);
+    bank.Register("level_failed", MakeLevelFailed, made);
+    bank.Register("crash", MakeCrash, made);
+    bank.Register("music", MakeMusic, made);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -72,6 +73,28 @@ inline int Get(const IntKey& key) {
 inline void Set(const IntKey& key, int value) {
     SetInt(key.name, value);
 }
+/// A declared integer key as something that asks every frame reads it: from the store the first
+/// time, then again only once the store has changed (a set or delete anywhere, another store).
+class KeptInt {
+public:
+    explicit constexpr KeptInt(const IntKey& key) : key_(key) {}
+    int Get() {
+        const std::uint64_t changes = engine::SettingsStore::Changes();
+        if (!read_ || changes != seen_) {
+            value_ = GetInt(key_.name, key_.def);
+            seen_ = changes;
+            read_ = true;
+        }
+        return value_;
+    }
+
+private:
+    IntKey key_;
+    bool read_ = false;
+    std::uint64_t seen_ = 0;
+    int value_ = 0;
+};
+
 inline std::string Get(const StringKey& key) {
     return GetString(key.name, key.def);
 }

@@ -106,7 +106,9 @@ void BuildStopMarker(engine::Engine& e, engine::GameObject& stopZone) {
 } // namespace
 
 bool DrivingAids::Enabled() {
-    return prefs::Get(keys::DrivingAids) != 0;
+    // Asked every frame: read from the store again only once something was set.
+    static prefs::KeptInt setting(keys::DrivingAids);
+    return setting.Get() != 0;
 }
 
 bool DrivingAids::HoldTracksideCamera() {
@@ -163,7 +165,12 @@ void DrivingAids::LateUpdate() {
     double route = 0.0;
     const bool driving = gpm && RouteNow(route) && GlobalVariables::mGameState == eGAME_STATE::GamePlay;
     const bool on = Enabled();
-    zones_ = gameObject().engine().FindObjectsOfType<RouteMarker>();
+    zones_.clear();
+    for (RouteMarker* marker : gameObject().engine().FindObjectsOfType<RouteMarker>()) {
+        if (auto* props = marker->gameObject().GetComponent<TriggerPropertiesForTrain>()) {
+            zones_.push_back({marker, props, Armed(marker->gameObject()), marker->RouteDistance()});
+        }
+    }
     MarkPlatforms(on);
     ShowNextStop(on && driving, route);
     // What keeps the train from going on is said whether the aids are on or not.
@@ -186,19 +193,18 @@ void DrivingAids::LateUpdate() {
 
 void DrivingAids::MarkPlatforms(bool on) {
     engine::Engine& e = gameObject().engine();
-    for (RouteMarker* zone : zones_) {
-        auto* props = zone->gameObject().GetComponent<TriggerPropertiesForTrain>();
-        if (!props || props->mTriggerState != eTRIGGER_STATE::StationStop) {
+    for (const Zone& zone : zones_) {
+        if (zone.props->mTriggerState != eTRIGGER_STATE::StationStop) {
             continue;
         }
-        engine::GameObject& stop = zone->gameObject();
+        engine::GameObject& stop = zone.marker->gameObject();
         engine::Transform* marker = nullptr;
         for (int i = 0; i < stop.transform().childCount(); ++i) {
             if (stop.transform().GetChild(i)->gameObject().name == kStopMarkerName) {
                 marker = stop.transform().GetChild(i);
             }
         }
-        const bool wanted = on && Armed(stop);
+        const bool wanted = on && zone.armed;
         if (!marker && wanted) {
             BuildStopMarker(e, stop);
         } else if (marker && marker->gameObject().activeSelf() != wanted) {
@@ -212,18 +218,18 @@ void DrivingAids::ShowNextStop(bool on, double route) {
     double toMiddle = 0.0;
     double toStart = 0.0;
     if (on) {
-        for (RouteMarker* zone : zones_) {
-            auto* props = zone->gameObject().GetComponent<TriggerPropertiesForTrain>();
-            if (!props || props->mTriggerState != eTRIGGER_STATE::StationStop || !Armed(zone->gameObject())) {
+        for (const Zone& zone : zones_) {
+            if (zone.props->mTriggerState != eTRIGGER_STATE::StationStop || !zone.armed) {
                 continue;
             }
-            const double middle = zone->RouteDistance() - route;
-            if (middle + zone->length * 0.5 < 0.0 || (found && middle >= toMiddle)) {
+            const double middle = zone.route - route;
+            const double half = zone.marker->length * 0.5;
+            if (middle + half < 0.0 || (found && middle >= toMiddle)) {
                 continue; // behind the train, or further than one already found
             }
             found = true;
             toMiddle = middle;
-            toStart = middle - zone->length * 0.5;
+            toStart = middle - half;
         }
     }
     Show(nextStopPanel, found);
@@ -245,19 +251,19 @@ void DrivingAids::ShowWarning(bool on, double route) {
     if (on) {
         double nearestSignal = kSignalWarningMetres;
         double nearestHorn = kHornWarningMetres;
-        for (RouteMarker* zone : zones_) {
-            auto* props = zone->gameObject().GetComponent<TriggerPropertiesForTrain>();
-            if (!props || !Armed(zone->gameObject())) {
+        for (const Zone& zone : zones_) {
+            if (!zone.armed) {
                 continue;
             }
-            const double ahead = zone->RouteDistance() - route;
+            const TriggerPropertiesForTrain* props = zone.props;
+            const double ahead = zone.route - route;
             if (props->mTriggerState == eTRIGGER_STATE::TrainSignalAlertExit && ahead > 0.0 &&
-                ahead <= nearestSignal && SignalIsRed(zone->gameObject())) {
+                ahead <= nearestSignal && SignalIsRed(zone.marker->gameObject())) {
                 nearestSignal = ahead;
                 text = "Red signal ahead: " + Metres(ahead);
                 stop = true;
             } else if (props->mTriggerState == eTRIGGER_STATE::Horn && !stop) {
-                const double toStart = ahead - zone->length * 0.5;
+                const double toStart = ahead - zone.marker->length * 0.5;
                 if (toStart > 0.0 && toStart <= nearestHorn) {
                     nearestHorn = toStart;
                     text = "Sound the horn in " + Metres(toStart);

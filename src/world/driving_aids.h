@@ -17,6 +17,7 @@ class Text;
 /// while a switch choice is pending, so the switch's arrow stays in sight. The saved setting
 /// "DrivingAids" (default 1) turns all of it off.
 class RouteMarker;
+class TriggerPropertiesForTrain;
 
 class DrivingAids : public engine::Behaviour {
 public:
@@ -62,7 +63,15 @@ private:
     void MarkPlatforms(bool on);
     bool SignalIsRed(engine::GameObject& exitVolume) const;
 
-    std::vector<RouteMarker*> zones_; // this frame's markers along the line
+    /// A marker along the line as this frame found it: what it marks, whether its volume is
+    /// armed, and where it lies, each asked once a frame however many aids read it.
+    struct Zone {
+        RouteMarker* marker = nullptr;
+        TriggerPropertiesForTrain* props = nullptr;
+        bool armed = false;
+        double route = 0.0;
+    };
+    std::vector<Zone> zones_; // this frame's markers along the line
     bool placed_ = false;
     double startVehicleDistance_ = 0.0;
     double startRoute_ = 0.0;

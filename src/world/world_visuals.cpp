@@ -27,6 +27,13 @@ namespace {
 
 using MeshPtr = std::shared_ptr<const engine::MeshData>;
 
+// A stretch of track long enough that a piece is a handful of draws, short enough that the
+// frustum drops most of what is behind the camera.
+constexpr float kTrackChunkLength = 40.0f;
+// Beyond this a sleeper or a rail's web is a pixel or two at 1080 lines: the ballast and the rail
+// heads carry the line on.
+constexpr float kTrackDetailDistance = 220.0f;
+
 MeshPtr Share(engine::MeshData mesh) {
     return std::make_shared<const engine::MeshData>(std::move(mesh));
 }
@@ -60,21 +67,32 @@ engine::GameObject* Child(engine::Engine& engine, engine::GameObject& parent, co
 
 } // namespace
 
-void Track(engine::Engine& /*engine*/, engine::GameObject& piece) {
+void Track(engine::Engine& engine, engine::GameObject& piece) {
     auto* rail = piece.GetComponent<engine::RailPiece>();
     if (!engine::Expect(rail, "game", "track piece '" + piece.name + "' has no rail to draw")) {
         return;
     }
     // Sample the centreline in the piece's own space so the mesh follows its object.
     const glm::mat4 toLocal = piece.transform().worldToLocalMatrix();
-    const int samples = std::max(2, static_cast<int>(rail->length / 4.0f) + 1);
+    // A curve is followed every 4 m; a straight needs no points between its stretches' ends.
+    const float step = rail->kind == engine::RailKind::Arc ? 4.0f : kTrackChunkLength;
+    const int samples = std::max(2, static_cast<int>(std::ceil(rail->length / step)) + 1);
     std::vector<glm::vec3> line;
     line.reserve(static_cast<size_t>(samples));
     for (int i = 0; i < samples; ++i) {
         const float s = rail->length * static_cast<float>(i) / static_cast<float>(samples - 1);
         line.push_back(glm::vec3(toLocal * glm::vec4(rail->PoseAt(s).position, 1.0f)));
     }
-    Attach(piece, Share(models::Track(line)), glm::vec4(1.0f), 1200.0f);
+    // In stretches, each its own object: a long piece drawn whole would shade every vertex of its
+    // rails and sleepers behind the camera too, and the detail, most of the triangles, is drawn
+    // only as far as it can be made out.
+    int index = 0;
+    for (models::TrackChunk& chunk : models::TrackChunks(line, kTrackChunkLength)) {
+        engine::GameObject* stretch =
+            engine.CreateObject("TrackStretch-" + std::to_string(index++), &piece.transform());
+        Attach(*stretch, Share(std::move(chunk.bed)), glm::vec4(1.0f), 1200.0f);
+        Attach(*stretch, Share(std::move(chunk.detail)), glm::vec4(1.0f), kTrackDetailDistance);
+    }
 }
 
 void SwitchArrows(engine::Engine& engine, engine::GameObject& entry, TrackChangerIndicator& indicator) {

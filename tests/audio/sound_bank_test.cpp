@@ -1,11 +1,14 @@
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/clip_cache.h"
 #include "engine/audio/sound_bank.h"
 
 namespace {
@@ -116,6 +119,117 @@ TEST(SoundBank, BuildingAheadMakesEveryClipOnceWithTheSameSamples) {
         }
         bank.Register("s3", recipe(0)); // a bank going away with work queued just stops
     }
+}
+
+// A directory of its own under the system's temporary one, gone with the object.
+struct ScratchDir {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() /
+        ("sound_cache_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    ScratchDir() { std::filesystem::remove_all(path); }
+    ~ScratchDir() { std::filesystem::remove_all(path); }
+};
+
+TEST(SoundBank, KeptClipsAreReadBackUntilTheirRecipeChanges) {
+    ScratchDir cache;
+    int runs = 0;
+    auto hum = [&runs] {
+        ++runs;
+        std::vector<float> samples(5000);
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            samples[i] = static_cast<float>(i % 97) / 97.0f - 0.5f;
+        }
+        return AudioClip{"", samples, true};
+    };
+    auto bankWith = [&](const std::string& fingerprint) {
+        auto bank = std::make_unique<SoundBank>();
+        bank->SetCacheDirectory(cache.path);
+        bank->Register("hum", hum, fingerprint);
+        bank->Register("unkept", [] { return AudioClip{"", {0.5f}, false}; });
+        return bank;
+    };
+
+    std::vector<float> first;
+    {
+        auto bank = bankWith("recipe 1");
+        ASSERT_NE(bank->Get("hum"), nullptr);
+        first = bank->Get("hum")->samples;
+        ASSERT_NE(bank->Get("unkept"), nullptr);
+        EXPECT_EQ(bank->clipsSynthesised(), 2);
+        EXPECT_EQ(bank->clipsFromCache(), 0);
+    }
+    EXPECT_EQ(runs, 1);
+    // Only the clip with a fingerprint was kept.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(cache.path), {}), 1);
+
+    {
+        auto bank = bankWith("recipe 1");
+        const AudioClip* clip = bank->Get("hum");
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(runs, 1) << "the next start reads the kept clip";
+        EXPECT_EQ(bank->clipsFromCache(), 1);
+        EXPECT_EQ(clip->samples, first);
+        EXPECT_TRUE(clip->loopable);
+        EXPECT_EQ(clip->name, "hum");
+    }
+    {
+        auto bank = bankWith("recipe 2");
+        ASSERT_NE(bank->Get("hum"), nullptr);
+        EXPECT_EQ(runs, 2) << "a changed recipe is made again, not read";
+    }
+
+    // A kept file cut short (a full disk, a crash while writing elsewhere) or holding junk is
+    // never played: the clip is made again and the file made whole.
+    const auto path = engine::clip_cache::PathFor(cache.path, "hum", "recipe 1");
+    ASSERT_TRUE(std::filesystem::exists(path));
+    for (const std::uintmax_t size : {std::filesystem::file_size(path) - 4, std::uintmax_t{10}}) {
+        std::filesystem::resize_file(path, size);
+        auto bank = bankWith("recipe 1");
+        const int before = runs;
+        ASSERT_NE(bank->Get("hum"), nullptr);
+        EXPECT_EQ(runs, before + 1) << size;
+        EXPECT_EQ(bank->Get("hum")->samples, first);
+    }
+    EXPECT_TRUE(engine::clip_cache::Read(path).has_value());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << "not a clip at all";
+    EXPECT_FALSE(engine::clip_cache::Read(path).has_value());
+}
+
+TEST(SoundBank, AnUnwritableCacheOnlyCostsTheRebuild) {
+    ScratchDir scratch;
+    std::filesystem::create_directories(scratch.path);
+    const auto blocked = scratch.path / "a file, not a directory";
+    std::ofstream(blocked) << "x";
+    CountingBank b;
+    b.bank.SetCacheDirectory(blocked);
+    b.bank.Register(
+        "beep",
+        [] {
+            return AudioClip{"", {0.5f, -0.5f}, false};
+        },
+        "fingerprint");
+    ASSERT_NE(b.bank.Get("beep"), nullptr);
+    EXPECT_EQ(b.bank.Get("beep")->samples, (std::vector<float>{0.5f, -0.5f}));
+}
+
+TEST(SoundBank, ASilentBankRunsNoRecipeAndItsClipsPlayUntilStopped) {
+    ScratchDir cache;
+    CountingBank b;
+    b.bank.SetCacheDirectory(cache.path);
+    b.bank.SetSilent(true);
+    for (const char* name : {"hum", "beep"}) {
+        const AudioClip* clip = b.bank.Get(name);
+        ASSERT_NE(clip, nullptr) << name;
+        EXPECT_EQ(clip->name, name);
+        EXPECT_FALSE(clip->samples.empty()) << "a mixer plays it";
+        EXPECT_TRUE(clip->loopable) << "so it sounds until stopped, as a loop of the game does";
+        EXPECT_EQ(clip->samples, std::vector<float>(clip->samples.size(), 0.0f));
+    }
+    EXPECT_EQ(b.bank.Get("no_such_sound"), nullptr);
+    EXPECT_EQ(b.beeps + b.hums, 0);
+    EXPECT_EQ(b.bank.clipsSynthesised(), 0);
+    EXPECT_FALSE(std::filesystem::exists(cache.path)) << "nothing kept either";
 }
 
 } // namespace

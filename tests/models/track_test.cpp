@@ -105,3 +105,61 @@ TEST(Ballast, IsATrapezoidUnderTheSleepersFacingUp) {
 }
 
 } // namespace
+
+namespace {
+
+// The track cut into stretches is the same track: the same sleepers where they were, the bed
+// along the whole line, each stretch at least as long as asked but the last.
+TEST(TrackChunks, CutTheSameTrackIntoStretches) {
+    struct Case {
+        std::vector<glm::vec3> path;
+        float chunk;
+        std::size_t stretches;
+    };
+    const Case cases[] = {
+        {StraightPath({0, 0, 0}, {0, 0, 100}, 25), 40.0f, 3}, // 40, 40, then the 20 left
+        {StraightPath({0, 0, 0}, {0, 0, 100}, 1), 40.0f, 1},  // a straight sampled at its ends only
+        {QuarterCircle(60.0f, 24), 30.0f, 3},                 // 94 m in segments of 3.9 m
+        {StraightPath({0, 0, 0}, {0, 0, 12}, 3), 40.0f, 1},   // shorter than a stretch
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chunk);
+        const std::vector<TrackChunk> chunks = TrackChunks(c.path, c.chunk);
+        ASSERT_EQ(chunks.size(), c.stretches);
+        // Sleepers are boxes lower than every rail part: the detail's sleeper corners in order
+        // are the whole line's sleepers.
+        std::vector<glm::vec3> sleeperCorners;
+        MeshData all;
+        for (const TrackChunk& chunk : chunks) {
+            EXPECT_EQ(meshtest::Problems(chunk.bed), "");
+            EXPECT_EQ(meshtest::Problems(chunk.detail), "");
+            EXPECT_FALSE(chunk.bed.empty());
+            for (const Vertex& v : chunk.detail.vertices) {
+                if (v.position.y < -TrackSize::kRailHeight - 1e-4f) {
+                    sleeperCorners.push_back(v.position);
+                }
+            }
+            all.Append(chunk.bed);
+            all.Append(chunk.detail);
+        }
+        std::vector<glm::vec3> wholeCorners;
+        for (const Vertex& v : Sleepers(c.path).vertices) {
+            if (v.position.y < -TrackSize::kRailHeight - 1e-4f) {
+                wholeCorners.push_back(v.position);
+            }
+        }
+        ASSERT_EQ(sleeperCorners.size(), wholeCorners.size());
+        for (std::size_t i = 0; i < sleeperCorners.size(); ++i) {
+            ASSERT_LT(glm::distance(sleeperCorners[i], wholeCorners[i]), 1e-4f) << i;
+        }
+        // Together the stretches cover the line as the whole track does, with its every part.
+        const MeshData whole = Track(c.path);
+        const auto allBounds = meshtest::BoundsOf(all);
+        const auto trackBounds = meshtest::BoundsOf(whole);
+        EXPECT_LT(glm::distance(allBounds.min, trackBounds.min), 1e-3f);
+        EXPECT_LT(glm::distance(allBounds.max, trackBounds.max), 1e-3f);
+    }
+    EXPECT_TRUE(TrackChunks({}, 40.0f).empty());
+}
+
+} // namespace

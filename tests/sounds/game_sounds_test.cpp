@@ -100,6 +100,28 @@ TEST(GameSoundsTest, TheGameRegistersThemInItsAudioBank) {
     EXPECT_EQ(audio->bank().Get("horn")->samples, Bank().Get("horn")->samples);
 }
 
+TEST(GameSoundsTest, ARunWithoutAnAudioDeviceSynthesisesNothingYetItsSoundsStartAndStop) {
+    testing_support::TempDir dataDir;
+    app::Options options;
+    options.headless = true;
+    options.silent = true;
+    options.autopilot = true;
+    options.scene = "Game_levels";
+    options.dataDir = dataDir.path().string();
+    app::Game game(options);
+    game.Start();
+    auto* audio = game.engine().GetModule<engine::AudioModule>();
+    ASSERT_NE(audio, nullptr);
+    int mostPlaying = 0;
+    for (int frame = 0; frame < 60 * 12; ++frame) {
+        game.Step();
+        mostPlaying = std::max(mostPlaying, audio->mixer().activeChannelCount());
+    }
+    EXPECT_GT(mostPlaying, 0) << "the music and the engine are started as in any run";
+    EXPECT_EQ(audio->bank().clipsSynthesised(), 0);
+    EXPECT_EQ(audio->bank().clipsFromCache(), 0) << "not even read from the cache";
+}
+
 TEST(GameSoundsTest, LoopsJoinWithoutAClick) {
     // The check itself must catch a real click: a sine cut off after 441.3 periods.
     std::vector<float> cut;

@@ -228,7 +228,7 @@ TEST_F(GameplayRenderTest, FrameTraceHasOneRowPerDrawnFrameWithTheReportedFrameT
     ASSERT_TRUE(std::getline(in, line));
     EXPECT_EQ(line,
               "frame,sim_s,wall_ms,frame_ms,sim_ms,submit_ms,fence_wait_ms,swap_ms,instances,draw_calls,"
-              "uploads,ui_quads,scene");
+              "triangles,uploads,ui_quads,scene");
     std::vector<double> frameMs;
     int uploads = 0;
     while (std::getline(in, line)) {
@@ -237,14 +237,15 @@ TEST_F(GameplayRenderTest, FrameTraceHasOneRowPerDrawnFrameWithTheReportedFrameT
         for (std::string cell; std::getline(row, cell, ',');) {
             cells.push_back(cell);
         }
-        ASSERT_EQ(cells.size(), 13u) << line;
+        ASSERT_EQ(cells.size(), 14u) << line;
         EXPECT_EQ(std::stoll(cells[0]), static_cast<long long>(frameMs.size())) << line;
-        for (size_t i = 1; i < 12; ++i) {
+        for (size_t i = 1; i < 13; ++i) {
             EXPECT_GE(std::stod(cells[i]), 0.0) << "column " << i << ": " << line;
         }
         EXPECT_GT(std::stoi(cells[8]), 0) << "the level shows meshes: " << line;
-        uploads += std::stoi(cells[10]);
-        EXPECT_EQ(cells[12], "Game_levels");
+        EXPECT_GE(std::stoi(cells[10]), std::stoi(cells[8])) << "every mesh drawn has triangles: " << line;
+        uploads += std::stoi(cells[11]);
+        EXPECT_EQ(cells[13], "Game_levels");
         frameMs.push_back(std::stod(cells[3]));
     }
     // The rows hold the very frame times the report takes its percentiles from, one per drawn frame.

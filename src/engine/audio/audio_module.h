@@ -17,14 +17,19 @@ namespace engine {
 /// headless run uses the null device, advanced once a frame so playback keeps step with game time.
 ///
 /// The bank builds its clips on spare cores while the first scene is built, so the first frames
-/// find the music and the engine sound ready instead of synthesising them. Builds with the
-/// sanitizers are the exception when headless: synthesis there is many times slower and their
-/// headless runs are the short runs of the test suites, which would pay for every clip of the game
-/// (and wait for one being built at exit) to play two or three; they build on first use only.
+/// find the music and the engine sound ready instead of synthesising them. Headless runs build on
+/// first use only: nobody waits for their first frames, and the short runs of the test suites
+/// would pay for every clip of the game to play two or three. A silent module, for a run with no
+/// audio device at all (nobody hears it and nothing reads its mix), builds no clip whatever.
 class AudioModule : public EngineModule {
 public:
-    explicit AudioModule(bool headless) : device_(OpenAudioDevice(mixer_, headless)) {
-        if (!headless || !kSanitized) {
+    explicit AudioModule(bool headless, bool silent = false)
+        : device_(OpenAudioDevice(mixer_, headless || silent)) {
+        // A window whose machine offered no output at all falls back to the null device, which
+        // nothing reads there: as unheard as a silent run.
+        const bool unheard = silent || (!headless && device_->name() == "null");
+        bank_.SetSilent(unheard);
+        if (!headless && !unheard) {
             const unsigned cores = UsableCores();
             bank_.BuildAhead(static_cast<int>(std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 6u)));
         }
@@ -50,11 +55,6 @@ private:
         return std::max(1u, std::thread::hardware_concurrency());
     }
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    static constexpr bool kSanitized = true;
-#else
-    static constexpr bool kSanitized = false;
-#endif
     Mixer mixer_;
     SoundBank bank_;
     std::unique_ptr<AudioDevice> device_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/clip_cache.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -23,10 +24,11 @@ SoundBank::~SoundBank() {
     }
 }
 
-void SoundBank::Register(std::string name, Recipe recipe) {
+void SoundBank::Register(std::string name, Recipe recipe, std::string fingerprint) {
     auto entry = std::make_shared<Entry>();
     entry->name = name;
     entry->recipe = std::move(recipe);
+    entry->fingerprint = std::move(fingerprint);
     {
         std::lock_guard lock(shared_->mutex);
         shared_->entries.insert_or_assign(std::move(name), entry);
@@ -35,6 +37,15 @@ void SoundBank::Register(std::string name, Recipe recipe) {
         }
     }
     shared_->wake.notify_one();
+}
+
+void SoundBank::SetCacheDirectory(std::filesystem::path directory) {
+    std::lock_guard lock(shared_->mutex);
+    shared_->cacheDirectory = std::move(directory);
+}
+
+void SoundBank::SetSilent(bool silent) {
+    shared_->silent = silent;
 }
 
 void SoundBank::BuildAhead(int threads) {
@@ -63,15 +74,40 @@ void SoundBank::RunBackground(Shared& shared) {
             entry = std::move(shared.queue.front());
             shared.queue.pop_front();
         }
-        Build(*entry);
+        Build(shared, *entry);
     }
 }
 
-const AudioClip* SoundBank::Build(Entry& entry) {
+const AudioClip* SoundBank::Build(Shared& shared, Entry& entry) {
     std::lock_guard lock(entry.building);
-    if (!entry.clip) {
-        entry.clip = std::make_unique<AudioClip>(entry.recipe());
-        entry.clip->name = entry.name;
+    if (entry.clip) {
+        return entry.clip.get();
+    }
+    if (shared.silent) {
+        // Long enough to be playing, looped so it plays until stopped as the real loops do.
+        entry.clip = std::make_unique<AudioClip>(AudioClip{entry.name, {0.0f}, true});
+        return entry.clip.get();
+    }
+    std::filesystem::path cached;
+    if (!entry.fingerprint.empty()) {
+        std::lock_guard sharedLock(shared.mutex);
+        if (!shared.cacheDirectory.empty()) {
+            cached = clip_cache::PathFor(shared.cacheDirectory, entry.name, entry.fingerprint);
+        }
+    }
+    if (!cached.empty()) {
+        if (std::optional<AudioClip> clip = clip_cache::Read(cached)) {
+            entry.clip = std::make_unique<AudioClip>(std::move(*clip));
+            entry.clip->name = entry.name;
+            ++shared.fromCache;
+            return entry.clip.get();
+        }
+    }
+    entry.clip = std::make_unique<AudioClip>(entry.recipe());
+    entry.clip->name = entry.name;
+    ++shared.synthesised;
+    if (!cached.empty() && !entry.clip->samples.empty()) {
+        clip_cache::Write(cached, *entry.clip);
     }
     return entry.clip.get();
 }
@@ -89,7 +125,7 @@ const AudioClip* SoundBank::Get(std::string_view name) const {
         Log("audio")->warn("no sound named '{}'", name);
         return nullptr;
     }
-    return Build(*entry);
+    return Build(*shared_, *entry);
 }
 
 std::vector<std::string> SoundBank::names() const {

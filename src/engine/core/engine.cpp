@@ -365,6 +365,7 @@ void Engine::Sweep() {
 }
 
 GameObject* Engine::Find(const std::string& name) const {
+    ++searches_;
     for (const auto& o : objects_) {
         if (!o->destroyed_ && o->name == name && o->activeInHierarchy()) {
             return o.get();
@@ -374,6 +375,7 @@ GameObject* Engine::Find(const std::string& name) const {
 }
 
 GameObject* Engine::FindWithTag(const std::string& tag) const {
+    ++searches_;
     for (const auto& o : objects_) {
         if (!o->destroyed_ && o->tag == tag && o->activeInHierarchy()) {
             return o.get();
@@ -383,6 +385,7 @@ GameObject* Engine::FindWithTag(const std::string& tag) const {
 }
 
 std::vector<GameObject*> Engine::FindGameObjectsWithTag(const std::string& tag) const {
+    ++searches_;
     std::vector<GameObject*> out;
     for (const auto& o : objects_) {
         if (!o->destroyed_ && o->tag == tag && o->activeInHierarchy()) {
@@ -393,6 +396,7 @@ std::vector<GameObject*> Engine::FindGameObjectsWithTag(const std::string& tag) 
 }
 
 std::vector<GameObject*> Engine::AllObjects() const {
+    ++searches_;
     std::vector<GameObject*> out;
     for (const auto& o : objects_) {
         if (!o->destroyed_) {

@@ -76,6 +76,9 @@ public:
     std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
     /// Every live object in creation order (including inactive ones).
     std::vector<GameObject*> AllObjects() const;
+    /// How many times the calls above walked the whole object list (by name, by tag, all of it):
+    /// the count a steady frame should leave where it was, holding what it found once.
+    std::uint64_t searches() const { return searches_; }
 
     /// The first component of type T, in the order of FindObjectsOfType.
     template <typename T> T* FindObjectOfType(bool includeInactive = false) const {
@@ -232,6 +235,7 @@ private:
     int building_ = 0;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
+    mutable std::uint64_t searches_ = 0;
     std::uint64_t nextSerial_ = 0;
     mutable std::vector<TypeIndex> typeIndexes_; // by TypeSlot<T>()
     std::vector<Behaviour*> behaviours_;

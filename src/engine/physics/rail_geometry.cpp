@@ -19,9 +19,15 @@ bool IsArc(const RailGeometry& g) {
 
 TrackPose RailGeometry::PoseAt(double sIn) const {
     const double s = std::clamp(sIn, 0.0, static_cast<double>(std::max(length, 0.0f)));
-    const double slope = std::atan(static_cast<double>(gradient));
-    const double c = std::cos(slope);
-    const double sn = std::sin(slope);
+    // Most of the line is level; its slope's cosine and sine are then exactly 1 and 0, and every
+    // body of every train asks for a pose each step, so the three calls are worth skipping.
+    double c = 1.0;
+    double sn = 0.0;
+    if (gradient != 0.0f) {
+        const double slope = std::atan(static_cast<double>(gradient));
+        c = std::cos(slope);
+        sn = std::sin(slope);
+    }
     const double run = s * c; // horizontal distance covered
     const double rise = s * sn;
 
@@ -41,7 +47,11 @@ TrackPose RailGeometry::PoseAt(double sIn) const {
     const glm::dvec3 right{heading.z, 0.0, -heading.x}; // up x heading
     const glm::dvec3 up = glm::cross(tangent, right);
 
-    const glm::quat localRot = glm::quat_cast(glm::mat3(glm::vec3(right), glm::vec3(up), glm::vec3(tangent)));
+    // A level straight's frame is the piece's own (the matrix below would give exactly identity).
+    const bool levelStraight = gradient == 0.0f && !IsArc(*this);
+    const glm::quat localRot =
+        levelStraight ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f)
+                      : glm::quat_cast(glm::mat3(glm::vec3(right), glm::vec3(up), glm::vec3(tangent)));
     TrackPose pose;
     pose.position = origin + rotation * glm::vec3(local);
     pose.tangent = glm::normalize(rotation * glm::vec3(tangent));

@@ -1,5 +1,6 @@
 #include "engine/physics/track_path.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace engine {
@@ -21,16 +22,26 @@ void TrackPath::Prepend(RailPiece& piece) {
 }
 
 const TrackPath::Stretch& TrackPath::StretchAt(double u) const {
-    // Few stretches are ever held, and the front and rear bodies sit at the ends: scan from both.
+    const std::size_t count = stretches_.size();
+    // Past either end the end stretch answers, as a search would find.
     if (u >= stretches_.back().start) {
+        last_ = count - 1;
         return stretches_.back();
     }
-    for (const Stretch& s : stretches_) {
-        if (u < s.end()) {
-            return s;
-        }
+    if (u < stretches_.front().end()) {
+        last_ = 0;
+        return stretches_.front();
     }
-    return stretches_.back();
+    // Inside: the first stretch ending after u. Walk from the last answer toward it.
+    std::size_t i = std::min(last_, count - 1);
+    while (i > 0 && u < stretches_[i - 1].end()) {
+        --i;
+    }
+    while (i + 1 < count && u >= stretches_[i].end()) {
+        ++i;
+    }
+    last_ = i;
+    return stretches_[i];
 }
 
 TrackPose TrackPath::PoseAt(double u) const {

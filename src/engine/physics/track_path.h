@@ -34,7 +34,9 @@ public:
 
     /// Pose at path coordinate `u` (clamped to the path).
     TrackPose PoseAt(double u) const;
-    /// The stretch holding `u` (the nearest end one outside the path).
+    /// The stretch holding `u` (the nearest end one outside the path). Starts from the stretch
+    /// the last call found: a vehicle asks for its bodies' poses front to back, step after step,
+    /// so the answer is nearly always that one or its neighbour.
     const Stretch& StretchAt(double u) const;
     /// Path coordinate nearest to a world point.
     double Project(const glm::vec3& world, float* distance = nullptr) const;
@@ -47,6 +49,7 @@ public:
 
 private:
     std::deque<Stretch> stretches_;
+    mutable std::size_t last_ = 0; // where StretchAt found the last answer; may be out of range
 };
 
 } // namespace engine

@@ -134,12 +134,13 @@ struct TextSize {
 
 /// What the last frame cost; the renderer fills it at EndFrame.
 struct FrameStats {
-    int drawCalls = 0;            // instanced draw calls of the 3D scene
-    int instances = 0;            // meshes drawn (sum of instance counts)
-    int culled = 0;               // draws skipped by frustum or cull distance
-    int uiElements = 0;           // UI calls (rects, images, icons, texts)
-    int uiDrawCalls = 0;          // UI draw calls (GL only)
-    int uiQuads = 0;              // UI quads: rects, glyphs, icon parts (GL only)
+    int drawCalls = 0;   // instanced draw calls of the 3D scene
+    int instances = 0;   // meshes drawn (sum of instance counts)
+    int triangles = 0;   // of all the instances drawn: what a software GL shades on the caller's thread
+    int culled = 0;      // draws skipped by frustum or cull distance
+    int uiElements = 0;  // UI calls (rects, images, icons, texts)
+    int uiDrawCalls = 0; // UI draw calls (GL only)
+    int uiQuads = 0;     // UI quads: rects, glyphs, icon parts (GL only)
     double cpuMilliseconds = 0.0; // BeginFrame to end of EndFrame on the CPU
 };
 

@@ -494,6 +494,7 @@ void Renderer::DrawMeshBatch(const DrawBatch& batch) {
                             static_cast<GLsizei>(batch.count));
     ++stats_.drawCalls;
     stats_.instances += static_cast<int>(batch.count);
+    stats_.triangles += mesh.indexCount / 3 * static_cast<int>(batch.count);
 }
 
 void Renderer::DrawUi() {

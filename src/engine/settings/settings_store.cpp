@@ -68,6 +68,7 @@ int Clamped(long long value) {
 
 std::mutex g_currentMutex;
 SettingsStore* g_current = nullptr;
+std::atomic<std::uint64_t> g_changes = 0;
 std::unique_ptr<SettingsStore> g_fallback;
 
 } // namespace
@@ -86,6 +87,7 @@ SettingsStore::~SettingsStore() {
         std::lock_guard lock(g_currentMutex);
         if (g_current == this) {
             g_current = nullptr;
+            ++g_changes;
         }
     }
     {
@@ -241,9 +243,14 @@ SettingsStore& SettingsStore::Current() {
     return *g_fallback;
 }
 
+std::uint64_t SettingsStore::Changes() {
+    return g_changes.load(std::memory_order_relaxed);
+}
+
 void SettingsStore::SetCurrent(SettingsStore* store) {
     std::lock_guard lock(g_currentMutex);
     g_current = store;
+    ++g_changes;
 }
 
 bool SettingsStore::Prepare() {
@@ -327,6 +334,7 @@ std::optional<long long> SettingsStore::StoredInt(std::string_view key, bool& fo
 }
 
 void SettingsStore::Stage(std::string_view key, std::optional<Entry> value) {
+    ++g_changes;
     auto it = pending_.find(key);
     if (it == pending_.end()) {
         bool found = false;
@@ -467,6 +475,7 @@ SettingsStore::Batch::~Batch() {
 }
 
 int SettingsStore::GetInt(std::string_view key, int def) {
+    ++reads_;
     std::lock_guard lock(connection_.Mutex());
     if (auto it = pending_.find(key); it != pending_.end()) {
         const auto& value = it->second.value;
@@ -493,6 +502,7 @@ void SettingsStore::SetInt(std::string_view key, int value) {
 }
 
 std::string SettingsStore::GetString(std::string_view key, std::string_view def) {
+    ++reads_;
     std::lock_guard lock(connection_.Mutex());
     if (auto it = pending_.find(key); it != pending_.end()) {
         const auto& value = it->second.value;
@@ -525,6 +535,7 @@ void SettingsStore::SetString(std::string_view key, std::string_view value) {
 }
 
 bool SettingsStore::HasKey(std::string_view key) {
+    ++reads_;
     std::lock_guard lock(connection_.Mutex());
     if (auto it = pending_.find(key); it != pending_.end()) {
         return it->second.value.has_value();
@@ -543,6 +554,7 @@ void SettingsStore::DeleteKey(std::string_view key) {
 }
 
 std::vector<SettingsStore::Entry> SettingsStore::All() {
+    ++reads_;
     std::lock_guard lock(connection_.Mutex());
     std::map<std::string, Entry> merged;
     if (sqlite3_stmt* stmt = Statement(kAll)) {

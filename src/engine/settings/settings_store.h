@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -98,6 +99,13 @@ public:
     /// Every entry, sorted by key (byte order, so case-sensitive).
     std::vector<Entry> All();
 
+    /// How many reads (GetInt, GetString, HasKey, All) this store has answered: a frame that
+    /// asks the store what it already knew shows up here.
+    std::uint64_t Reads() const { return reads_.load(std::memory_order_relaxed); }
+    /// Counts every set and delete in any store, and every change of the current store: a reader
+    /// that keeps a value needs to read it again only once this has moved on.
+    static std::uint64_t Changes();
+
     /// The analytics events kept in the same file.
     EventLog& Events() { return events_; }
     /// The scheduled local notifications kept in the same file.
@@ -160,6 +168,7 @@ private:
     // Written under the connection's mutex (a retry can make a read-only store writable), read
     // without it.
     std::atomic<bool> persistent_ = false;
+    std::atomic<std::uint64_t> reads_ = 0;
     /// Read-only only because another process held the file at open: Flush retries the write path.
     bool retryWritable_ = false;
     std::chrono::steady_clock::time_point nextRetry_;

@@ -53,4 +53,19 @@ engine::MeshData Ballast(const std::vector<glm::vec3>& centreline, glm::vec4 col
 engine::MeshData Track(const std::vector<glm::vec3>& centreline, float gauge = TrackSize::kGauge,
                        float spacing = 0.65f);
 
+/// A stretch of a longer track: what shows from afar (the ballast and the rail heads) and the fine
+/// detail under the heads (rail webs and feet, sleepers) apart from it.
+struct TrackChunk {
+    engine::MeshData bed;
+    engine::MeshData detail;
+};
+
+/// The same track as Track, cut at the centreline's points into stretches of at least
+/// `chunkLength` metres (the last takes what is left), so that what lies behind the camera or out
+/// of its view is culled stretch by stretch instead of drawn with the rest of a long piece, and the
+/// detail, which a distant view cannot make out, can be drawn over a shorter range.
+/// Sleepers lie where Sleepers lays them along the whole line, each in the stretch it falls in.
+std::vector<TrackChunk> TrackChunks(const std::vector<glm::vec3>& centreline, float chunkLength,
+                                    float gauge = TrackSize::kGauge, float spacing = 0.65f);
+
 } // namespace models

@@ -1,0 +1,16 @@
+# Writes OUTPUT, a header defining NAME as the SHA-256 of the files in SOURCES (paths joined by
+# "|"), and leaves it untouched when the digest has not changed, so nothing rebuilds for nothing.
+string(REPLACE "|" ";" sources "${SOURCES}")
+set(all "")
+foreach(source ${sources})
+    file(SHA256 ${source} one)
+    string(APPEND all "${one}")
+endforeach()
+string(SHA256 digest "${all}")
+set(text "#pragma once\n// Made by the build from the sources it names; do not edit.\ninline constexpr const char* ${NAME} = \"${digest}\";\n")
+if(EXISTS ${OUTPUT})
+    file(READ ${OUTPUT} old)
+endif()
+if(NOT old STREQUAL text)
+    file(WRITE ${OUTPUT} "${text}")
+endif()
