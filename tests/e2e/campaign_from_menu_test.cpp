@@ -17,7 +17,7 @@ using nlohmann::json;
 
 TEST(CampaignFromMenuTest, MenuToLevelOneWinHomeAndTheLevelPageOffersLevelTwoWithLevelOnesStars) {
     testing_support::TempDir dir;
-    app::Options options;
+    app::Options options = testing_support::PlainGameOptions();
     options.autopilot = true;
     options.dataDir = dir.path().string();
     options.seconds = 900;
@@ -67,7 +67,7 @@ TEST(CampaignFromMenuTest, MenuToLevelOneWinHomeAndTheLevelPageOffersLevelTwoWit
 /// press of play goes on.
 TEST(CampaignFromMenuTest, NextAfterAWinOpensTheLevelPageOnTheNextLevelReadyToPlay) {
     testing_support::TempDir dir;
-    app::Options options;
+    app::Options options = testing_support::PlainGameOptions();
     options.autopilot = true;
     options.dataDir = dir.path().string();
     options.scene = "Game_levels";

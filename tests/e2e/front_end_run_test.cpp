@@ -26,7 +26,7 @@ using testing_support::TempDir;
 
 /// Plays `script` from the start-up scene on `dataDir` and returns the lines `state` printed.
 std::vector<json> PlayFromLaunch(const std::string& dataDir, const std::string& script, double seconds) {
-    app::Options options;
+    app::Options options = testing_support::PlainGameOptions();
     options.dataDir = dataDir;
     options.seconds = seconds;
     return testing_support::PlayScript(options, script);
@@ -92,7 +92,8 @@ struct BinaryRun {
 };
 
 BinaryRun RunBinary(const std::string& args) {
-    const std::string command = std::string(STEELRAIL_BINARY) + " " + args + " 2>&1";
+    const std::string command =
+        std::string(STEELRAIL_BINARY) + " " + testing_support::kPlainGameFlags + " " + args + " 2>&1";
     BinaryRun run;
     FILE* pipe = popen(command.c_str(), "r");
     char buffer[512];
@@ -113,8 +114,9 @@ TEST(FrontEndRunTest, AnAwaitThatTimesOutStopsTheRunNamingItsLine) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find("script line 2: 'await NoSuchButton' timed out after 2"), std::string::npos)
         << run.output;
-    const auto report = run.output.rfind("{\"");
-    ASSERT_NE(report, std::string::npos);
+    // The report is the last line that starts a JSON object.
+    const auto report = run.output.rfind("\n{\"") + 1;
+    ASSERT_NE(report, 0u);
     const json j = json::parse(run.output.substr(report, run.output.find('\n', report) - report));
     EXPECT_NEAR(j["sim_seconds"].get<double>(), 2.0, 0.05) << "the run stopped at the time-out";
     EXPECT_EQ(j["scene"], "Startup");
