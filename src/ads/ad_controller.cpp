@@ -15,7 +15,7 @@ namespace {
 
 using engine::AdEvent;
 using engine::AdKind;
-using Type = engine::AdEvent::Type;
+using Notice = engine::AdEvent::Type;
 
 std::unique_ptr<AdController>& ControllerSlot() {
     static std::unique_ptr<AdController> slot;
@@ -31,7 +31,8 @@ int Code(AdController::AdType type) {
 }
 
 /// The entry after the first occurrence of `current` in `order`, wrapped (the first when absent).
-AdController::AdType NextInOrder(const std::vector<AdController::AdType>& order, AdController::AdType current) {
+AdController::AdType NextInOrder(const std::vector<AdController::AdType>& order,
+                                 AdController::AdType current) {
     const auto found = std::find(order.begin(), order.end(), current);
     const long i = found == order.end() ? 0 : (found - order.begin()) + 1;
     return order[static_cast<size_t>(i % static_cast<long>(order.size()))];
@@ -61,15 +62,18 @@ void AdController::ResetStatics() {
 }
 
 engine::SimulatedAdNetwork* AdController::Net() {
-    engine::SimulatedAdNetwork* net =
-        engine::Engine::hasCurrent() ? engine::Engine::current().GetModule<engine::SimulatedAdNetwork>() : nullptr;
+    engine::SimulatedAdNetwork* net = engine::Engine::hasCurrent()
+                                          ? engine::Engine::current().GetModule<engine::SimulatedAdNetwork>()
+                                          : nullptr;
     if (net && net != bound_) {
         // A new engine (a test's, or the game's first): listen to its networks.
         bound_ = net;
         net->network(1).SetListener([this](const AdEvent& e) { OnNetwork1(e); });
         // Raised on network 2's own thread: only queued here, taken on the main thread.
         net->network(2).SetListener([this](const AdEvent& e) { network2Events_.Push(e); });
-        net->afterNotices = [this] { Frame(); };
+        net->afterNotices = [this] {
+            Frame();
+        };
     }
     return net;
 }
@@ -114,74 +118,74 @@ void AdController::OnNetwork1(const AdEvent& e) {
     switch (e.kind) {
     case AdKind::Interstitial:
         switch (e.type) {
-        case Type::Loaded:
+        case Notice::Loaded:
             Send("Admob_INT_Loaded");
             break;
-        case Type::LoadFailed:
+        case Notice::LoadFailed:
             IsInterstitialAdRequested = false;
             Send("Admob_INT_Failed");
             Request_NextPossible_InterstitialAd();
             break;
-        case Type::Opened:
+        case Notice::Opened:
             OnFullScreenOpened();
             break;
-        case Type::Impression:
+        case Notice::Impression:
             Send("Admob_INT_ImpressionSuccuss");
             break;
-        case Type::Closed:
+        case Notice::Closed:
             OnFullScreenClosed();
             if (!IsInterstitialAdRequested && bound_) {
                 bound_->network(1).Discard(AdKind::Interstitial);
             }
             break;
-        case Type::FailedToOpen:
+        case Notice::FailedToOpen:
             IsInterstitialAdRequested = false;
             Send("Admob_INT_FailedToOpen");
             break;
-        case Type::Rewarded:
+        case Notice::Rewarded:
             break;
         }
         break;
     case AdKind::Rewarded:
         switch (e.type) {
-        case Type::Loaded:
+        case Notice::Loaded:
             Send("Admob_RWD_Loaded");
             if (AdBreakOn()) {
                 ShowAdmobRewardedAd();
             }
             break;
-        case Type::LoadFailed:
+        case Notice::LoadFailed:
             Send("Admob_RWD_Failed");
             IsRewardAdRequested = false;
             Request_NextPossible_RewardedAd();
             break;
-        case Type::Opened:
+        case Notice::Opened:
             OnRewardedOpened();
             break;
-        case Type::Impression:
+        case Notice::Impression:
             Send("Admob_RWD_ImpressionSuccuss");
             break;
-        case Type::Rewarded:
+        case Notice::Rewarded:
             IsVideoRewarded = true;
             break;
-        case Type::Closed:
+        case Notice::Closed:
             if (bound_) {
                 bound_->network(1).Discard(AdKind::Rewarded);
             }
             OnRewardedClosed();
             break;
-        case Type::FailedToOpen:
+        case Notice::FailedToOpen:
             Send("Admob_RWD_FailedToShow");
             Show_NextPossible_RewardAd();
             break;
         }
         break;
     case AdKind::Banner:
-        if (e.type == Type::Loaded) {
+        if (e.type == Notice::Loaded) {
             IsAdmobBannerAdLoaded = true;
             Send("Admob_BAN_Loaded");
             AdManager::CheckNShowBannerAd();
-        } else if (e.type == Type::LoadFailed) {
+        } else if (e.type == Notice::LoadFailed) {
             Send("Admob_BAN_Failed");
             IsBannerAdRequested = false;
             Request_NextPossible_BannerAd();
@@ -196,13 +200,13 @@ void AdController::OnNetwork1(const AdEvent& e) {
 void AdController::OnNetwork2(const AdEvent& e) {
     switch (e.kind) {
     case AdKind::Interstitial:
-        if (e.type == Type::LoadFailed) {
+        if (e.type == Notice::LoadFailed) {
             Send("Ironsource_INT_Failed");
             IsInterstitialAdRequested = false;
             Request_NextPossible_InterstitialAd();
-        } else if (e.type == Type::Opened) {
+        } else if (e.type == Notice::Opened) {
             OnFullScreenOpened();
-        } else if (e.type == Type::Closed) {
+        } else if (e.type == Notice::Closed) {
             OnFullScreenClosed();
         } else {
             engine::Log("ads")->debug("network 2 interstitial notice {}", static_cast<int>(e.type));
@@ -210,16 +214,16 @@ void AdController::OnNetwork2(const AdEvent& e) {
         break;
     case AdKind::Rewarded:
         switch (e.type) {
-        case Type::Opened:
+        case Notice::Opened:
             OnRewardedOpened();
             break;
-        case Type::Rewarded:
+        case Notice::Rewarded:
             IsVideoRewarded = true;
             break;
-        case Type::Closed:
+        case Notice::Closed:
             OnRewardedClosed();
             break;
-        case Type::FailedToOpen:
+        case Notice::FailedToOpen:
             Show_NextPossible_RewardAd();
             Send("Ironsource_RWD_FailedToShow");
             break;
@@ -228,11 +232,11 @@ void AdController::OnNetwork2(const AdEvent& e) {
         }
         break;
     case AdKind::Banner:
-        if (e.type == Type::Loaded) {
+        if (e.type == Notice::Loaded) {
             Send("Ironsource_BAN_Loaded");
             IsIronsourceBannerAdLoaded = true;
             AdManager::CheckNShowBannerAd();
-        } else if (e.type == Type::LoadFailed) {
+        } else if (e.type == Notice::LoadFailed) {
             Send("Ironsource_BAN_Failed");
             IsIronsourceBannerAdLoaded = false;
             IsBannerAdRequested = false;
@@ -292,7 +296,8 @@ void AdController::RequestIronSourceInterstitialAd() {
 }
 
 void AdController::Request_NextPossible_InterstitialAd() {
-    if (RequestInterstitialLoopCheckCount >= possibleInterstitialRequestTypeCount || Interstital_Pref_Order.empty()) {
+    if (RequestInterstitialLoopCheckCount >= possibleInterstitialRequestTypeCount ||
+        Interstital_Pref_Order.empty()) {
         return;
     }
     if (NextInOrder(Interstital_Pref_Order, CurrentInterstitialAdType_Request) == AdType::IronSource) {

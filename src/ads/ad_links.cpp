@@ -1,19 +1,31 @@
 #include "ads/ad_links.h"
 
+#include "ads/ad_content.h"
+#include "ads/ad_manager.h"
+
 namespace ad_links {
 
-// The framework's configuration file names these addresses; until it is read here, none is
-// configured and nothing is opened.
-std::string SocialPage(Social /*service*/) {
+std::string SocialPage(Social service) {
+    const AdAddresses& a = AdContent::Addresses();
+    switch (service) {
+    case Social::Facebook:
+        return a.facebookPage;
+    case Social::Youtube:
+        return a.youtubePage;
+    case Social::Twitter:
+        return a.twitterPage;
+    case Social::Instagram:
+        return a.instagramPage;
+    }
     return {};
 }
 
 std::string MoreGamesPage() {
-    return {};
+    return AdContent::Addresses().MoreGamesPage(AdManager::m_publisher);
 }
 
 std::string PrivacyPage() {
-    return {};
+    return AdContent::Addresses().PrivacyPage(AdManager::m_publisher);
 }
 
 } // namespace ad_links

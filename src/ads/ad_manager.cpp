@@ -503,8 +503,3 @@ void AdManager::ShowMoreGames() {
 void AdManager::PrivayPolicyClick() {
     OpenLink(ad_links::PrivacyPage());
 }
-
-bool AdManager::isWifi_OR_Data_Availble() {
-    // Answered by the desktop's reachability once the web client is in.
-    return false;
-}

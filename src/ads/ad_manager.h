@@ -130,6 +130,21 @@ public:
     static inline std::shared_ptr<const engine::WebImage> MenuAdTexture;
     static inline std::shared_ptr<const engine::WebImage> ExitAdTexture;
     static inline std::vector<std::shared_ptr<const engine::WebImage>> MgImgList;
+    /// The common configuration document's address; empty: it is not fetched.
+    static inline std::string AllCommonUrl;
+    /// Chooses the promotion host, the privacy page and the more-games page.
+    static inline e_publisher m_publisher = e_publisher::Fernquill;
+    /// Chooses the promotion document.
+    static inline GameCategory Game_Category = GameCategory::Simulation;
+    /// The game runs in landscape.
+    static inline bool b_IslandScape = true;
+    /// The record as delivered with the game (content/ads/config.json), then InitValues; and the
+    /// publisher, category and orientation from the same file. Run once the platform knows the
+    /// game's version.
+    static void LoadConfiguration();
+    /// The two documents' addresses: the common one, and the promotion document of this
+    /// publisher and category (MenuAdUrl).
+    static void PrepareDownloads();
 
 private:
     static void Report(std::string entry);

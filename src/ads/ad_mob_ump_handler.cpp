@@ -23,7 +23,8 @@ void AdMobUMPHandler::Start(bool headless, const std::string& consent) {
 void AdMobUMPHandler::Answer(bool personalised) {
     prefs::Set(ad_keys::AdConsent, personalised ? 1 : 0);
     asking_ = false;
-    engine::Log("ads")->info("consent: ads {} personalised; ads may be requested", personalised ? "may be" : "are not");
+    engine::Log("ads")->info("consent: ads {} personalised; ads may be requested",
+                             personalised ? "may be" : "are not");
 }
 
 bool AdMobUMPHandler::Personalised() {

@@ -57,9 +57,9 @@ void AppOpenAdManager::ShowAdIfAvailable() {
 }
 
 void AppOpenAdManager::OnEvent(const engine::AdEvent& e) {
-    using Type = engine::AdEvent::Type;
+    using Notice = engine::AdEvent::Type;
     switch (e.type) {
-    case Type::Loaded:
+    case Notice::Loaded:
         AdmobAppOpenAd = true;
         if (const engine::SimulatedAdNetwork* net = AdNetworks()) {
             _expireTime = net->now();
@@ -68,11 +68,11 @@ void AppOpenAdManager::OnEvent(const engine::AdEvent& e) {
             ShowAdIfAvailable();
         }
         break;
-    case Type::LoadFailed:
+    case Notice::LoadFailed:
         // The next try comes with the next close or failure to open.
         engine::Log("ads")->info("app-open ad failed to load");
         break;
-    case Type::Opened:
+    case Notice::Opened:
         if (AdManager::IsShowLaunchAppOpenAdFirstTime) {
             AdManager::IsShowLaunchAppOpenAdFirstTime = false;
             AdManager::IsShownAppOpenAdFirstTime = true;
@@ -80,13 +80,13 @@ void AppOpenAdManager::OnEvent(const engine::AdEvent& e) {
         isShowingAd = true;
         AdController::Instance().OnFullScreenOpened();
         break;
-    case Type::Closed:
+    case Notice::Closed:
         AdmobAppOpenAd = false;
         isShowingAd = false;
         AdController::Instance().OnFullScreenClosed();
         LoadAd();
         break;
-    case Type::FailedToOpen:
+    case Notice::FailedToOpen:
         LoadAd();
         break;
     default:

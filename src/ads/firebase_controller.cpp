@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
+#include "engine/core/crash_report.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/settings/settings_store.h"
-#include "engine/core/crash_report.h"
 #include "state/process_state.h"
 
 namespace {

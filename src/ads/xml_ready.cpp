@@ -1,6 +1,7 @@
 #include "ads/xml_ready.h"
 
+#include "ads/xml_reader.h"
+
 bool XmlDataLoaded() {
-    // No configuration reader runs yet, which is the same as downloads switched off: settled.
-    return true;
+    return XMLReader::Instance && XMLReader::Instance->IsXmlDataLoaded;
 }

@@ -6,9 +6,15 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "ads/ad_configs_report.h"
+#include "ads/ad_content.h"
 #include "ads/ad_controller.h"
+#include "ads/ad_manager.h"
 #include "ads/ad_mob_ump_handler.h"
 #include "ads/firebase_controller.h"
+#include "ads/startup_keys.h"
+#include "ads/update_pop_handler.h"
+#include "ads/xml_reader.h"
 #include "app/autopilot/autopilot.h"
 #include "app/identity.h"
 #include "app/menu_focus.h"
@@ -126,6 +132,9 @@ bool RunInputAction(engine::Engine& e, const ScriptAction& a) {
 Game::Game(Options options, ScriptParseResult script)
     : options_(std::move(options)), script_(std::move(script)) {
     engine::Platform::SetIdentity(GameIdentity());
+    // The ad framework's record as delivered, before any scene reads it.
+    AdContent::UseServer(options_.adsServer);
+    AdManager::LoadConfiguration();
     store_ = engine::SettingsStore::Open(options_.dataDir);
     engine::SettingsStore::SetCurrent(store_.get());
     // A race fee still held belongs to a session that ended before its race started.
@@ -355,6 +364,18 @@ nlohmann::json Game::StateJson() const {
             }
         }
         j["trains_owned"] = owned;
+    }
+    if (const auto* web = engine_->GetModule<engine::WebClient>()) {
+        j["web_requests"] = web->requested();
+    }
+    j["xml_loaded"] = XMLReader::Instance && XMLReader::Instance->IsXmlDataLoaded;
+    j["session_count"] = prefs::Get(keys::SessionCount);
+    j["ad_config"] = AdConfigsJson(AdManager::M_Ad_Configs);
+    if (UpdatePopHandler::Instance && UpdatePopHandler::Instance->IsShown()) {
+        if (!j.contains("popups")) {
+            j["popups"] = nlohmann::json::array();
+        }
+        j["popups"].push_back("UpdatePopHandler");
     }
     AdsReport(j);
     for (const auto& source : reportSources_) {

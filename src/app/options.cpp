@@ -152,6 +152,18 @@ CLI::Validator AdFill() {
         "1=P,2=P");
 }
 
+/// An http or https address: the ad framework fetches nothing else.
+CLI::Validator WebAddress() {
+    return CLI::Validator(
+        [](std::string& url) -> std::string {
+            const bool web = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+            return web && url.find_first_of(" \t\n") == std::string::npos
+                       ? std::string()
+                       : fmt::format("'{}' is not an http or https address", url);
+        },
+        "URL");
+}
+
 } // namespace
 
 std::string DefaultDataDir() {
@@ -186,6 +198,9 @@ ParsedOptions ParseOptions(int argc, char** argv) {
     cli.add_option("--script", o.script, "Timed input file: '<seconds> <verb> <args>' per line");
     cli.add_flag("--settings", o.printSettings, "Print every saved key (key, type, value) and exit");
     cli.add_option("--report", o.report, "Print a summary at the end (json)")->check(CLI::IsMember({"json"}));
+    cli.add_option("--ads-server", o.adsServer,
+                   "Fetch the ad configuration from URL/allcomman.xml and URL/PromotionXmls/<category>.xml")
+        ->check(WebAddress());
     cli.add_flag("--autopilot", o.autopilot, "Let the autopilot drive with the player's controls");
     cli.add_option("--level", o.level, "Campaign level to play (1-10), as the level page would choose it")
         ->check(WholeNumberIn(1, 10));

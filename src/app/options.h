@@ -19,6 +19,7 @@ struct Options {
     std::string script;
     bool printSettings = false;
     std::string report;
+    std::string adsServer; // the ad framework's documents come from here (URL/allcomman.xml, ...)
     bool autopilot = false;
     std::optional<int> level;
     std::optional<int> train;

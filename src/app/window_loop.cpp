@@ -13,6 +13,8 @@
 #include <optional>
 #include <thread>
 
+#include <SDL.h>
+
 #include <fmt/format.h>
 
 #include "ads/app_open_ad_manager.h"
@@ -21,6 +23,7 @@
 #include "app/identity.h"
 #include "app/stop_signal.h"
 #include "engine/core/log.h"
+#include "engine/core/platform.h"
 #include "engine/input/input.h"
 #include "engine/render/render_module.h"
 #include "engine/render/renderer.h"
@@ -141,6 +144,17 @@ std::string WindowLoop::F12Path() const {
     return path.string();
 }
 
+void WindowLoop::ApplyPlatformRequests() {
+    if (engine::Platform::keepScreenAwake && !screenSaverOff_) {
+        SDL_DisableScreenSaver();
+        screenSaverOff_ = true;
+    }
+    const auto& requests = engine::Platform::fullscreenRequests;
+    for (; fullscreenApplied_ < requests.size(); ++fullscreenApplied_) {
+        window_->SetFullscreen(requests[fullscreenApplied_]);
+    }
+}
+
 void WindowLoop::Frame(double dt) {
     const auto start = Clock::now();
     const WindowRequests requests = input_->Pump();
@@ -180,6 +194,7 @@ void WindowLoop::Frame(double dt) {
     const double simSecondsBefore = game_.simSeconds();
     window_->TakeWaitMilliseconds();
     game_.Step(dt);
+    ApplyPlatformRequests();
     const bool drew = module_->FramesDrawn() > drawnBefore;
     const double renderMs = drew ? module_->LastRenderMilliseconds() : 0.0;
     const double stepMs = MillisecondsSince(start);

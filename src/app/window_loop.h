@@ -81,6 +81,8 @@ public:
     bool WriteFrameTrace(const std::string& path) const;
 
 private:
+    /// Keeps the screen awake and follows the full-screen changes the game asked for.
+    void ApplyPlatformRequests();
     /// One drawn frame's phases, in milliseconds of wall time.
     struct FrameTrace {
         long long frame = 0;    // frames drawn before this one
@@ -117,6 +119,8 @@ private:
     bool shotTaken_ = false;
     bool shotFailed_ = false;
     bool quit_ = false;
+    bool screenSaverOff_ = false;
+    std::size_t fullscreenApplied_ = 0; // requests of engine::Platform already applied
 
     std::vector<double> frameMs_;
     // Where the frame being timed began: the end of the frame before it, or the start of the

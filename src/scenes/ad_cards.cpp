@@ -50,14 +50,17 @@ engine::Canvas* CanvasOf(engine::GameObject* object) {
 
 /// The promoted game on the card: the game's own promotional panel, drawn from slate and accent.
 void BuildCreative(UiBuilder& ui, engine::GameObject* card) {
-    engine::GameObject* art =
-        ui.Panel(card, "AdCreative", {{0.5f, 0.55f}, {0.0f, 0.0f}, {720.0f, 340.0f}}, {0.20f, 0.30f, 0.42f, 1.0f}, 16.0f);
-    ui.Panel(art, "AdCreativeSky", {{0.5f, 0.75f}, {0.0f, 0.0f}, {720.0f, 170.0f}}, {0.35f, 0.52f, 0.70f, 1.0f}, 16.0f);
-    ui.Panel(art, "AdCreativeRail", {{0.5f, 0.22f}, {0.0f, 0.0f}, {720.0f, 12.0f}}, {0.55f, 0.55f, 0.58f, 1.0f});
+    engine::GameObject* art = ui.Panel(card, "AdCreative", {{0.5f, 0.55f}, {0.0f, 0.0f}, {720.0f, 340.0f}},
+                                       {0.20f, 0.30f, 0.42f, 1.0f}, 16.0f);
+    ui.Panel(art, "AdCreativeSky", {{0.5f, 0.75f}, {0.0f, 0.0f}, {720.0f, 170.0f}},
+             {0.35f, 0.52f, 0.70f, 1.0f}, 16.0f);
+    ui.Panel(art, "AdCreativeRail", {{0.5f, 0.22f}, {0.0f, 0.0f}, {720.0f, 12.0f}},
+             {0.55f, 0.55f, 0.58f, 1.0f});
     ui.Panel(art, "AdCreativeTrain", {{0.42f, 0.36f}, {0.0f, 0.0f}, {300.0f, 80.0f}}, kRed, 12.0f);
-    ui.Panel(art, "AdCreativeCab", {{0.62f, 0.42f}, {0.0f, 0.0f}, {90.0f, 110.0f}}, {0.62f, 0.16f, 0.12f, 1.0f}, 12.0f);
-    ui.Label(art, "AdCreativeTitle", {{0.5f, 0.82f}, {0.0f, 0.0f}, {680.0f, 48.0f}}, "Steelrail Night Express", 36.0f,
-             kAccent);
+    ui.Panel(art, "AdCreativeCab", {{0.62f, 0.42f}, {0.0f, 0.0f}, {90.0f, 110.0f}},
+             {0.62f, 0.16f, 0.12f, 1.0f}, 12.0f);
+    ui.Label(art, "AdCreativeTitle", {{0.5f, 0.82f}, {0.0f, 0.0f}, {680.0f, 48.0f}},
+             "Steelrail Night Express", 36.0f, kAccent);
     ui.Label(art, "AdCreativeLine", {{0.5f, 0.66f}, {0.0f, 0.0f}, {680.0f, 32.0f}},
              "New routes every week. Drive them all.", 24.0f, kWhite);
 }
@@ -111,7 +114,8 @@ void AdCard::Update() {
     const int banner = net ? net->bannerNetwork() : 0;
     SetShown(Banner.get(), banner != 0 && !showing);
     if (BannerText && banner != 0) {
-        BannerText->text = fmt::format("Advertisement  -  Steelrail: new routes every week  (network {})", banner);
+        BannerText->text =
+            fmt::format("Advertisement  -  Steelrail: new routes every week  (network {})", banner);
     }
 }
 
@@ -125,7 +129,8 @@ void AddAdFramework(engine::Engine& e, bool headless, const std::string& consent
     ui.Panel(cardCanvas, "AdCardVeil", {{0.5f, 0.5f}, {0.0f, 0.0f}, {4000.0f, 4000.0f}}, kVeil);
     engine::GameObject* card =
         ui.Panel(cardCanvas, "AdCardPanel", {{0.5f, 0.5f}, {0.0f, 0.0f}, {800.0f, 600.0f}}, kSlate, 16.0f);
-    ui.Label(card, "AdCardWord", {{0.0f, 1.0f}, {124.0f, -40.0f}, {200.0f, 28.0f}}, "Advertisement", 18.0f, kAccent);
+    ui.Label(card, "AdCardWord", {{0.0f, 1.0f}, {124.0f, -40.0f}, {200.0f, 28.0f}}, "Advertisement", 18.0f,
+             kAccent);
     BuildCreative(ui, card);
     engine::Text* countdown =
         ui.Label(card, "AdCountdown", {{0.5f, 0.0f}, {-120.0f, 68.0f}, {400.0f, 40.0f}}, "", 26.0f, kWhite);
@@ -140,9 +145,9 @@ void AddAdFramework(engine::Engine& e, bool headless, const std::string& consent
 
     engine::GameObject* bannerCanvas = ui.Canvas("AdBanner", kBannerSortOrder);
     e.DontDestroyOnLoad(bannerCanvas);
-    engine::GameObject* strip = ui.Panel(bannerCanvas, "AdBannerStrip",
-                                         {{0.5f, 0.0f}, {0.0f, kBannerHeight / 2.0f}, {4000.0f, kBannerHeight}},
-                                         {0.08f, 0.10f, 0.14f, 0.96f});
+    engine::GameObject* strip = ui.Panel(
+        bannerCanvas, "AdBannerStrip", {{0.5f, 0.0f}, {0.0f, kBannerHeight / 2.0f}, {4000.0f, kBannerHeight}},
+        {0.08f, 0.10f, 0.14f, 0.96f});
     engine::Text* bannerText =
         ui.Label(strip, "AdBannerText", {{0.5f, 0.5f}, {0.0f, 0.0f}, {1200.0f, 32.0f}}, "", 18.0f, kWhite);
     // A banner never takes a tap meant for the game.
@@ -161,21 +166,23 @@ void AddAdFramework(engine::Engine& e, bool headless, const std::string& consent
 
     AdMobUMPHandler::Start(headless, consent);
     if (AdMobUMPHandler::Asking()) {
-        engine::GameObject* panel = ui.Popup("ConsentDialog", kConsentSortOrder, "Your privacy", {760.0f, 420.0f});
+        engine::GameObject* panel =
+            ui.Popup("ConsentDialog", kConsentSortOrder, "Your privacy", {760.0f, 420.0f});
         engine::GameObject* dialog = &panel->transform().parent()->gameObject();
         e.DontDestroyOnLoad(dialog);
-        ui.Label(panel, "ConsentText", {{0.5f, 0.56f}, {0.0f, 0.0f}, {680.0f, 120.0f}},
-                 "May the ads you see be chosen by your interests? You can change this later under Privacy in the "
-                 "settings.",
-                 24.0f, kWhite);
+        ui.Label(
+            panel, "ConsentText", {{0.5f, 0.56f}, {0.0f, 0.0f}, {680.0f, 120.0f}},
+            "May the ads you see be chosen by your interests? You can change this later under Privacy in the "
+            "settings.",
+            24.0f, kWhite);
         const auto answer = [dialog = engine::Ref<engine::GameObject>(dialog)](const std::string& command) {
             AdMobUMPHandler::Answer(command == "ConsentYes");
             SetShown(dialog.get(), false);
         };
-        ui.Button(panel, "ConsentNo", {{0.5f, 0.0f}, {-150.0f, 84.0f}, {240.0f, 88.0f}}, "ConsentNo", answer, "",
-                  "Not personalised", kSlateButton);
-        ui.Button(panel, "ConsentYes", {{0.5f, 0.0f}, {150.0f, 84.0f}, {240.0f, 88.0f}}, "ConsentYes", answer, "",
-                  "Personalised", kGreen);
+        ui.Button(panel, "ConsentNo", {{0.5f, 0.0f}, {-150.0f, 84.0f}, {240.0f, 88.0f}}, "ConsentNo", answer,
+                  "", "Not personalised", kSlateButton);
+        ui.Button(panel, "ConsentYes", {{0.5f, 0.0f}, {150.0f, 84.0f}, {240.0f, 88.0f}}, "ConsentYes", answer,
+                  "", "Personalised", kGreen);
         if (engine::Canvas* canvas = CanvasOf(dialog)) {
             canvas->SetEnabled(true);
         }
@@ -193,7 +200,8 @@ std::vector<std::string> ShownAdOverlays() {
     }
     if (engine::Engine::hasCurrent()) {
         if (engine::GameObject* dialog = engine::Engine::current().Find("ConsentDialog")) {
-            if (engine::Canvas* canvas = CanvasOf(dialog); canvas && canvas->enabled() && dialog->activeSelf()) {
+            if (engine::Canvas* canvas = CanvasOf(dialog);
+                canvas && canvas->enabled() && dialog->activeSelf()) {
                 shown.emplace_back("ConsentDialog");
             }
         }

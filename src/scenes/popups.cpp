@@ -50,10 +50,14 @@ engine::GameObject* ChildNamed(engine::GameObject& parent, const std::string& na
 void BuildGameplayPopups(UiBuilder& ui) {
     LayoutWiring wiring;
     wiring.targets = GameplayButtonTargets();
-    const UiLayout layout = ReadContentUiLayout("popups.json");
+    BuildPopupLayout(ui, "popups.json", std::move(wiring));
+}
+
+void BuildPopupLayout(UiBuilder& ui, const std::string& file, LayoutWiring wiring) {
+    const UiLayout layout = ReadContentUiLayout(file);
     // A refused file leaves the popups without their entry animations, and says why in the log.
     const json doc =
-        content::Load("ui/popups.json", PopupAnimations::ContentRules(), &PopupAnimations::Check).json;
+        content::Load("ui/" + file, PopupAnimations::ContentRules(), &PopupAnimations::Check).json;
     const json palette = doc.value("palette", json::object());
     // A popup's title is made with the popup, so its settings ride on the popup's hook.
     std::map<std::string, std::vector<ElementAnimation>> byHook;
@@ -73,11 +77,11 @@ void BuildGameplayPopups(UiBuilder& ui) {
         // Named copies, not the pair's bindings: clang before 16 cannot capture a binding.
         const std::string hook = entry.first;
         const auto animations = entry.second;
-        wiring.onBuilt[hook] = [animations, palette, hook](engine::GameObject& object) {
+        wiring.onBuilt[hook] = [animations, palette, hook, file](engine::GameObject& object) {
             for (const ElementAnimation& a : animations) {
                 engine::GameObject* target = a.element == hook ? &object : ChildNamed(object, a.element);
                 if (!target) {
-                    engine::Log("game")->error("popups.json: no element '{}' to animate", a.element);
+                    engine::Log("game")->error("{}: no element '{}' to animate", file, a.element);
                     continue;
                 }
                 Attach(*target, a.fields, palette);

@@ -10,6 +10,7 @@
 #include "engine/ads/simulated_ad_network.h"
 #include "engine/core/link_opener.h"
 #include "engine/tween/tween_module.h"
+#include "engine/web/web_client.h"
 #include "support/fixture.h"
 
 /// An engine with the two simulated networks, the link opener, tweens and a running analytics
@@ -20,6 +21,7 @@ protected:
         net = &engine->AddModule<engine::SimulatedAdNetwork>();
         engine->AddModule<engine::TweenModule>();
         links = &engine->AddModule<engine::LinkOpener>(true);
+        engine->AddModule<engine::Reachability>(engine::Reachability::Force::Online);
         net->latencySeconds = 1.0;
         // Ready at once, as after the service's start-up; no frame has run, so a test still sets
         // the networks' fill before network 2 loads its first video.

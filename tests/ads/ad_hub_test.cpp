@@ -1,11 +1,13 @@
 // The ad hub: when interstitials are asked for and shown, how the rotation positions move, reward
 // videos and their one pending callback, coins and social pages.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
+#include "ads/ad_hub_fixture.h"
 #include "ads/ad_keys.h"
 #include "ads/callbacks_controller.h"
 #include "ads/reward_popups.h"
-#include "ads/ad_hub_fixture.h"
 #include "state/progress.h"
 
 namespace {
@@ -21,9 +23,9 @@ TEST_F(AdHubTest, WithTheShippedSwitchesOnlyAWinOrAFailShowsAnInterstitialAndThe
     AdManager::RunActions(PageType::InGame, 1, 0);
     RunFor(1.1);
     ASSERT_TRUE(ads().IsAdmoInterstitalAvailable());
-    for (Actiontype other : {Actiontype::Launch_Ad, Actiontype::Menu_Play, Actiontype::LvlSelection_Play,
-                             Actiontype::Upgrade_Play, Actiontype::Pause_Home, Actiontype::Pause_Click,
-                             Actiontype::LC_Next}) {
+    for (Actiontype other :
+         {Actiontype::Launch_Ad, Actiontype::Menu_Play, Actiontype::LvlSelection_Play,
+          Actiontype::Upgrade_Play, Actiontype::Pause_Home, Actiontype::Pause_Click, Actiontype::LC_Next}) {
         AdManager::RunActions(other, 1, 0);
     }
     EXPECT_EQ(AdManager::InterstitialsShown(), 0) << "no switch but those of a win and a fail is on";
@@ -66,7 +68,7 @@ TEST_F(AdHubTest, FromStartLevelThreeInterstitialsAreAskedForFromLevelTwoButShow
 }
 
 struct RotationCase {
-    int priority; // AdPriorityList[1], the interstitials' entry
+    int priority;              // AdPriorityList[1], the interstitials' entry
     std::vector<int> networks; // the network asked in each of three cycles
 };
 
@@ -82,7 +84,9 @@ TEST_P(InterstitialRotation, EachShowMovesThePositionOrRestartsIt) {
         const int before1 = Requests(1, AdKind::Interstitial);
         const int before2 = Requests(2, AdKind::Interstitial);
         AdManager::RunActions(PageType::InGame, 1, 0);
-        asked.push_back(Requests(1, AdKind::Interstitial) > before1 ? 1 : (Requests(2, AdKind::Interstitial) > before2 ? 2 : 0));
+        asked.push_back(Requests(1, AdKind::Interstitial) > before1
+                            ? 1
+                            : (Requests(2, AdKind::Interstitial) > before2 ? 2 : 0));
         RunFor(1.1);
         AdManager::RunActions(Actiontype::Lvl_Win, 1, 0);
         net->CloseShowing();
@@ -121,10 +125,16 @@ INSTANTIATE_TEST_SUITE_P(
     Orders, InterstitialFallThrough,
     ::testing::Values(
         // Network 1 fails, network 2 fills.
-        FallThroughCase{{1, 2}, 0.0, 1.0, 1, 1, {"Admob_INT_Request", "Admob_INT_Failed", "Ironsource_INT_Request"}},
+        FallThroughCase{
+            {1, 2}, 0.0, 1.0, 1, 1, {"Admob_INT_Request", "Admob_INT_Failed", "Ironsource_INT_Request"}},
         // Both fail: the cycle ends after two attempts.
-        FallThroughCase{{1, 2}, 0.0, 0.0, 1, 1,
-                        {"Admob_INT_Request", "Admob_INT_Failed", "Ironsource_INT_Request", "Ironsource_INT_Failed"}},
+        FallThroughCase{
+            {1, 2},
+            0.0,
+            0.0,
+            1,
+            1,
+            {"Admob_INT_Request", "Admob_INT_Failed", "Ironsource_INT_Request", "Ironsource_INT_Failed"}},
         // Only network 1 in the order: one attempt.
         FallThroughCase{{1}, 0.0, 1.0, 1, 0, {"Admob_INT_Request", "Admob_INT_Failed"}}));
 
@@ -213,6 +223,40 @@ TEST_F(AdHubTest, SocialPagesAreRememberedAndPayTwoSecondsLaterOnlyWhenTheyPay) 
     EXPECT_EQ(progress::Balance(), start + 350);
     EXPECT_EQ(prefs::Get(ad_keys::InstagramUsed), "true");
 }
+
+struct LevelPopupCase {
+    const char* what;
+    int level;
+    const char* rated;
+    std::vector<int> giftLevels;
+    std::vector<std::string> opened;
+};
+
+class LevelCompletePopups : public AdHubFixture, public ::testing::WithParamInterface<LevelPopupCase> {};
+
+TEST_P(LevelCompletePopups, TheListsAndTheRatedKeyChooseWhatOpens) {
+    const LevelPopupCase& c = GetParam();
+    record().GiftBoxPopDesign = 1.0f;
+    record().GiftPopInLevels = c.giftLevels;
+    prefs::Set(ad_keys::IsRated, c.rated);
+    reward_popups::ResetStatics();
+    AdManager::RunActions(PageType::LCPage, c.level, 0);
+    EXPECT_EQ(reward_popups::Calls(), c.opened);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, LevelCompletePopups,
+    ::testing::Values(LevelPopupCase{"rating list at start", 2, "false", {}, {"RatePage"}},
+                      LevelPopupCase{"already rated", 2, "true", {}, {}},
+                      LevelPopupCase{"share list at start", 500, "true", {}, {"SharePage"}},
+                      LevelPopupCase{
+                          "rating and gift together", 5, "false", {5}, {"RatePage", "GiftBoxPopUp"}},
+                      LevelPopupCase{"in no list", 3, "false", {}, {}}),
+    [](const auto& run) {
+        std::string name = run.param.what;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
 
 TEST_F(AdHubTest, PageCountersCountVisitsFromOne) {
     AdManager::RunActions(PageType::LvlSelection, 1, 0);

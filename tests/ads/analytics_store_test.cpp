@@ -50,7 +50,10 @@ TEST(CrashReportTest, AnUncaughtExceptionAndACaughtOneEachLeaveAReportWithWhatAn
     if (child == 0) {
         engine::crash::Install(dir.path().string());
         FirebaseController::LogCaughtException();
-        FirebaseController::ThrowUncaughtException();
+        // Nothing may catch it: the test framework would, around a test's body.
+        []() noexcept {
+            FirebaseController::ThrowUncaughtException();
+        }();
         _exit(0); // not reached: the exception ends the process
     }
     int status = 0;

@@ -2,8 +2,8 @@
 // full-screen picture that a launch ad stands in for.
 #include <gtest/gtest.h>
 
-#include "ads/app_open_ad_manager.h"
 #include "ads/ad_hub_fixture.h"
+#include "ads/app_open_ad_manager.h"
 #include "ads/reward_popups.h"
 #include "engine/web/web_client.h"
 

@@ -135,7 +135,9 @@ TEST(GameBinaryTest, AHeadlessRunLeavesTheFreshInstallKeysForSettingsToPrint) {
 
     const RunResult settings = RunBinary("--settings --data-dir " + dataDir);
     ASSERT_EQ(settings.status, 0);
+    // Half a second: the start is counted, and the first start's full-screen toggle is not done yet.
     EXPECT_EQ(settings.out, "PlayerPref\tint\t-1\n"
+                            "SessionCount\tint\t1\n"
                             "TRAINS\tstring\t1#0#0#0#0#0#0#0#0#0#0#0#0#0#0\n"
                             "distance\tint\t0\n"
                             "iShareRateCounter\tint\t0\n"

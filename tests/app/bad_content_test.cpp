@@ -120,7 +120,13 @@ INSTANTIATE_TEST_SUITE_P(
                        "sections.json: /sections/0/name must be a string, not a number"},
         BadContentCase{"popup_animation_element", "ui/popups.json", "/animations/0/element", "1",
                        "--scene Game_levels --frames 30",
-                       "popups.json: /animations/0/element must be a string, not a number"}),
+                       "popups.json: /animations/0/element must be a string, not a number"},
+        // The ad framework's settings are read as the game starts, whatever the scene.
+        BadContentCase{"ad_publisher", "ads/config.json", "/publisher", "\"Fernquill\"", "--frames 30",
+                       "config.json: /publisher must be a whole number, not a string"},
+        BadContentCase{"ad_address_not_on_the_web", "ads/config.json", "/addresses/storePage",
+                       "\"file:///etc/passwd\"", "--frames 30",
+                       "config.json: /addresses/storePage must be an http or https address"}),
     [](const auto& test) { return std::string(test.param.what); });
 
 } // namespace

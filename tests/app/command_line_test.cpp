@@ -220,6 +220,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"--headless --content-dir {TMP}/missing", "", 2, "there is no directory"},
         CommandCase{"--headless --content-dir {FILE}", "", 2, "is not a directory"},
         CommandCase{"--headless --offline --online", "", 2, "--offline excludes --online"},
+        CommandCase{"--headless --ads-server file:///etc", "", 2,
+                    "'file:///etc' is not an http or https address"},
         CommandCase{"--help", "", 0, "--content-dir"},
         // The flag wins over the variable: an empty folder named by the flag is the one read.
         CommandCase{"--headless --frames 2 --scene Game_levels --content-dir {TMP}",

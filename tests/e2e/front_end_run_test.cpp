@@ -114,9 +114,10 @@ TEST(FrontEndRunTest, AnAwaitThatTimesOutStopsTheRunNamingItsLine) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find("script line 2: 'await NoSuchButton' timed out after 2"), std::string::npos)
         << run.output;
-    // The report is the last line that starts a JSON object.
-    const auto report = run.output.rfind("\n{\"") + 1;
-    ASSERT_NE(report, 0u);
+    // The report is the last line that is a JSON object (it holds objects of its own).
+    const auto line = run.output.rfind("\n{\"");
+    ASSERT_NE(line, std::string::npos);
+    const auto report = line + 1;
     const json j = json::parse(run.output.substr(report, run.output.find('\n', report) - report));
     EXPECT_NEAR(j["sim_seconds"].get<double>(), 2.0, 0.05) << "the run stopped at the time-out";
     EXPECT_EQ(j["scene"], "Startup");

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -18,6 +19,9 @@ struct Platform {
     /// Asked by the game so the screen never dims or locks while it runs; the window honours it.
     static inline bool keepScreenAwake = false;
     static inline bool internetReachable = true;
+    /// The full-screen changes the application asked for, oldest first (true: enter full
+    /// screen). A window applies each once; a run without one only keeps them.
+    static inline std::vector<bool> fullscreenRequests;
 
     static void SetIdentity(AppIdentity identity) { identity_ = std::move(identity); }
     static const AppIdentity& Identity() { return identity_; }

@@ -193,6 +193,12 @@ void Window::ToggleFullscreen() {
     }
 }
 
+void Window::SetFullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log("render")->warn("full screen switch failed: {}", SDL_GetError());
+    }
+}
+
 bool Window::IsFullscreen() const {
     return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }

@@ -58,6 +58,8 @@ public:
     }
     /// Switches between windowed and desktop full screen.
     void ToggleFullscreen();
+    /// Enters (true) or leaves full screen (the desktop's size, as F11 gives).
+    void SetFullscreen(bool on);
     bool IsFullscreen() const;
 
     SDL_Window* Handle() const { return window_; }

@@ -1,6 +1,8 @@
 // A player's way through the menu into campaign level 1 and home again, with the ad networks
-// serving: the won level brings an interstitial, which the player closes with its button, and
-// the level-complete popup's double-coins video pays only when it was watched to the end.
+// serving and the common document on a loopback server switching interstitials on for the menu's
+// play, a won and a failed level: the won level brings an interstitial, which the player closes
+// with its button, and the level-complete popup's double-coins video pays only when it was
+// watched to the end.
 
 #include <algorithm>
 #include <string>
@@ -9,7 +11,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "ads/ad_manager.h"
+#include "engine_support/loopback_servers.h"
 #include "state/prefs.h"
 #include "support/fixture.h"
 
@@ -32,6 +34,12 @@ bool InOrder(const json& events, const std::vector<std::string>& names) {
     return true;
 }
 
+/// The launch ad, when there is one, is closed first.
+const char* kCloseLaunchAd = R"(
+0 await AdCloseBtn 20
+0.5 click AdCloseBtn
+)";
+
 const char* kToTheWin = R"(
 0 await BTN_PLAY 60
 0.5 click BTN_PLAY
@@ -50,19 +58,32 @@ const char* kToTheWin = R"(
 1 state
 )";
 
-std::vector<json> Play(app::Options options, const std::string& script) {
-    options.autopilot = true;
-    options.seconds = 900;
-    // No launch ad: this walk is about the won level's ads.
-    options.adKinds = {"interstitial", "rewarded", "banner"};
-    return testing_support::PlayScript(options, script, [] {
-        prefs::SetInt("TutorialComplete", 1);
-        // The switches the game ships with: an interstitial after a won or a failed level.
-        auto& actions = AdManager::M_Ad_Configs.M_Ad_ButtonAction;
-        actions[static_cast<size_t>(Actiontype::Lvl_Win)].IsActive = true;
-        actions[static_cast<size_t>(Actiontype::Lvl_Fail)].IsActive = true;
-    });
-}
+/// A complete common document whose AdIn switches interstitials on for Menu_Play, Lvl_Win and
+/// Lvl_Fail.
+const char* kCommonDocument =
+    R"(<GameData><Addelay Addelay="20"/><Version Version="-1"/><PopUpLvls RateInLvls="2_5" ShareInLvls="500"/>)"
+    R"(<AdType RotationType="1_2" RotationRewardType="1_2" RotationBannerType="1_2" AdPriority="1_1_1"/>)"
+    R"(<AdIn pages="0_1_0_0_1_1" BannerAdPages="0_0_0_0_0_0_1_0_0_0" RwdAdBreak="0" AdsOn="1" MenuAdOn="1"/>)"
+    R"(<Debug IsOn="0"/></GameData>)";
+
+class AdsServed : public ::testing::Test {
+protected:
+    AdsServed() {
+        server.Serve("/allcomman.xml", kCommonDocument, "text/xml");
+        server.Start();
+        options.dataDir = dir.path().string();
+        options.adsServer = server.Url("");
+        options.online = true;
+        options.autopilot = true;
+        options.seconds = 900;
+    }
+    std::vector<json> Play(const std::string& script) {
+        return testing_support::PlayScript(options, script, [] { prefs::SetInt("TutorialComplete", 1); });
+    }
+    testing_support::HttpServer server;
+    testing_support::TempDir dir;
+    app::Options options;
+};
 
 struct NetworkCase {
     double fill1;
@@ -70,14 +91,13 @@ struct NetworkCase {
     std::vector<std::string> events;
 };
 
-class AdsCampaignTest : public ::testing::TestWithParam<NetworkCase> {};
+class AdsCampaignTest : public AdsServed, public ::testing::WithParamInterface<NetworkCase> {};
 
 TEST_P(AdsCampaignTest, AWonLevelShowsAnInterstitialThePlayerClosesBeforeGoingHome) {
-    testing_support::TempDir dir;
-    app::Options options;
-    options.dataDir = dir.path().string();
     options.adFill[0] = GetParam().fill1;
-    const std::vector<json> states = Play(options, std::string(kToTheWin) + R"(
+    // Network 1 serves the launch ad too: with it filling, the walk starts by closing it.
+    const std::string launch = GetParam().fill1 > 0.0 ? kCloseLaunchAd : "";
+    const std::vector<json> states = Play(launch + kToTheWin + R"(
 2 click Home
 0 await BTN_PLAY 60
 1 state
@@ -97,18 +117,17 @@ TEST_P(AdsCampaignTest, AWonLevelShowsAnInterstitialThePlayerClosesBeforeGoingHo
 
 INSTANTIATE_TEST_SUITE_P(
     Fills, AdsCampaignTest,
-    ::testing::Values(NetworkCase{1.0, 1, {"Admob_INT_Request", "Admob_INT_Loaded", "Admob_INT_ShowCall"}},
-                      NetworkCase{0.0, 2, {"Admob_INT_Failed", "Ironsource_INT_Request", "Ironsource_INT_ShowPossible"}}));
+    ::testing::Values(
+        NetworkCase{1.0, 1, {"Admob_INT_Request", "Admob_INT_Loaded", "Admob_INT_ShowCall"}},
+        NetworkCase{0.0, 2, {"Admob_INT_Failed", "Ironsource_INT_Request", "Ironsource_INT_ShowPossible"}}));
 
-class DoubleCoinsVideo : public ::testing::TestWithParam<bool> {};
+class DoubleCoinsVideo : public AdsServed, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(DoubleCoinsVideo, TheDoubleIsPaidOnlyForAVideoWatchedToTheEnd) {
-    testing_support::TempDir dir;
-    app::Options options;
-    options.dataDir = dir.path().string();
     options.adVideoWatched = GetParam();
     options.adVideoSeconds = 3.0;
-    const std::vector<json> states = Play(options, std::string(kToTheWin) + R"(
+    options.adKinds = {"interstitial", "rewarded", "banner"}; // no launch ad to close first
+    const std::vector<json> states = Play(std::string(kToTheWin) + R"(
 0.5 click LC_DoubleReward
 6 state
 7 quit
@@ -119,7 +138,8 @@ TEST_P(DoubleCoinsVideo, TheDoubleIsPaidOnlyForAVideoWatchedToTheEnd) {
     ASSERT_GT(reward, 0);
     EXPECT_EQ(states[2]["ads"]["reward_videos_shown"], 1);
     EXPECT_EQ(states[2]["total_coins"].get<int>(), GetParam() ? before + reward : before);
-    EXPECT_TRUE(InOrder(states[2]["analytics"], {GetParam() ? "Admob_RWD_Rewarded" : "Admob_RWD_NotRewarded"}));
+    EXPECT_TRUE(
+        InOrder(states[2]["analytics"], {GetParam() ? "Admob_RWD_Rewarded" : "Admob_RWD_NotRewarded"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, DoubleCoinsVideo, ::testing::Values(true, false),
