@@ -50,19 +50,20 @@ engine::Canvas* CanvasOf(engine::GameObject* object) {
 
 /// The promoted game on the card: the game's own promotional panel, drawn from slate and accent.
 void BuildCreative(UiBuilder& ui, engine::GameObject* card) {
-    engine::GameObject* art = ui.Panel(card, "AdCreative", {{0.5f, 0.55f}, {0.0f, 0.0f}, {720.0f, 340.0f}},
+    constexpr glm::vec2 kArt{720.0f, 300.0f};
+    engine::GameObject* art = ui.Panel(card, "AdCreative", {{0.5f, 1.0f}, {0.0f, -70.0f}, kArt},
                                        {0.20f, 0.30f, 0.42f, 1.0f}, 16.0f);
-    ui.Panel(art, "AdCreativeSky", {{0.5f, 0.75f}, {0.0f, 0.0f}, {720.0f, 170.0f}},
+    ui.Panel(art, "AdCreativeSky", {{0.5f, 1.0f}, {0.0f, 0.0f}, {kArt.x, 150.0f}},
              {0.35f, 0.52f, 0.70f, 1.0f}, 16.0f);
-    ui.Panel(art, "AdCreativeRail", {{0.5f, 0.22f}, {0.0f, 0.0f}, {720.0f, 12.0f}},
-             {0.55f, 0.55f, 0.58f, 1.0f});
-    ui.Panel(art, "AdCreativeTrain", {{0.42f, 0.36f}, {0.0f, 0.0f}, {300.0f, 80.0f}}, kRed, 12.0f);
-    ui.Panel(art, "AdCreativeCab", {{0.62f, 0.42f}, {0.0f, 0.0f}, {90.0f, 110.0f}},
-             {0.62f, 0.16f, 0.12f, 1.0f}, 12.0f);
-    ui.Label(art, "AdCreativeTitle", {{0.5f, 0.82f}, {0.0f, 0.0f}, {680.0f, 48.0f}},
+    ui.Label(art, "AdCreativeTitle", {{0.5f, 1.0f}, {0.0f, -28.0f}, {680.0f, 48.0f}},
              "Steelrail Night Express", 36.0f, kAccent);
-    ui.Label(art, "AdCreativeLine", {{0.5f, 0.66f}, {0.0f, 0.0f}, {680.0f, 32.0f}},
+    ui.Label(art, "AdCreativeLine", {{0.5f, 1.0f}, {0.0f, -84.0f}, {680.0f, 32.0f}},
              "New routes every week. Drive them all.", 24.0f, kWhite);
+    ui.Panel(art, "AdCreativeTrain", {{0.5f, 0.0f}, {-60.0f, 60.0f}, {300.0f, 70.0f}}, kRed, 12.0f);
+    ui.Panel(art, "AdCreativeCab", {{0.5f, 0.0f}, {130.0f, 60.0f}, {90.0f, 90.0f}},
+             {0.62f, 0.16f, 0.12f, 1.0f}, 12.0f);
+    ui.Panel(art, "AdCreativeRail", {{0.5f, 0.0f}, {0.0f, 48.0f}, {kArt.x, 12.0f}},
+             {0.55f, 0.55f, 0.58f, 1.0f});
 }
 
 } // namespace
@@ -129,13 +130,13 @@ void AddAdFramework(engine::Engine& e, bool headless, const std::string& consent
     ui.Panel(cardCanvas, "AdCardVeil", {{0.5f, 0.5f}, {0.0f, 0.0f}, {4000.0f, 4000.0f}}, kVeil);
     engine::GameObject* card =
         ui.Panel(cardCanvas, "AdCardPanel", {{0.5f, 0.5f}, {0.0f, 0.0f}, {800.0f, 600.0f}}, kSlate, 16.0f);
-    ui.Label(card, "AdCardWord", {{0.0f, 1.0f}, {124.0f, -40.0f}, {200.0f, 28.0f}}, "Advertisement", 18.0f,
+    ui.Label(card, "AdCardWord", {{0.0f, 1.0f}, {40.0f, -24.0f}, {200.0f, 28.0f}}, "Advertisement", 18.0f,
              kAccent);
     BuildCreative(ui, card);
     engine::Text* countdown =
-        ui.Label(card, "AdCountdown", {{0.5f, 0.0f}, {-120.0f, 68.0f}, {400.0f, 40.0f}}, "", 26.0f, kWhite);
+        ui.Label(card, "AdCountdown", {{0.0f, 0.0f}, {40.0f, 64.0f}, {400.0f, 40.0f}}, "", 26.0f, kWhite);
     engine::Button* close = ui.Button(
-        card, "AdCloseBtn", {{1.0f, 0.0f}, {-124.0f, 68.0f}, {200.0f, 88.0f}}, "AdClose",
+        card, "AdCloseBtn", {{1.0f, 0.0f}, {-40.0f, 40.0f}, {200.0f, 88.0f}}, "AdClose",
         [](const std::string&) {
             if (engine::SimulatedAdNetwork* net = Networks()) {
                 net->CloseShowing();
