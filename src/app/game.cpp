@@ -197,6 +197,10 @@ void Game::Start() {
     controls->AddComponent<PlayerControls>();
     engine_->DontDestroyOnLoad(controls);
     AddScreenToast(*engine_);
+    if (scene != kDefaultScene) {
+        // A run that starts past the start-up scene is past the launch: no launch ad comes.
+        AdManager::IsShowLaunchAppOpenAdFirstTime = false;
+    }
     AddAdFramework(*engine_, options_.headless, options_.consent);
     engine::GameObject* focus = engine_->CreateObject("MenuFocus");
     focus->AddComponent<MenuFocus>();

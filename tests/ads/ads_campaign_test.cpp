@@ -5,6 +5,9 @@
 // watched to the end.
 
 #include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -144,5 +147,50 @@ TEST_P(DoubleCoinsVideo, TheDoubleIsPaidOnlyForAVideoWatchedToTheEnd) {
 
 INSTANTIATE_TEST_SUITE_P(Endings, DoubleCoinsVideo, ::testing::Values(true, false),
                          [](const auto& run) { return run.param ? "Watched" : "Closed"; });
+
+} // namespace
+
+namespace {
+
+/// Only a start through the start-up scene is a launch: a run that starts in a level (the demo's
+/// way) never meets the launch ad.
+TEST(LaunchAdTest, ShowsWhenTheGameStartsThroughTheStartUpSceneOnly) {
+    for (const char* scene : {"Startup", "Game_levels"}) {
+        SCOPED_TRACE(scene);
+        testing_support::TempDir dir;
+        app::Options options;
+        options.dataDir = dir.path().string();
+        options.scene = scene;
+        options.seconds = 5;
+        const std::vector<json> states = testing_support::PlayScript(options, "2.5 state\n");
+        ASSERT_EQ(states.size(), 1u);
+        EXPECT_EQ(states[0]["ads"]["app_open_shown"], std::string(scene) == "Startup" ? 1 : 0);
+    }
+}
+
+TEST(EventsFlagTest, PrintsTheKeptEventsOneALineWithNameParameterAndTime) {
+    testing_support::TempDir dir;
+    app::Options options;
+    options.dataDir = dir.path().string();
+    options.scene = "Game_levels"; // the level asks for an interstitial, which loads within a second
+    options.seconds = 3;
+    testing_support::PlayScript(options, "");
+    const std::string command = std::string(STEELRAIL_BINARY) + " --events --data-dir " + dir.path().string();
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    ASSERT_TRUE(pipe);
+    std::string out;
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, pipe.get())) {
+        out += buffer;
+    }
+    EXPECT_NE(out.find("Admob_INT_Loaded\t\t"), std::string::npos) << out;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        const auto tab = line.find('\t');
+        ASSERT_NE(tab, std::string::npos) << line;
+        EXPECT_EQ(line.substr(tab, 2), "\t\t") << "the one parameter is empty: " << line;
+        EXPECT_GT(std::stod(line.substr(tab + 2)), 1.6e9) << "a wall-clock time: " << line;
+    }
+}
 
 } // namespace
