@@ -15,6 +15,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "ui_kit/ui_builder.h"
 
@@ -114,9 +115,37 @@ void AdCard::Update() {
     // The banner shows the network whose banner is on; the HUD keeps clear of the strip.
     const int banner = net ? net->bannerNetwork() : 0;
     SetShown(Banner.get(), banner != 0 && !showing);
+    // While a banner shows, the driving HUD's bottom row stands on it instead of under it.
+    const bool lift = BannerShown();
+    if (lift || liftedHud_) {
+        engine::GameObject* hud = gameObject().engine().Find("GamePlayUICanvas");
+        if (liftedHud_ && (!lift || liftedHud_.get() != hud)) {
+            LiftHud(*liftedHud_, -kBannerHeight);
+            liftedHud_ = {};
+        }
+        if (lift && hud && !liftedHud_) {
+            LiftHud(*hud, kBannerHeight);
+            liftedHud_ = engine::Ref<engine::GameObject>(hud);
+        }
+    }
     if (BannerText && banner != 0) {
         BannerText->text =
             fmt::format("Advertisement  -  Steelrail: new routes every week  (network {})", banner);
+    }
+}
+
+void AdCard::LiftHud(engine::GameObject& hud, float by) {
+    for (engine::Transform* child : hud.transform().children()) {
+        auto* rect = child->gameObject().GetComponent<engine::RectTransform>();
+        if (!rect) {
+            continue;
+        }
+        if (rect->anchorMin.y == 0.0f && rect->anchorMax.y == 0.0f) {
+            rect->anchoredPosition.y += by;
+        }
+        if (rect->portrait && rect->portrait->anchorMin.y == 0.0f && rect->portrait->anchorMax.y == 0.0f) {
+            rect->portrait->anchoredPosition.y += by;
+        }
     }
 }
 

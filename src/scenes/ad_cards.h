@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
@@ -32,6 +33,11 @@ public:
 
     void Awake() override;
     void Update() override;
+
+private:
+    /// Moves the driving HUD's bottom row up by the banner's height, or back down.
+    void LiftHud(engine::GameObject& hud, float by);
+    engine::Ref<engine::GameObject> liftedHud_;
 };
 
 /// Starts the ad framework's persistent parts: the analytics service, the ad card and banner,

@@ -8,7 +8,10 @@
 #include "ads/ad_keys.h"
 #include "ads/callbacks_controller.h"
 #include "ads/reward_popups.h"
+#include "engine/ui/rect_transform.h"
+#include "scenes/ad_cards.h"
 #include "state/progress.h"
+#include "ui_kit/ui_builder.h"
 
 namespace {
 
@@ -296,6 +299,38 @@ TEST_F(AdHubTest, EventsBeforeTheServiceHasStartedAreDroppedAndCoinsGoToTheBalan
     const int start = progress::Balance();
     CallbacksController::AddCoins(120, RewardDescType::Gift, RewardType::Gift);
     EXPECT_EQ(progress::Balance(), start + 120);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AdHubTest, ABannerStandsAtTheBottomEdgeAndTheDrivingControlsMoveUpOverIt) {
+    record().M_Ad_BannerAtPage[static_cast<size_t>(PageType::InGame)].IsActive = true;
+    net->served[static_cast<size_t>(AdKind::AppOpen)] = false; // no launch ad over it all
+    AddAdFramework(*engine, true, "");
+    UiBuilder ui(*engine);
+    engine::GameObject* hud = ui.Canvas("GamePlayUICanvas", 0);
+    engine::GameObject* brake =
+        ui.Panel(hud, "BrakeButton", {{0.0f, 0.0f}, {20.0f, 20.0f}, {170.0f, 170.0f}}, {});
+    engine::GameObject* camera =
+        ui.Panel(hud, "CameraButton", {{1.0f, 1.0f}, {-20.0f, -20.0f}, {90.0f, 90.0f}}, {});
+    const auto y = [](engine::GameObject* o) {
+        return o->GetComponent<engine::RectTransform>()->anchoredPosition.y;
+    };
+
+    AdManager::RunActions(PageType::InGame, 1, 0);
+    RunFor(1.2);
+    ASSERT_EQ(ads().BannerShown(), 1);
+    ASSERT_TRUE(AdCard::Instance->BannerShown());
+    const float banner = engine::UiRectOf(*engine->Find("AdBannerStrip")).height;
+    EXPECT_EQ(y(brake), 20.0f + banner) << "the bottom row stands on the banner";
+    EXPECT_EQ(y(camera), -20.0f) << "the top row stays";
+
+    AdManager::RunActions(PageType::Pause, 1, 0); // no banner on this page
+    Run(2);
+    EXPECT_FALSE(AdCard::Instance->BannerShown());
+    EXPECT_EQ(y(brake), 20.0f);
 }
 
 } // namespace

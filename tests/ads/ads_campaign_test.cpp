@@ -43,16 +43,7 @@ const char* kCloseLaunchAd = R"(
 0.5 click AdCloseBtn
 )";
 
-const char* kToTheWin = R"(
-0 await BTN_PLAY 60
-0.5 click BTN_PLAY
-0 await BTN_Levels 10
-0.5 click BTN_Levels
-0 await Level1 10
-0.5 click Level1
-0 await play 10
-0.5 click play
-0 await BTN_PLAY 20
+const std::string kToTheWin = std::string(testing_support::kMenuToLevelOne) + R"(
 1.5 click BTN_PLAY
 0 await AdCloseBtn 400
 0.5 state
@@ -130,7 +121,7 @@ TEST_P(DoubleCoinsVideo, TheDoubleIsPaidOnlyForAVideoWatchedToTheEnd) {
     options.adVideoWatched = GetParam();
     options.adVideoSeconds = 3.0;
     options.adKinds = {"interstitial", "rewarded", "banner"}; // no launch ad to close first
-    const std::vector<json> states = Play(std::string(kToTheWin) + R"(
+    const std::vector<json> states = Play(kToTheWin + R"(
 0.5 click LC_DoubleReward
 6 state
 7 quit

@@ -65,6 +65,20 @@ inline constexpr const char* kPlainGameFlags = "--ad-kinds rewarded --ad-latency
 inline constexpr const char* kPlainWindowFlags =
     "--ad-kinds rewarded --ad-latency 0 --ad-video-seconds 5 --consent no";
 
+/// A script's walk from the main menu of a returning player through the mode and level pages
+/// (level 1) to the train page, ending once its play button shows.
+inline constexpr const char* kMenuToLevelOne = R"(
+0 await BTN_PLAY 60
+0.5 click BTN_PLAY
+0 await BTN_Levels 10
+0.5 click BTN_Levels
+0 await Level1 10
+0.5 click Level1
+0 await play 10
+0.5 click play
+0 await BTN_PLAY 20
+)";
+
 /// Steps `game` until `seconds` more of simulated time have passed.
 void RunGameFor(app::Game& game, double seconds);
 /// Steps `game` until `done` holds or `seconds` of simulated time pass; true when it held.
