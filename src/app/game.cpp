@@ -11,7 +11,10 @@
 
 #include "ads/ad_configs_report.h"
 #include "ads/ad_content.h"
+#include "ads/ad_controller.h"
 #include "ads/ad_manager.h"
+#include "ads/ad_mob_ump_handler.h"
+#include "ads/firebase_controller.h"
 #include "ads/startup_keys.h"
 #include "ads/update_pop_handler.h"
 #include "ads/xml_reader.h"
@@ -49,6 +52,7 @@
 #include "run/game_play_manager.h"
 #include "run/game_timer_handler.h"
 #include "scenes/promo_popups.h"
+#include "scenes/ad_cards.h"
 #include "scenes/scene_registry.h"
 #include "scenes/screen_toast.h"
 #include "state/game_manager.h"
@@ -161,7 +165,18 @@ Game::Game(Options options, ScriptParseResult script)
     // network's events before behaviours run, physics in the fixed step, tweens after updates.
     engine_->AddModule<engine::Input>();
     engine_->AddModule<engine::UiModule>(*engine_);
-    engine_->AddModule<engine::SimulatedAdNetwork>();
+    engine::SimulatedAdNetwork& ads = engine_->AddModule<engine::SimulatedAdNetwork>();
+    ads.fill = {options_.adFill[0], options_.adFill[1]};
+    ads.latencySeconds = options_.adLatency;
+    ads.videoSeconds = options_.adVideoSeconds;
+    ads.rewardOutcome = options_.adVideoWatched ? engine::SimulatedAdNetwork::Outcome::Watched
+                                                : engine::SimulatedAdNetwork::Outcome::Closed;
+    ads.Seed(options_.seed.value_or(1u));
+    static const char* kKindNames[] = {"interstitial", "rewarded", "banner", "app_open"};
+    for (size_t k = 0; k < ads.served.size(); ++k) {
+        ads.served[k] = std::find(options_.adKinds.begin(), options_.adKinds.end(), kKindNames[k]) !=
+                        options_.adKinds.end();
+    }
     engine_->AddModule<engine::PhysicsModule>();
     engine_->AddModule<engine::TweenModule>();
     engine_->AddModule<engine::LinkOpener>(options_.headless);
@@ -222,6 +237,11 @@ void Game::Start() {
     }
     // The first start is dated as the game starts, whichever scene it opens.
     DateController::Instance();
+    if (scene != kDefaultScene) {
+        // A run that starts past the start-up scene is past the launch: no launch ad comes.
+        AdManager::IsShowLaunchAppOpenAdFirstTime = false;
+    }
+    AddAdFramework(*engine_, options_.headless, options_.consent);
     engine::GameObject* focus = engine_->CreateObject("MenuFocus");
     focus->AddComponent<MenuFocus>();
     engine_->DontDestroyOnLoad(focus);
@@ -294,6 +314,42 @@ long long Game::frames() const {
 
 void Game::AddReportSource(std::function<void(nlohmann::json&)> source) {
     reportSources_.push_back(std::move(source));
+}
+
+void Game::AdsReport(nlohmann::json& j) const {
+    const auto* net = engine_->GetModule<engine::SimulatedAdNetwork>();
+    if (!net) {
+        return;
+    }
+    nlohmann::json ads;
+    ads["interstitials_shown"] = net->shown(engine::AdKind::Interstitial);
+    ads["reward_videos_shown"] = net->shown(engine::AdKind::Rewarded);
+    ads["app_open_shown"] = net->shown(engine::AdKind::AppOpen);
+    const int showing = net->showingNetwork();
+    ads["showing"] = showing == 0 ? nlohmann::json(nullptr) : nlohmann::json(showing);
+    const int banner = AdController::Instance().BannerShown();
+    ads["banner"] = banner == 0 ? nlohmann::json(nullptr) : nlohmann::json(banner);
+    static const char* kKinds[] = {"interstitial", "rewarded", "banner", "app_open"};
+    nlohmann::json requests;
+    for (int code = 1; code <= 2; ++code) {
+        nlohmann::json byKind;
+        for (int k = 0; k < engine::kAdKindCount; ++k) {
+            byKind[kKinds[k]] = net->requests(code, static_cast<engine::AdKind>(k));
+        }
+        requests[std::to_string(code)] = byKind;
+    }
+    ads["requests"] = requests;
+    ads["consent"] = AdMobUMPHandler::State();
+    j["ads"] = ads;
+    const auto& sent = FirebaseController::SentThisRun();
+    j["analytics"] = std::vector<std::string>(sent.begin(), sent.end());
+    // The framework's overlays join the level's popups: they cover whatever is below.
+    for (const std::string& overlay : ShownAdOverlays()) {
+        if (!j.contains("popups")) {
+            j["popups"] = nlohmann::json::array();
+        }
+        j["popups"].push_back(overlay);
+    }
 }
 
 nlohmann::json Game::StateJson() const {
@@ -370,6 +426,7 @@ nlohmann::json Game::StateJson() const {
     }
     RewardPopups::Report(j);
     PromoPopups::Report(j);
+    AdsReport(j);
     for (const auto& source : reportSources_) {
         source(j);
     }

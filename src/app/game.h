@@ -48,6 +48,9 @@ public:
 
     /// The run's state as one JSON object (what `--report json` and the `state` verb print).
     nlohmann::json StateJson() const;
+    /// The ad framework's part of the state: what the networks showed and were asked, the
+    /// analytics events of this run, and the framework's overlays among the popups.
+    void AdsReport(nlohmann::json& j) const;
     /// Extra report fields from a subsystem (the autopilot adds its own).
     void AddReportSource(std::function<void(nlohmann::json&)> source);
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fmt/format.h>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
@@ -10,6 +11,7 @@
 #include "app/identity.h"
 #include "app/stop_signal.h"
 #include "app/window_loop.h"
+#include "engine/core/crash_report.h"
 #include "engine/core/log.h"
 #include "engine/settings/data_dir_lock.h"
 #include "state/content.h"
@@ -40,6 +42,18 @@ int PrintSettings(const std::string& dataDir) {
     return 0;
 }
 
+int PrintEvents(const std::string& dataDir) {
+    std::error_code missing;
+    if (!std::filesystem::exists(std::filesystem::path(dataDir) / "settings.db", missing)) {
+        return 0;
+    }
+    auto store = engine::SettingsStore::Open(dataDir);
+    for (const auto& event : store->Events().All()) {
+        std::cout << event.name << '\t' << event.param << '\t' << fmt::format("{:.3f}", event.at) << '\n';
+    }
+    return 0;
+}
+
 } // namespace
 
 int RunGame(int argc, char** argv) {
@@ -51,6 +65,9 @@ int RunGame(int argc, char** argv) {
     engine::SetLogLevel(options.logLevel);
     if (options.printSettings) {
         return PrintSettings(options.dataDir);
+    }
+    if (options.printEvents) {
+        return PrintEvents(options.dataDir);
     }
     ScriptParseResult script;
     if (!options.script.empty()) {
@@ -74,6 +91,8 @@ int RunGame(int argc, char** argv) {
     }
     // Before the window opens: SDL only claims the signals nobody has handled yet.
     InstallStopSignals();
+    // A fatal signal or an uncaught exception leaves a report in the data directory.
+    engine::crash::Install(options.dataDir);
     // The process starts as every test's game does, whatever the order of static initialisation.
     ProcessState::ResetAll();
     options.silent = options.headless;

@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -120,6 +121,38 @@ CLI::Validator ExistingDirectory() {
         "DIR");
 }
 
+/// "1=P,2=P" (either entry may be left out); false on anything else. Writes into `fill`.
+bool ParseAdFill(const std::string& text, double (&fill)[2]) {
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t end = std::min(text.find(',', at), text.size());
+        const std::string entry = text.substr(at, end - at);
+        if (entry.size() < 3 || (entry[0] != '1' && entry[0] != '2') || entry[1] != '=') {
+            return false;
+        }
+        double p = -1.0;
+        const char* first = entry.data() + 2;
+        const char* last = entry.data() + entry.size();
+        const auto [ptr, ec] = std::from_chars(first, last, p);
+        if (ec != std::errc() || ptr != last || !(p >= 0.0 && p <= 1.0)) {
+            return false;
+        }
+        fill[entry[0] == '1' ? 0 : 1] = p;
+        at = end + 1;
+    }
+    return true;
+}
+
+CLI::Validator AdFill() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            double fill[2] = {1.0, 1.0};
+            return ParseAdFill(text, fill) ? std::string()
+                                           : "expected NETWORK=CHANCE pairs such as 1=0.5,2=1";
+        },
+        "1=P,2=P");
+}
+
 /// An http or https address: the ad framework fetches nothing else.
 CLI::Validator WebAddress() {
     return CLI::Validator(
@@ -205,6 +238,26 @@ ParsedOptions ParseOptions(int argc, char** argv) {
         ->excludes(offline);
     cli.add_option("--log-level", o.logLevel, "Log level: trace, debug, info, warn, error, off")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "critical", "off"}));
+    std::string adFill;
+    cli.add_option("--ad-fill", adFill, "Chance each simulated ad network fills a load, e.g. 1=1,2=0.5")
+        ->check(AdFill());
+    cli.add_option("--ad-latency", o.adLatency, "Seconds a simulated ad load takes")
+        ->check(NumberIn(0.0, 3600.0));
+    std::string adVideo = "watched";
+    cli.add_option("--ad-video", adVideo, "How a reward video ends: watched or closed (early)")
+        ->check(CLI::IsMember({"watched", "closed"}));
+    cli.add_option("--ad-video-seconds", o.adVideoSeconds, "Length of a reward video")
+        ->check(NumberIn(0.1, 3600.0));
+    cli.add_option(
+           "--ad-kinds", o.adKinds,
+           "Kinds of ad the simulated networks serve (others never fill): interstitial, rewarded, banner, "
+           "app_open")
+        ->delimiter(',')
+        ->check(CLI::IsMember({"interstitial", "rewarded", "banner", "app_open"}));
+    cli.add_option("--consent", o.consent, "Answer the ad consent question without showing it: yes or no")
+        ->check(CLI::IsMember({"yes", "no"}));
+    cli.add_flag("--events", o.printEvents,
+                 "Print the kept analytics events (name, parameter, time) and exit");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -216,6 +269,8 @@ ParsedOptions ParseOptions(int argc, char** argv) {
     if (o.dataDir.empty()) {
         o.dataDir = DefaultDataDir();
     }
+    ParseAdFill(adFill, o.adFill);
+    o.adVideoWatched = adVideo == "watched";
     if (const auto size = ParseWindowSize(windowSize)) {
         o.windowWidth = size->first;
         o.windowHeight = size->second;

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -39,6 +40,14 @@ struct Options {
     bool offline = false; // --offline: the network counts as unreachable
     bool online = false;  // --online: as reachable, whatever the desktop says
     std::string logLevel = "warn";
+    // The simulated ad networks and the consent answer.
+    double adFill[2] = {1.0, 1.0}; // --ad-fill 1=P,2=P: chance a load of network 1, 2 succeeds
+    double adLatency = 1.0;        // --ad-latency S: seconds a load takes
+    bool adVideoWatched = true;    // --ad-video watched|closed
+    double adVideoSeconds = 15.0;  // --ad-video-seconds S
+    std::vector<std::string> adKinds{"interstitial", "rewarded", "banner", "app_open"}; // --ad-kinds: served
+    std::string consent;      // --consent yes|no: answers the consent dialog without showing it
+    bool printEvents = false; // --events: print the kept analytics events and exit
 };
 
 /// The sides --window-size accepts, in pixels.

@@ -136,10 +136,16 @@ void SdlInput::WindowEvent(const SDL_WindowEvent& event, WindowRequests& request
         requests.quit = true;
     } else if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         requests.resized = true;
-    } else if (event.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
-        // A button released outside the window never reports; let go now.
-        mouseDown_ = false;
-        input_.QueuePointer(input_.pointerPosition(), false);
+    } else if (event.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        backgrounded_ = true;
+        if (mouseDown_) {
+            // A button released outside the window never reports; let go now.
+            mouseDown_ = false;
+            input_.QueuePointer(input_.pointerPosition(), false);
+        }
+    } else if (event.event == SDL_WINDOWEVENT_FOCUS_GAINED && backgrounded_) {
+        backgrounded_ = false;
+        requests.foreground = true;
     }
 }
 

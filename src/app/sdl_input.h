@@ -20,6 +20,7 @@ struct WindowRequests {
     bool quit = false;       // the window was closed
     bool screenshot = false; // F12
     bool resized = false;
+    bool foreground = false; // the window took the focus back after losing it
 };
 
 /// Turns SDL's events into the engine's input: the mouse as the pointer (finger 0), touch screens
@@ -56,6 +57,7 @@ private:
     engine::Window& window_;
     engine::Input& input_;
     bool mouseDown_ = false;
+    bool backgrounded_ = false;           // the window lost the focus and has not taken it back
     std::map<SDL_FingerID, int> fingers_; // SDL finger -> our finger id
     std::set<std::string> heldByController_;
     std::map<SDL_JoystickID, SDL_GameController*> controllers_;

@@ -17,6 +17,7 @@
 
 #include <fmt/format.h>
 
+#include "ads/app_open_ad_manager.h"
 #include "app/exit_status.h"
 #include "app/game.h"
 #include "app/identity.h"
@@ -162,6 +163,10 @@ void WindowLoop::Frame(double dt) {
     }
     if (requests.screenshot) {
         RequestScreenshot(F12Path());
+    }
+    if (requests.foreground) {
+        // Back from another window: the phone's return to the app, where an app-open ad may show.
+        AppOpenAdManager::Instance().OnApplicationForeground();
     }
     // The interface lays itself out on what this window shows, drawn this frame or not.
     const engine::Rect shown = engine::UiSpace(glm::vec2(window_->DrawableSize())).VisibleReference();

@@ -68,7 +68,7 @@ class StartupTest : public ::testing::Test {
 protected:
     std::unique_ptr<app::Game> Start(const std::string& adsServer, bool online) {
         ProcessState::ResetAll();
-        app::Options options;
+        app::Options options = testing_support::PlainGameOptions();
         options.headless = true;
         options.dataDir = dir.path().string();
         options.scene = "Startup";

@@ -53,7 +53,7 @@ TEST(UpdatePopupTest, ANewerVersionOffersTheUpdateWhichOpensTheStorePageAndStays
         "text/xml");
     server.Start();
     TempDir data;
-    app::Options options;
+    app::Options options = testing_support::PlainGameOptions();
     options.dataDir = data.path().string();
     options.scene = "Startup";
     options.seconds = 200;

@@ -110,7 +110,8 @@ struct RunResult {
 };
 
 RunResult RunBinary(const std::string& args) {
-    const std::string command = std::string(STEELRAIL_BINARY) + " " + args + " 2>/dev/null";
+    const std::string command =
+        std::string(STEELRAIL_BINARY) + " " + testing_support::kPlainGameFlags + " " + args + " 2>/dev/null";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     RunResult r{"", -1};
     if (!pipe) {

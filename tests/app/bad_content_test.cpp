@@ -37,7 +37,9 @@ struct BadContentRun {
 /// Runs the binary with `args` split on spaces, standard error into `errPath`; a run still going
 /// after 120 s is killed (and so fails the test by its signal) rather than hanging the suite.
 BadContentRun RunBinary(const std::vector<std::string>& args, const std::filesystem::path& errPath) {
-    std::vector<std::string> argv{STEELRAIL_BINARY};
+    std::vector<std::string> argv{
+        STEELRAIL_BINARY, "--ad-kinds", "rewarded", "--ad-latency", "0", "--ad-video-seconds", "5",
+        "--consent",      "no"};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> argp;
     for (std::string& a : argv) {

@@ -45,7 +45,9 @@ public:
                 environment.push_back(change);
             }
         }
-        std::vector<std::string> argv{STEELRAIL_BINARY};
+        std::vector<std::string> argv{
+            STEELRAIL_BINARY, "--ad-kinds", "rewarded", "--ad-latency", "0", "--ad-video-seconds", "5",
+            "--consent",      "no"};
         argv.insert(argv.end(), args.begin(), args.end());
         std::vector<char*> argp;
         for (std::string& a : argv) {

@@ -24,7 +24,8 @@ struct GameRun {
 };
 
 GameRun RunGame(const std::string& prefix, const std::string& args) {
-    const std::string command = prefix + std::string(STEELRAIL_BINARY) + " " + args + " 2>&1";
+    const std::string command = prefix + std::string(STEELRAIL_BINARY) + " " +
+                                testing_support::kPlainGameFlags + " " + args + " 2>&1";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     GameRun r;
     if (!pipe) {

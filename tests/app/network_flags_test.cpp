@@ -19,7 +19,7 @@ class NetworkFlagsTest : public ::testing::TestWithParam<NetworkFlagCase> {};
 TEST_P(NetworkFlagsTest, ForceWhatTheGameTakesTheNetworkToBe) {
     const NetworkFlagCase c = GetParam();
     testing_support::TempDir dir;
-    app::Options options;
+    app::Options options = testing_support::PlainGameOptions();
     options.headless = true;
     options.dataDir = dir.path().string();
     options.offline = c.offline;

@@ -17,22 +17,13 @@ using nlohmann::json;
 
 TEST(CampaignFromMenuTest, MenuToLevelOneWinHomeAndTheLevelPageOffersLevelTwoWithLevelOnesStars) {
     testing_support::TempDir dir;
-    app::Options options;
+    app::Options options = testing_support::PlainGameOptions();
     options.autopilot = true;
     options.dataDir = dir.path().string();
     options.seconds = 900;
     // A returning player: the tutorial is behind them, so play opens the mode page.
     const std::vector<json> states =
-        testing_support::PlayScript(options, R"(
-0 await BTN_PLAY 60
-0.5 click BTN_PLAY
-0 await BTN_Levels 10
-0.5 click BTN_Levels
-0 await Level1 10
-0.5 click Level1
-0 await play 10
-0.5 click play
-0 await BTN_PLAY 20
+        testing_support::PlayScript(options, std::string(testing_support::kMenuToLevelOne) + R"(
 1 state
 1.5 click BTN_PLAY
 0 await Home 400
@@ -67,7 +58,7 @@ TEST(CampaignFromMenuTest, MenuToLevelOneWinHomeAndTheLevelPageOffersLevelTwoWit
 /// press of play goes on.
 TEST(CampaignFromMenuTest, NextAfterAWinOpensTheLevelPageOnTheNextLevelReadyToPlay) {
     testing_support::TempDir dir;
-    app::Options options;
+    app::Options options = testing_support::PlainGameOptions();
     options.autopilot = true;
     options.dataDir = dir.path().string();
     options.scene = "Game_levels";

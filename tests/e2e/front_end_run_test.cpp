@@ -26,7 +26,7 @@ using testing_support::TempDir;
 
 /// Plays `script` from the start-up scene on `dataDir` and returns the lines `state` printed.
 std::vector<json> PlayFromLaunch(const std::string& dataDir, const std::string& script, double seconds) {
-    app::Options options;
+    app::Options options = testing_support::PlainGameOptions();
     options.dataDir = dataDir;
     options.seconds = seconds;
     return testing_support::PlayScript(options, script);
@@ -128,7 +128,8 @@ struct BinaryRun {
 };
 
 BinaryRun RunBinary(const std::string& args) {
-    const std::string command = std::string(STEELRAIL_BINARY) + " " + args + " 2>&1";
+    const std::string command =
+        std::string(STEELRAIL_BINARY) + " " + testing_support::kPlainGameFlags + " " + args + " 2>&1";
     BinaryRun run;
     FILE* pipe = popen(command.c_str(), "r");
     char buffer[512];

@@ -15,7 +15,7 @@ using nlohmann::json;
 
 /// Campaign level `level`, headless, bounded at `seconds`.
 app::Options Level(const testing_support::TempDir& dir, int level, double seconds, bool autopilot = false) {
-    app::Options options;
+    app::Options options = testing_support::PlainGameOptions();
     options.scene = "Game_levels";
     options.level = level;
     options.autopilot = autopilot;

@@ -35,7 +35,7 @@ const char* const kToTheFirstRace = R"(
 )";
 
 app::Options RaceOptions(const testing_support::TempDir& dir, double seconds) {
-    app::Options options;
+    app::Options options = testing_support::PlainGameOptions();
     options.autopilot = true;
     options.dataDir = dir.path().string();
     options.seconds = seconds;
@@ -168,7 +168,8 @@ TEST(RaceFromMenuTest, AFeePaidBeforeAKillIsReturnedAtTheNextStart) {
         const int devnull = open("/dev/null", O_WRONLY);
         dup2(devnull, STDERR_FILENO);
         const std::string dataDir = dir.path().string();
-        execl(STEELRAIL_BINARY, STEELRAIL_BINARY, "--headless", "--autopilot", "--seconds", "120",
+        execl(STEELRAIL_BINARY, STEELRAIL_BINARY, "--ad-kinds", "rewarded", "--ad-latency", "0",
+              "--ad-video-seconds", "5", "--consent", "no", "--headless", "--autopilot", "--seconds", "120",
               "--data-dir", dataDir.c_str(), "--script", script.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }

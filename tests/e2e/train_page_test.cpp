@@ -23,8 +23,8 @@ namespace {
 
 std::string RunGame(const std::string& args) {
     // No desktop window even where one could open: SDL draws offscreen then.
-    const std::string command =
-        std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + STEELRAIL_BINARY + " " + args + " 2>/dev/null";
+    const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + STEELRAIL_BINARY + " " +
+                                testing_support::kPlainWindowFlags + " " + args + " 2>/dev/null";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     std::string out;
     if (!pipe) {
@@ -93,7 +93,8 @@ TEST(TrainPageRunTest, RepeatedBuyAndWatchClicksPayForTheTrainOnce) {
          [&] {
              std::string clicks;
              for (int i = 0; i < train.videos + 3; ++i) {
-                 clicks += std::to_string(2.5 + 2.0 * i) + " click BTN_WATCH\n";
+                 // A video covers the page for its 5 s: the next press comes once it has closed.
+                 clicks += std::to_string(2.5 + 6.0 * i) + " click BTN_WATCH\n";
              }
              return clicks;
          }()},

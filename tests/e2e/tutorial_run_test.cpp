@@ -46,7 +46,7 @@ namespace {
 // up and the text has something to read, not while the opening views still run.
 TEST(TutorialScriptTest, AnAwaitedInstructionIsOneThePlayerCanRead) {
     testing_support::TempDir dir;
-    app::Options options;
+    app::Options options = testing_support::PlainGameOptions();
     options.scene = "TutorialMode";
     options.dataDir = dir.path().string();
     options.seconds = 60;

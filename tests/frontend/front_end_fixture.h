@@ -33,7 +33,7 @@ protected:
         if (nextVisitOfSameProcess) {
             StorePageHandler::Random = storeDecoration;
         }
-        app::Options options;
+        app::Options options = testing_support::PlainGameOptions();
         options.headless = true;
         options.dataDir = dataDir.path().string();
         options.scene = scene;

@@ -14,6 +14,7 @@
 #include "state/prefs.h"
 #include "state/process_state.h"
 #include "state/progress.h"
+#include "support/fixture.h"
 
 namespace {
 
@@ -354,7 +355,7 @@ TEST_F(LevelPageTest, AFingerOpensALevel) {
 TEST(LevelPageState, TheStateReportNamesTheLevelChosenOnThePage) {
     testing_support::TempDir dir;
     ProcessState::ResetAll();
-    app::Options options;
+    app::Options options = testing_support::PlainGameOptions();
     options.headless = true;
     options.dataDir = dir.path().string();
     options.scene = "LevelPage";

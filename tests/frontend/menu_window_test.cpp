@@ -12,6 +12,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_layout.h"
 #include "frontend/ui_handler.h"
+#include "support/fixture.h"
 #include "window/window_fixture.h"
 
 namespace {
@@ -37,7 +38,7 @@ TEST(MenuWindowTest, EveryPageKeepsItsButtonsOnScreenAndApartAtOtherWindowSizes)
         window_test::UseOffscreenVideo();
         window_test::ResetProcessState();
         testing_support::TempDir dir;
-        app::Options options;
+        app::Options options = testing_support::PlainGameOptions();
         options.headless = true;
         options.scene = "GameUI";
         options.dataDir = dir.path().string();

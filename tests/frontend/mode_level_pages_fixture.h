@@ -30,7 +30,10 @@ protected:
     MenuPageFixture() {
         engine->AddModule<engine::Input>();
         engine->AddModule<engine::UiModule>(*engine);
-        engine->AddModule<engine::SimulatedAdNetwork>();
+        // Reward videos only, loaded at once, as testing_support::PlainGameOptions() gives a game.
+        auto& ads = engine->AddModule<engine::SimulatedAdNetwork>();
+        ads.served = {false, true, false, false};
+        ads.latencySeconds = 0.0;
         engine->AddModule<engine::TweenModule>();
     }
     /// The page's canvas, made on first use.

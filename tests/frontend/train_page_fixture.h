@@ -30,7 +30,7 @@ protected:
     void OpenPage(const std::function<void()>& save = {}) {
         ProcessState::ResetAll();
         levelManager::LevelMode = false;
-        app::Options options;
+        app::Options options = testing_support::PlainGameOptions();
         options.headless = true;
         options.dataDir = dataDir.path().string();
         options.scene = "TrainSelectionPage";

@@ -13,6 +13,7 @@
 #include "state/game_random.h"
 #include "state/process_state.h"
 #include "state/progress.h"
+#include "support/fixture.h"
 #include "world/themes_manager.h"
 #include "world/trigger_properties_for_train.h"
 
@@ -24,7 +25,7 @@ protected:
     void StartRace(unsigned seed, bool autopilot = false, double fps = 60.0,
                    std::optional<int> theme = std::nullopt) {
         ProcessState::ResetAll();
-        app::Options options;
+        app::Options options = testing_support::PlainGameOptions();
         options.headless = true;
         options.dataDir = dataDir.path().string();
         options.scene = "MultiPlayerMode";

@@ -40,7 +40,7 @@ protected:
     void StartScene(bool autopilot = false, int level = 1, const std::string& scene = "Game_levels",
                     double fps = 60.0) {
         ProcessState::ResetAll();
-        app::Options options;
+        app::Options options = testing_support::PlainGameOptions();
         options.headless = true;
         options.dataDir = dataDir.path().string();
         options.scene = scene;

@@ -89,7 +89,7 @@ TEST(GameSoundsTest, HoldsEverySoundTheGameUses) {
 
 TEST(GameSoundsTest, TheGameRegistersThemInItsAudioBank) {
     testing_support::TempDir dataDir;
-    app::Options options;
+    app::Options options = testing_support::PlainGameOptions();
     options.headless = true;
     options.dataDir = dataDir.path().string();
     app::Game game(options);

@@ -331,7 +331,8 @@ struct GameRun {
 
 GameRun RunOn(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir) {
     const std::filesystem::path err = dataDir / "stderr.txt";
-    const std::string command = "STEELRAIL_CONTENT=" + contentDir.string() + " " + STEELRAIL_BINARY +
+    const std::string command = "STEELRAIL_CONTENT=" + contentDir.string() + " " + STEELRAIL_BINARY + " " +
+                                std::string(testing_support::kPlainGameFlags) +
                                 " --headless --scene Game_levels --seconds 3 --data-dir " + dataDir.string() +
                                 " >/dev/null 2>" + err.string();
     GameRun run;

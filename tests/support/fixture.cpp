@@ -82,9 +82,18 @@ bool RunGameUntil(app::Game& game, const std::function<bool()>& done, double sec
     return done();
 }
 
+app::Options PlainGameOptions() {
+    app::Options options;
+    options.adKinds = {"rewarded"};
+    options.adLatency = 0.0;
+    options.adVideoSeconds = 5.0;
+    options.consent = "no";
+    return options;
+}
+
 std::unique_ptr<app::Game> StartHeadlessScene(const TempDir& dir, const std::string& scene) {
     ProcessState::ResetAll();
-    app::Options options;
+    app::Options options = PlainGameOptions();
     options.headless = true;
     options.dataDir = dir.path().string();
     options.scene = scene;

@@ -52,6 +52,33 @@ protected:
     std::unique_ptr<engine::Engine> engine;
 };
 
+/// The options of a game whose ad networks serve reward videos only, loaded at once and 5 s
+/// long, with the consent question answered: the screens a player meets with no interstitial,
+/// banner, app-open ad or consent dialog over them, and a video for every reward button. Tests
+/// of the game's own screens start from these.
+app::Options PlainGameOptions();
+
+/// The same for a headless run of the game binary: its command-line flags (a headless run never
+/// asks for consent, and leaves no answer saved).
+inline constexpr const char* kPlainGameFlags = "--ad-kinds rewarded --ad-latency 0 --ad-video-seconds 5";
+/// The same for a run that opens a window: the consent question answered too.
+inline constexpr const char* kPlainWindowFlags =
+    "--ad-kinds rewarded --ad-latency 0 --ad-video-seconds 5 --consent no";
+
+/// A script's walk from the main menu of a returning player through the mode and level pages
+/// (level 1) to the train page, ending once its play button shows.
+inline constexpr const char* kMenuToLevelOne = R"(
+0 await BTN_PLAY 60
+0.5 click BTN_PLAY
+0 await BTN_Levels 10
+0.5 click BTN_Levels
+0 await Level1 10
+0.5 click Level1
+0 await play 10
+0.5 click play
+0 await BTN_PLAY 20
+)";
+
 /// Steps `game` until `seconds` more of simulated time have passed.
 void RunGameFor(app::Game& game, double seconds);
 /// Steps `game` until `done` holds or `seconds` of simulated time pass; true when it held.

@@ -4,6 +4,7 @@
 
 #include "app/script.h"
 #include "app/window_loop.h"
+#include "support/fixture.h"
 #include "window/window_fixture.h"
 
 namespace window_test {
@@ -22,7 +23,7 @@ protected:
     /// where its elements rest.
     std::unique_ptr<app::Game> Run(const std::string& script, double at, const std::string& file) {
         ResetProcessState();
-        app::Options options;
+        app::Options options = testing_support::PlainGameOptions();
         options.headless = true;
         options.scene = "Game_levels";
         options.level = 1;

@@ -6,6 +6,7 @@
 #include "app/script.h"
 #include "app/window_loop.h"
 #include "engine/render/window.h"
+#include "support/fixture.h"
 #include "window_fixture.h"
 #include "world/train_factory.h"
 
@@ -17,7 +18,7 @@ class CabViewTest : public OffscreenGlTest<::testing::TestWithParam<int>> {};
 TEST_P(CabViewTest, TheLineAheadShowsThroughTheWindscreen) {
     const int train = GetParam();
     ResetProcessState();
-    app::Options options;
+    app::Options options = testing_support::PlainGameOptions();
     options.headless = true;
     options.scene = "Game_levels";
     options.level = 1;

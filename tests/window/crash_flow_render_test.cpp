@@ -4,6 +4,7 @@
 #include "app/window_loop.h"
 #include "engine/render/window.h"
 #include "run/game_play_manager.h"
+#include "support/fixture.h"
 #include "window_fixture.h"
 
 namespace window_test {
@@ -27,7 +28,7 @@ protected:
     /// photographed at `atSeconds` into `shot`.
     app::Options CrashRun(const std::string& shot, double atSeconds, double seconds) {
         ResetProcessState();
-        app::Options options;
+        app::Options options = testing_support::PlainGameOptions();
         options.headless = true;
         options.scene = "Game_levels";
         options.level = 3;

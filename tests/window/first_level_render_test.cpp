@@ -8,6 +8,7 @@
 #include "engine/render/window.h"
 #include "engine/ui/text.h"
 #include "run/game_play_manager.h"
+#include "support/fixture.h"
 #include "window_fixture.h"
 #include "world/station_overrun_watch.h"
 
@@ -22,7 +23,7 @@ bool MessageRed(Rgb c) {
 }
 
 app::Options LevelOne(const testing_support::TempDir& dir, const std::string& name) {
-    app::Options options;
+    app::Options options = testing_support::PlainGameOptions();
     options.headless = true;
     options.scene = "Game_levels";
     options.level = 1;

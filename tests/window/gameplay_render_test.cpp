@@ -16,6 +16,7 @@
 #include "app/window_loop.h"
 #include "engine/render/window.h"
 #include "engine/ui/text.h"
+#include "support/fixture.h"
 #include "window_fixture.h"
 
 namespace window_test {
@@ -43,7 +44,7 @@ struct Shot {
 Shot Photograph(const testing_support::TempDir& dir, const std::string& name, double seconds,
                 const std::string& script = "") {
     ResetProcessState();
-    app::Options options;
+    app::Options options = testing_support::PlainGameOptions();
     options.headless = true;
     options.scene = "Game_levels";
     options.level = 1;
@@ -150,8 +151,8 @@ TEST_F(GameplayRenderTest, SpeedometerDrawsTheSpeedTheTrainReached) {
 
 /// Runs the game binary and returns the last line it printed.
 std::string RunBinary(const std::string& args) {
-    const std::string command =
-        std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + STEELRAIL_BINARY + " " + args + " 2>/dev/null";
+    const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + STEELRAIL_BINARY + " " +
+                                testing_support::kPlainWindowFlags + " " + args + " 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) {
         return {};

@@ -22,6 +22,7 @@
 #include "engine_support/test_font.h"
 #include "frontend/store_page_handler.h"
 #include "frontend/ui_handler.h"
+#include "support/fixture.h"
 #include "ui_kit/button_anims.h"
 #include "window_fixture.h"
 
@@ -193,7 +194,7 @@ public:
             std::optional<int> level) {
         UseOffscreenVideo();
         ResetProcessState();
-        app::Options options;
+        app::Options options = testing_support::PlainGameOptions();
         options.headless = true;
         options.scene = scene;
         options.level = level;

@@ -16,6 +16,7 @@
 #include "frontend/mode_selection_handler.h"
 #include "race/multiplayer_selection_page.h"
 #include "state/prefs.h"
+#include "support/fixture.h"
 #include "ui_kit/ui_builder.h"
 #include "window/window_fixture.h"
 
@@ -33,7 +34,7 @@ protected:
     std::unique_ptr<app::Game> Shoot(const PageShot& shot, double atSeconds, const std::string& script = {}) {
         ResetProcessState();
         levelselectionNew::mee().ChooseLevel(0);
-        app::Options options;
+        app::Options options = testing_support::PlainGameOptions();
         options.headless = true;
         options.scene = "PageUnderTest";
         options.dataDir = (dir_.path() / "data").string();

@@ -13,6 +13,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_module.h"
 #include "run/game_play_manager.h"
+#include "support/fixture.h"
 #include "window_fixture.h"
 #include "world/track_change_handler.h"
 
@@ -24,7 +25,7 @@ protected:
     void SetUp() override {
         UseOffscreenVideo();
         ResetProcessState();
-        app::Options options;
+        app::Options options = testing_support::PlainGameOptions();
         options.headless = true; // the null audio device; the window below is made by hand
         options.scene = "Game_levels";
         options.level = 1;

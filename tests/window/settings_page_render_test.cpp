@@ -10,6 +10,7 @@
 #include "frontend/setting_page_handler.h"
 #include "frontend/sound_controller.h"
 #include "state/prefs.h"
+#include "support/fixture.h"
 #include "ui_kit/ui_builder.h"
 #include "window/window_fixture.h"
 
@@ -20,7 +21,7 @@ class SettingsPageRenderTest : public OffscreenGlTest<> {};
 
 TEST_F(SettingsPageRenderTest, SoundOffShowsOnTheButtonAndTheBalanceInGold) {
     ResetProcessState();
-    app::Options options;
+    app::Options options = testing_support::PlainGameOptions();
     options.headless = true;
     options.scene = "SettingsPage";
     options.dataDir = (dir_.path() / "data").string();

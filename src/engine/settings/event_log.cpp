@@ -8,7 +8,7 @@ using namespace store_sql;
 
 namespace {
 
-enum EventStatement : size_t { kAddEvent, kListEvents };
+enum EventStatement : size_t { kAddEvent, kListEvents, kDropOldest };
 
 } // namespace
 
@@ -20,6 +20,7 @@ const StoreTable& EventLog::Table() {
         {
             "INSERT INTO events(name, param, at) VALUES(?1, ?2, ?3)",
             "SELECT name, param, at FROM events ORDER BY rowid",
+            "DELETE FROM events WHERE rowid <= (SELECT MAX(rowid) FROM events) - ?1",
         },
     };
     return table;
@@ -35,6 +36,12 @@ void EventLog::Record(std::string_view name, std::string_view param) {
     if (BindText(stmt, 1, name) && BindText(stmt, 2, param)) {
         sqlite3_bind_double(stmt, 3, NowSeconds());
         connection_.Write(stmt, "record an event");
+    }
+    // The table keeps the newest events only; rows are appended, so the oldest have the lowest ids.
+    if (sqlite3_stmt* drop = connection_.Statement(Table(), kDropOldest)) {
+        StatementUse dropUse(drop);
+        sqlite3_bind_int64(drop, 1, kKept);
+        connection_.Write(drop, "drop the oldest events");
     }
 }
 

@@ -18,6 +18,9 @@ public:
         double at = 0.0; ///< seconds since the Unix epoch
     };
 
+    /// Events kept: beyond this many the oldest are dropped.
+    static constexpr long long kKept = 10000;
+
     explicit EventLog(StoreConnection& connection) : connection_(connection) {}
 
     /// The table this log keeps in the save file.

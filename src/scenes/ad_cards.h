@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
+
+namespace engine {
+class Engine;
+class GameObject;
+class Text;
+class Button;
+} // namespace engine
+
+/// What a full-screen advertisement of the simulated networks looks like: a card over every
+/// screen with the word "Advertisement", the promoted game, a countdown and a close button (after
+/// 5 s for an interstitial, at once for an app-open ad; a reward video can be closed at any time,
+/// which forfeits the reward). A banner is a strip along the bottom edge.
+class AdCard : public engine::Behaviour {
+public:
+    engine::Ref<engine::GameObject> Card;
+    engine::Ref<engine::Text> Countdown;
+    engine::Ref<engine::Button> Close;
+    engine::Ref<engine::GameObject> Banner;
+    engine::Ref<engine::Text> BannerText;
+
+    static inline engine::Ref<AdCard> Instance;
+    /// Whether the full-screen card is up.
+    bool CardShown() const;
+    /// Whether the banner strip is up.
+    bool BannerShown() const;
+
+    void Awake() override;
+    void Update() override;
+
+private:
+    /// Moves the driving HUD's bottom row up by the banner's height, or back down.
+    void LiftHud(engine::GameObject& hud, float by);
+    engine::Ref<engine::GameObject> liftedHud_;
+};
+
+/// Starts the ad framework's persistent parts: the analytics service, the ad card and banner,
+/// the consent question (`consent` "yes"/"no" answers it unseen; a headless run never asks), and
+/// the networks' start-up (the launch app-open ad among them).
+void AddAdFramework(engine::Engine& e, bool headless, const std::string& consent);
+
+/// The names of the ad framework's overlays now shown ("AdCard", "ConsentDialog", ...).
+std::vector<std::string> ShownAdOverlays();
