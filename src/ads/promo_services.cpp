@@ -1,5 +1,10 @@
 #include "ads/promo_services.h"
 
+#include "ads/ad_content.h"
+#include "ads/ad_links.h"
+#include "ads/ad_manager.h"
+#include "ads/firebase_controller.h"
+
 #include "engine/core/engine.h"
 #include "engine/core/link_opener.h"
 #include "engine/core/log.h"
@@ -15,20 +20,12 @@ namespace {
 std::vector<std::string> gEvents;
 const ProcessState::Group kPromoState{"promo", &ResetStatics};
 
-// The addresses the game ships with. The store page is completed by the game's identifier.
-constexpr const char* kStorePage = "https://flathub.org/apps/";
-constexpr const char* kSocialPages[] = {
-    "https://www.facebook.com/steelrailgame",
-    "https://www.youtube.com/@steelrailgame",
-    "https://twitter.com/steelrailgame",
-    "https://www.instagram.com/steelrailgame",
-};
 constexpr const char* kUsedKeys[] = {"FacebookUsed", "YoutubeUsed", "TwitterUsed", "InstagramUsed"};
 } // namespace
 
 void SendEvent(const std::string& name) {
-    engine::Log("analytics")->info("event: {}", name);
     gEvents.push_back(name);
+    FirebaseController::Send(name);
 }
 
 const std::vector<std::string>& SentEvents() {
@@ -44,11 +41,11 @@ bool OpenLink(const std::string& url) {
 }
 
 std::string StorePage() {
-    return kStorePage + engine::Platform::identifier();
+    return AdContent::Addresses().StorePageOf(engine::Platform::identifier());
 }
 
 std::string SocialPage(Social service) {
-    return kSocialPages[static_cast<int>(service)];
+    return ad_links::SocialPage(static_cast<ad_links::Social>(service));
 }
 
 const char* UsedKey(Social service) {
@@ -60,10 +57,20 @@ float MenuAdDelay() {
 }
 
 void Follow(Social service, int rewardCoins) {
-    OpenLink(SocialPage(service));
-    prefs::SetString(UsedKey(service), "true");
-    // The player is away on the page; the coins wait for the game to be looked at again.
-    engine::Tween::delayedCall(2.0f, [rewardCoins] { progress::AddCoins(rewardCoins); });
+    switch (service) {
+    case Social::Facebook:
+        AdManager::FBLike(rewardCoins);
+        break;
+    case Social::Youtube:
+        AdManager::YoutubeSubscribe(rewardCoins);
+        break;
+    case Social::Twitter:
+        AdManager::TwitterFollow(rewardCoins);
+        break;
+    case Social::Instagram:
+        AdManager::InstagramFollow(rewardCoins);
+        break;
+    }
 }
 
 void ResetStatics() {

@@ -39,6 +39,12 @@ struct PopupHooks {
     void (*showSocialBtns)() = nullptr;
     void (*hideSocialBtns)() = nullptr;
     void (*nativeShareLink)() = nullptr;
+    void (*openGiftBox)() = nullptr;
+    void (*openWatchToUnlock)() = nullptr;
+    void (*openReopenPopups)() = nullptr;
+    void (*openMenuAdPage)() = nullptr;
+    void (*openAdBreak)() = nullptr;
+    void (*closeAdBreak)() = nullptr;
 };
 inline PopupHooks hooks;
 

@@ -5,8 +5,8 @@
 
 /// The popups the ad hub opens on its schedule: rating, sharing, gift box, watch-to-unlock, the
 /// daily gift or offline earnings, the menu advertisement, the social buttons and the ad-break
-/// overlay. The hub calls them only through these operations; until each popup is built, its
-/// operation records the call (tests read the record) and opens nothing.
+/// overlay. The hub calls them only through these operations. Each records the call (tests read
+/// the record) and opens its popup through the hook its builder set (promo::hooks).
 namespace reward_popups {
 
 void OpenRatePage();

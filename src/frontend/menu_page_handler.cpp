@@ -6,7 +6,6 @@
 #include "engine/core/log.h"
 #include "frontend/menu_page_parts.h"
 #include "frontend/ui_handler.h"
-#include "rewards/reward_popups.h"
 #include "state/global_variables.h"
 #include "state/prefs.h"
 
@@ -24,7 +23,6 @@ MenuPageHandler* MenuPageHandler::Instance() {
 
 void MenuPageHandler::Start() {
     AdManager::RunActions(PageType::Menu, 1, 0);
-    RewardPopups::CheckNDisplayReopenPopups(); // TODO(hub): the hub's menu report decides this instead
 }
 
 namespace {

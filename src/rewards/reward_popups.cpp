@@ -1,5 +1,7 @@
 #include "rewards/reward_popups.h"
 
+#include "ads/promo_services.h"
+
 #include <nlohmann/json.hpp>
 
 #include "ads/ad_manager.h"
@@ -19,17 +21,14 @@
 #include "rewards/livery_content.h"
 #include "rewards/offline_earnings_page.h"
 #include "rewards/watch_to_unlock_pop_up.h"
+#include "ui_kit/popup_colours.h"
 #include "ui_kit/ui_builder.h"
 
 namespace {
 
 // The look every page shares: slate panels, white text, yellow for coins and titles, green for
 // the action that goes on, red for giving up.
-constexpr glm::vec4 kGold{0.97f, 0.78f, 0.25f, 1.0f};
-constexpr glm::vec4 kWhite{1.0f};
-constexpr glm::vec4 kGo{0.18f, 0.55f, 0.24f, 1.0f};
-constexpr glm::vec4 kStop{0.75f, 0.22f, 0.17f, 1.0f};
-constexpr glm::vec4 kSlate{0.2f, 0.25f, 0.33f, 1.0f};
+using namespace popup_colours;
 
 constexpr int kRewardSortOrder = 40; // over the pages and a level's result popups
 constexpr int kAdBreakSortOrder = 800;
@@ -346,7 +345,19 @@ void OpenAchievements() {
     }
 }
 
+namespace {
+/// The ad hub opens these popups on its schedule through its hooks.
+void SetHooks() {
+    promo::hooks.openGiftBox = &OpenGiftBox;
+    promo::hooks.openWatchToUnlock = &OpenWatchToUnlock;
+    promo::hooks.openReopenPopups = &CheckNDisplayReopenPopups;
+    promo::hooks.openAdBreak = &OpenAdBreak;
+    promo::hooks.closeAdBreak = &CloseAdBreak;
+}
+} // namespace
+
 void BuildMenuRewardPopups(UiBuilder& ui, engine::Engine& e) {
+    SetHooks();
     BuildAchievementsPage(ui, AchivementHandler::AddTo(e));
     BuildDailyGift(ui);
     BuildOfflineEarnings(ui);
@@ -356,6 +367,7 @@ void BuildMenuRewardPopups(UiBuilder& ui, engine::Engine& e) {
 }
 
 void BuildLevelRewardPopups(UiBuilder& ui) {
+    SetHooks();
     BuildGiftBox(ui);
     BuildCoinsAdded(ui);
     BuildWatchToUnlock(ui);

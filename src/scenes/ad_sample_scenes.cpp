@@ -16,6 +16,7 @@
 #include "rewards/native_share_handler.h"
 #include "state/prefs.h"
 #include "state/process_state.h"
+#include "ui_kit/popup_colours.h"
 #include "ui_kit/ui_builder.h"
 
 namespace {
@@ -23,10 +24,7 @@ namespace {
 /// The test pages' own coin count.
 constexpr prefs::IntKey MyCoins{"MyCoins", 100};
 
-constexpr glm::vec4 kGold{0.97f, 0.78f, 0.25f, 1.0f};
-constexpr glm::vec4 kGo{0.18f, 0.55f, 0.24f, 1.0f};
-constexpr glm::vec4 kStop{0.75f, 0.22f, 0.17f, 1.0f};
-constexpr glm::vec4 kSlate{0.2f, 0.25f, 0.33f, 1.0f};
+using namespace popup_colours;
 
 /// The level the sample level plays, and the page the store returns to.
 struct SampleRun {

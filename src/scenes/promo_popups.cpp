@@ -22,15 +22,12 @@
 #include "rewards/rate_page.h"
 #include "rewards/share_page.h"
 #include "rewards/social_btns_controller.h"
+#include "ui_kit/popup_colours.h"
 #include "ui_kit/ui_builder.h"
 
 namespace {
 
-constexpr glm::vec4 kGold{0.97f, 0.78f, 0.25f, 1.0f};
-constexpr glm::vec4 kWhite{1.0f};
-constexpr glm::vec4 kGo{0.18f, 0.55f, 0.24f, 1.0f};
-constexpr glm::vec4 kStop{0.75f, 0.22f, 0.17f, 1.0f};
-constexpr glm::vec4 kSlate{0.2f, 0.25f, 0.33f, 1.0f};
+using namespace popup_colours;
 
 // Over the pages and a level's result popups; the exit confirmation over everything else.
 constexpr int kPromoSortOrder = 42;
@@ -270,6 +267,11 @@ void SetHooks() {
         }
     };
     promo::hooks.nativeShareLink = &NativeShareHandler::NativeShareLink;
+    promo::hooks.openMenuAdPage = [] {
+        if (MenuAdPage* ad = MenuAdPage::instance.get()) {
+            ad->Open();
+        }
+    };
 }
 
 } // namespace

@@ -12,7 +12,7 @@ using nlohmann::json;
 
 TEST(ExitPopupScriptTest, EscOnTheMainMenuFreezesTheGameAndTheAnswersLeaveOrStay) {
     testing_support::TempDir dir;
-    app::Options options;
+    app::Options options = testing_support::PlainGameOptions();
     options.headless = true;
     options.scene = "GameUI";
     options.dataDir = dir.path().string();

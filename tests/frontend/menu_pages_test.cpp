@@ -12,8 +12,8 @@
 #include "frontend/menu_train_movement.h"
 #include "frontend/store_page_handler.h"
 #include "frontend/train_selection_handler.h"
-#include "world/train_factory.h"
 #include "rewards/rate_page.h"
+#include "world/train_factory.h"
 
 namespace {
 
@@ -68,8 +68,7 @@ TEST_F(MenuPagesTest, MainMenuButtonsOpenTheirPagesAndTheStoreGoesHomeOrBack) {
     EXPECT_TRUE(RatePage::instance->IsShown());
     RatePage::instance->Close();
     // A button whose service this computer has not got says so.
-    for (const char* button :
-         {"MenuMoreGamesButton", "MenuSignInButton", "MenuLeaderboardButton"}) {
+    for (const char* button : {"MenuMoreGamesButton", "MenuSignInButton", "MenuLeaderboardButton"}) {
         SCOPED_TRACE(button);
         AdManager::ClearToasts();
         ASSERT_TRUE(Tap(button));

@@ -108,7 +108,7 @@ TEST_F(PromotionTest, TheMenuPictureComesAfterItsDelayClosesLateAndATapOpensItsL
     });
     MenuAdPage* ad = MenuAdPage::instance.get();
     ASSERT_NE(ad, nullptr);
-    ad->Open();
+    // The main menu's report to the hub opens it, with a picture downloaded.
     RunFor(0.5);
     EXPECT_FALSE(ad->IsShown()) << "the picture waits for the menu delay";
     RunFor(0.7);
@@ -129,7 +129,6 @@ TEST_F(PromotionTest, TheMenuPictureComesAfterItsDelayClosesLateAndATapOpensItsL
 
 TEST_F(PromotionTest, TheMenuPictureClosedByItsButtonSaysSo) {
     Start("GameUI", [] { AdManager::MenuAdTexture = Picture(160, 90); });
-    MenuAdPage::instance->Open();
     RunFor(4.5);
     ASSERT_TRUE(TapShown("CloseBtn"));
     EXPECT_FALSE(MenuAdPage::instance->IsShown());

@@ -23,7 +23,7 @@ using testing_support::TempDir;
 /// daily gift and the offline earnings are on, as the shipped configuration has them.
 std::vector<json> StartAt(const TempDir& dir, const std::string& now, const std::string& script,
                           double seconds) {
-    app::Options options;
+    app::Options options = testing_support::PlainGameOptions();
     options.dataDir = dir.path().string();
     options.scene = "Startup";
     options.seconds = seconds;
@@ -88,7 +88,7 @@ TEST(RewardRunsTest, TheBackKeyClosesTheGiftOnlyOnceItsCloseButtonIsThere) {
 
 TEST(RewardRunsTest, TheTrainPagePaintsAnOwnedTrainInAnUnlockedLivery) {
     TempDir dir;
-    app::Options options;
+    app::Options options = testing_support::PlainGameOptions();
     options.dataDir = dir.path().string();
     options.scene = "TrainSelectionPage";
     options.seconds = 4.0;

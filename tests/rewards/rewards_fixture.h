@@ -22,6 +22,7 @@ protected:
         engine->AddModule<engine::UiModule>(*engine);
         ads_ = &engine->AddModule<engine::SimulatedAdNetwork>();
         ads_->videoSeconds = 0.2;
+        ads_->latencySeconds = 0.0;
         engine->AddModule<engine::TweenModule>();
         engine->CreateObject("GameManager")->AddComponent<GameManager>();
         SetNow("2027-03-01T09:00:00");
@@ -39,6 +40,11 @@ protected:
     /// lets its outcome arrive.
     template <typename Press> void WatchVideo(engine::SimulatedAdNetwork::Outcome outcome, Press press) {
         ads_->rewardOutcome = outcome;
+        // A video is loaded before the press, as the hub's preload keeps one ready.
+        if (!ads_->Ready(1, engine::AdKind::Rewarded)) {
+            ads_->Load(1, engine::AdKind::Rewarded);
+            Run(1);
+        }
         press();
         RunFor(ads_->videoSeconds + 0.1);
     }
