@@ -355,7 +355,7 @@ void LevelSelectionPage::Start() {
 }
 
 void LevelSelectionPage::OnEnable() {
-    AdManager::RunActions(PageType::LvlSelection, levelselectionNew::mee().OpenLevelNUm, 0);
+    AdManager::RunActions(PageType::LvlSelection, levelselectionNew::mee().OpenLevelNumber(), 0);
     TotalCoinInfo();
 }
 

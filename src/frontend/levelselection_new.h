@@ -44,7 +44,10 @@ public:
     static levelselectionNew& mee();
 
     int OpenLevelNUm = 0; // 0-based index of the chosen level
-    int LvlNum = 0;       // 0-based index of the level last tapped, locked or not
+    /// The chosen level's number as players count (1 for the first), as the ad framework's
+    /// reports and its level lists count levels.
+    int OpenLevelNumber() const { return OpenLevelNUm + 1; }
+    int LvlNum = 0; // 0-based index of the level last tapped, locked or not
     int mi_XP1 = 0, mi_XP2 = 0, mi_XP3 = 0;
     std::vector<int> Timeval;
     /// The campaign's levels: each one's three-star target (Xpdata), stops (stopCount) and time.

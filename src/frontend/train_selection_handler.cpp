@@ -101,7 +101,7 @@ void TrainSelectionHandler::OnEnable() {
 void TrainSelectionHandler::Start() {
     HideStorePage();
     focus.Refresh(gameObject().engine());
-    AdManager::RunActions(PageType::Upgrade, levelselectionNew::mee().OpenLevelNUm, 0);
+    AdManager::RunActions(PageType::Upgrade, levelselectionNew::mee().OpenLevelNumber(), 0);
 }
 
 void TrainSelectionHandler::Update() {

@@ -337,7 +337,7 @@ void GamePlayManager::CompleteTutorial() {
 }
 
 void GamePlayManager::CALL_LCAD1() {
-    const int level = levelselectionNew::mee().OpenLevelNUm;
+    const int level = levelselectionNew::mee().OpenLevelNumber();
     const int coins = progress::Balance();
     AdManager::RunActions(PageType::LCPage, level, coins);
     AdManager::RunActions(Actiontype::Lvl_Win, level, coins);

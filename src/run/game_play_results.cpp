@@ -401,7 +401,7 @@ std::vector<std::string> GamePlayManager::ShownPopups() const {
 }
 
 void GamePlayManager::CALL_LCAD() {
-    const int level = levelselectionNew::mee().OpenLevelNUm;
+    const int level = levelselectionNew::mee().OpenLevelNumber();
     const int coins = progress::Balance();
     AdManager::RunActions(PageType::LCPage, level, coins);
     AdManager::RunActions(Actiontype::Lvl_Win, level, coins);

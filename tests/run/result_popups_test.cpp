@@ -94,6 +94,8 @@ TEST_F(ResultPopupsTest, EveryWayOutOfAPopupRestartsTheLevelOrOpensItsMenuPage) 
         {&ResultPopupsTest::Pause, "PauseRetry", kRestart},
         {&ResultPopupsTest::Pause, "PauseHome", 0},
     };
+    // These runs look at the result popups' own buttons: no rating offer comes over them.
+    AdManager::M_Ad_Configs.RatingPopInLevels.clear();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
         if (eng().activeSceneName() != "Game_levels") {
