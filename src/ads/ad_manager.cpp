@@ -397,6 +397,13 @@ void AdManager::VideoWatchedSuccessfully(bool isRewarded) {
     }
 }
 
+bool AdManager::FullScreenAdShowing() {
+    const engine::SimulatedAdNetwork* net =
+        engine::Engine::hasCurrent() ? engine::Engine::current().GetModule<engine::SimulatedAdNetwork>()
+                                     : nullptr;
+    return net && net->playing();
+}
+
 int AdManager::InterstitialsShown() {
     const engine::SimulatedAdNetwork* net =
         engine::Engine::hasCurrent() ? engine::Engine::current().GetModule<engine::SimulatedAdNetwork>()

@@ -115,6 +115,8 @@ public:
     static inline bool RequestRwdFirstTime = false;
     /// Interstitials shown so far (a show that found nothing to show is not counted).
     static int InterstitialsShown();
+    /// Whether a full-screen ad (a reward video or an interstitial) is on screen now.
+    static bool FullScreenAdShowing();
 
     // The configuration and the start-up ----------------------------------------------------
     /// The configuration record of this run.

@@ -218,7 +218,8 @@ void GamePlayManager::GetDoubleReward() {
     ShowDoubleRewardButton(false);
     engine::Ref<GamePlayManager> self(this);
     AdManager::ShowRewardVideoWithCallback([self](bool rewarded) {
-        if (!self || self->doubleReward_ != DoubleReward::Playing) {
+        // The offer may have come back while the video was fetched (see below); it pays once.
+        if (!self || self->doubleReward_ == DoubleReward::Paid) {
             return;
         }
         if (!rewarded) {
@@ -240,6 +241,11 @@ void GamePlayManager::GetDoubleReward() {
         }
         SetText(self->_LC_TotalCoins, std::to_string(balance));
     });
+    if (doubleReward_ == DoubleReward::Playing && !AdManager::FullScreenAdShowing()) {
+        // No video came on screen (none loaded anywhere): the offer stands for another try.
+        doubleReward_ = DoubleReward::Offered;
+        ShowDoubleRewardButton(true);
+    }
 }
 
 void GamePlayManager::SkipClicked() {

@@ -178,6 +178,24 @@ TEST_F(LevelResultsTest, TheDoubleRewardPaysOncePerResult) {
     EXPECT_EQ(Saved(keys::totalCoins), 2 * reward);
 }
 
+TEST_F(LevelResultsTest, WithNoVideoAnywhereTheDoubleStaysOfferedAndPaysWhenOneComes) {
+    WinWithStars(3);
+    RunFor(1.0);
+    const int reward = gpm().reward;
+    ASSERT_GT(reward, 0);
+    ads().rewardOutcome = engine::SimulatedAdNetwork::Outcome::Unavailable;
+    ASSERT_TRUE(Click("LC_DoubleReward"));
+    RunFor(0.5);
+    EXPECT_TRUE(Shown("LC_DoubleReward")) << "the offer is not lost with no video to show";
+    EXPECT_EQ(Saved(keys::totalCoins), reward);
+    ads().rewardOutcome = engine::SimulatedAdNetwork::Outcome::Watched;
+    RunFor(ads().latencySeconds + 0.5); // a video loads again
+    ASSERT_TRUE(Click("LC_DoubleReward"));
+    RunFor(ads().videoSeconds + 1.0);
+    EXPECT_EQ(Saved(keys::totalCoins), 2 * reward);
+    EXPECT_FALSE(Shown("LC_DoubleReward"));
+}
+
 TEST_F(LevelResultsTest, AWinWithoutCoinsOffersNoVideoToDoubleThem) {
     WinWithStars(0);
     RunFor(1.0);
