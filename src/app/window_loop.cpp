@@ -149,9 +149,18 @@ void WindowLoop::ApplyPlatformRequests() {
         SDL_DisableScreenSaver();
         screenSaverOff_ = true;
     }
+    // On a desktop the window's mode is the player's: the game's request to leave full screen
+    // and enter it again re-applies the mode the window opened in, and never forces a windowed
+    // player into full screen.
     const auto& requests = engine::Platform::fullscreenRequests;
+    if (fullscreenApplied_ == 0 && !requests.empty()) {
+        openedFullscreen_ = window_->IsFullscreen();
+    }
     for (; fullscreenApplied_ < requests.size(); ++fullscreenApplied_) {
-        window_->SetFullscreen(requests[fullscreenApplied_]);
+        const bool wanted = requests[fullscreenApplied_] && openedFullscreen_;
+        if (wanted != window_->IsFullscreen()) {
+            window_->SetFullscreen(wanted);
+        }
     }
 }
 

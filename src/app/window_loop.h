@@ -122,6 +122,7 @@ private:
     bool quit_ = false;
     bool screenSaverOff_ = false;
     std::size_t fullscreenApplied_ = 0; // requests of engine::Platform already applied
+    bool openedFullscreen_ = false;     // the mode the window was in before the first request
 
     std::vector<double> frameMs_;
     // Where the frame being timed began: the end of the frame before it, or the start of the
