@@ -62,9 +62,7 @@ void AdController::ResetStatics() {
 }
 
 engine::SimulatedAdNetwork* AdController::Net() {
-    engine::SimulatedAdNetwork* net = engine::Engine::hasCurrent()
-                                          ? engine::Engine::current().GetModule<engine::SimulatedAdNetwork>()
-                                          : nullptr;
+    engine::SimulatedAdNetwork* net = engine::CurrentModule<engine::SimulatedAdNetwork>();
     if (net && net != bound_) {
         // A new engine (a test's, or the game's first): listen to its networks.
         bound_ = net;

@@ -1,5 +1,7 @@
 #include "ads/ad_manager.h"
 
+#include "ads/promo_services.h"
+
 #include <algorithm>
 
 #include "ads/ad_controller.h"
@@ -79,17 +81,6 @@ void OfferWatchToUnlock(const std::vector<int>& levels, int LvlNo) {
     }
 }
 
-void OpenLink(const std::string& url) {
-    if (url.empty()) {
-        engine::Log("ads")->info("no address configured; nothing opened");
-        return;
-    }
-    if (engine::Engine::hasCurrent()) {
-        if (auto* links = engine::Engine::current().GetModule<engine::LinkOpener>()) {
-            links->Open(url);
-        }
-    }
-}
 } // namespace
 
 void AdManager::ResetStatics() {
@@ -398,16 +389,12 @@ void AdManager::VideoWatchedSuccessfully(bool isRewarded) {
 }
 
 bool AdManager::FullScreenAdShowing() {
-    const engine::SimulatedAdNetwork* net =
-        engine::Engine::hasCurrent() ? engine::Engine::current().GetModule<engine::SimulatedAdNetwork>()
-                                     : nullptr;
+    const engine::SimulatedAdNetwork* net = engine::CurrentModule<engine::SimulatedAdNetwork>();
     return net && net->playing();
 }
 
 int AdManager::InterstitialsShown() {
-    const engine::SimulatedAdNetwork* net =
-        engine::Engine::hasCurrent() ? engine::Engine::current().GetModule<engine::SimulatedAdNetwork>()
-                                     : nullptr;
+    const engine::SimulatedAdNetwork* net = engine::CurrentModule<engine::SimulatedAdNetwork>();
     return net ? net->shown(engine::AdKind::Interstitial) : 0;
 }
 
@@ -483,30 +470,30 @@ void AdManager::OpenSocialPage(const char* service, const prefs::StringKey& used
 }
 
 void AdManager::FBLike(int rewardCoins) {
-    OpenLink(ad_links::SocialPage(ad_links::Social::Facebook));
+    promo::OpenLink(ad_links::SocialPage(ad_links::Social::Facebook));
     OpenSocialPage("Facebook", ad_keys::FacebookUsed, rewardCoins);
 }
 
 void AdManager::YoutubeSubscribe(int rewardCoins) {
-    OpenLink(ad_links::SocialPage(ad_links::Social::Youtube));
+    promo::OpenLink(ad_links::SocialPage(ad_links::Social::Youtube));
     OpenSocialPage("Youtube", ad_keys::YoutubeUsed, rewardCoins);
 }
 
 void AdManager::TwitterFollow(int rewardCoins) {
-    OpenLink(ad_links::SocialPage(ad_links::Social::Twitter));
+    promo::OpenLink(ad_links::SocialPage(ad_links::Social::Twitter));
     OpenSocialPage("Twitter", ad_keys::TwitterUsed, rewardCoins);
 }
 
 void AdManager::InstagramFollow(int rewardCoins) {
-    OpenLink(ad_links::SocialPage(ad_links::Social::Instagram));
+    promo::OpenLink(ad_links::SocialPage(ad_links::Social::Instagram));
     OpenSocialPage("Instagram", ad_keys::InstagramUsed, rewardCoins);
 }
 
 void AdManager::ShowMoreGames() {
     Keep(reports_, "MoreGames");
-    OpenLink(ad_links::MoreGamesPage());
+    promo::OpenLink(ad_links::MoreGamesPage());
 }
 
 void AdManager::PrivayPolicyClick() {
-    OpenLink(ad_links::PrivacyPage());
+    promo::OpenLink(ad_links::PrivacyPage());
 }

@@ -38,7 +38,6 @@ void AdManager::PrepareDownloads() {
 }
 
 bool AdManager::isWifi_OR_Data_Availble() {
-    const engine::Reachability* reach =
-        engine::Engine::hasCurrent() ? engine::Engine::current().GetModule<engine::Reachability>() : nullptr;
+    const engine::Reachability* reach = engine::CurrentModule<engine::Reachability>();
     return reach && reach->IsReachable();
 }

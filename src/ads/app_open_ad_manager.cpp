@@ -15,8 +15,7 @@ std::unique_ptr<AppOpenAdManager>& AppOpenSlot() {
 }
 
 engine::SimulatedAdNetwork* AdNetworks() {
-    return engine::Engine::hasCurrent() ? engine::Engine::current().GetModule<engine::SimulatedAdNetwork>()
-                                        : nullptr;
+    return engine::CurrentModule<engine::SimulatedAdNetwork>();
 }
 } // namespace
 

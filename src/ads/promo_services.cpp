@@ -33,10 +33,11 @@ const std::vector<std::string>& SentEvents() {
 }
 
 bool OpenLink(const std::string& url) {
-    if (url.empty() || !engine::Engine::hasCurrent()) {
+    if (url.empty()) {
+        engine::Log("ads")->info("no address configured; nothing opened");
         return false;
     }
-    auto* links = engine::Engine::current().GetModule<engine::LinkOpener>();
+    auto* links = engine::CurrentModule<engine::LinkOpener>();
     return links && links->Open(url);
 }
 

@@ -27,7 +27,7 @@ std::shared_ptr<spdlog::logger> Logger() {
 }
 
 engine::WebClient* Web() {
-    return engine::Engine::hasCurrent() ? engine::Engine::current().GetModule<engine::WebClient>() : nullptr;
+    return engine::CurrentModule<engine::WebClient>();
 }
 
 /// A signed 32-bit decimal integer, the whole of `text`; nothing else.

@@ -15,8 +15,7 @@ void NativeShareHandler::NativeShareLink() {
     appUrl = promo::StorePage();
     // A share sheet's title is the product name; the clipboard has nowhere to put one.
     engine::Log("share")->info("sharing {} as '{}'", appUrl, engine::Platform::productName());
-    auto* clipboard =
-        engine::Engine::hasCurrent() ? engine::Engine::current().GetModule<engine::Clipboard>() : nullptr;
+    auto* clipboard = engine::CurrentModule<engine::Clipboard>();
     if (clipboard && clipboard->Put(ShareText())) {
         AdManager::ShowToast("Link copied");
     }

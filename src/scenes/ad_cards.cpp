@@ -35,8 +35,7 @@ const glm::vec4 kSlateButton{0.24f, 0.29f, 0.36f, 1.0f};
 const glm::vec4 kWhite{1.0f};
 
 engine::SimulatedAdNetwork* Networks() {
-    return engine::Engine::hasCurrent() ? engine::Engine::current().GetModule<engine::SimulatedAdNetwork>()
-                                        : nullptr;
+    return engine::CurrentModule<engine::SimulatedAdNetwork>();
 }
 
 void SetShown(engine::GameObject* object, bool shown) {

@@ -259,4 +259,9 @@ private:
     std::vector<std::unique_ptr<EngineModule>> modules_;
 };
 
+/// The current engine's module of type T; nullptr when no engine runs or it has no such module.
+template <typename T> T* CurrentModule() {
+    return Engine::hasCurrent() ? Engine::current().GetModule<T>() : nullptr;
+}
+
 } // namespace engine
