@@ -13,6 +13,7 @@
 #include "app/window_loop.h"
 #include "engine/core/crash_report.h"
 #include "engine/core/log.h"
+#include "engine/desktop/desktop_notification.h"
 #include "engine/settings/data_dir_lock.h"
 #include "state/content.h"
 #include "state/process_state.h"
@@ -54,6 +55,18 @@ int PrintEvents(const std::string& dataDir) {
     return 0;
 }
 
+/// A reminder that came due: its timer runs the game with the title and the message. It opens no
+/// window and touches no saved progress, so it runs beside a game that is playing.
+int ShowNotification(const std::vector<std::string>& words) {
+    std::string problem;
+    if (!engine::ShowDesktopNotification({GameIdentity().productName, words[0], words[1]},
+                                         std::chrono::seconds(5), problem)) {
+        std::cerr << "steelrail: the notification was not shown: " << problem << '\n';
+        return kExitRunFailed;
+    }
+    return kExitSuccess;
+}
+
 } // namespace
 
 int RunGame(int argc, char** argv) {
@@ -68,6 +81,9 @@ int RunGame(int argc, char** argv) {
     }
     if (options.printEvents) {
         return PrintEvents(options.dataDir);
+    }
+    if (options.showNotification.size() == 2) {
+        return ShowNotification(options.showNotification);
     }
     ScriptParseResult script;
     if (!options.script.empty()) {

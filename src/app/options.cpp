@@ -258,6 +258,11 @@ ParsedOptions ParseOptions(int argc, char** argv) {
         ->check(CLI::IsMember({"yes", "no"}));
     cli.add_flag("--events", o.printEvents,
                  "Print the kept analytics events (name, parameter, time) and exit");
+    cli.add_option("--show-notification", o.showNotification,
+                   "Show TITLE and MESSAGE as a desktop notification and exit (what a reminder runs)")
+        ->expected(2)
+        ->allow_extra_args(false)
+        ->type_name("TITLE MESSAGE");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -48,6 +48,8 @@ struct Options {
     std::vector<std::string> adKinds{"interstitial", "rewarded", "banner", "app_open"}; // --ad-kinds: served
     std::string consent;      // --consent yes|no: answers the consent dialog without showing it
     bool printEvents = false; // --events: print the kept analytics events and exit
+    /// --show-notification TITLE MESSAGE: what a reminder's timer runs; shows it and exits.
+    std::vector<std::string> showNotification;
 };
 
 /// The sides --window-size accepts, in pixels.

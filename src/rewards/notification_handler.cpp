@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <random>
 
 #include "engine/core/log.h"
 #include "engine/core/platform.h"
@@ -18,6 +19,14 @@ double Now() {
 }
 
 constexpr double kHour = 3600.0;
+
+/// A uniformly random non-negative identifier below 2^31 - 1, as every reminder gets: the row
+/// numbers of the schedule start again after a rebuild, and a timer being stopped may still be
+/// loaded when its successor starts.
+std::string TimerId() {
+    static std::mt19937 random{std::random_device{}()};
+    return std::to_string(std::uniform_int_distribution<int>(0, 2147483646)(random));
+}
 
 const content::Rule kRules[] = {
     {"/texts", content::Type::List, 0, 64},
@@ -39,6 +48,7 @@ std::vector<std::string> NotificationHandler::ContentTexts() {
 
 void NotificationHandler::Awake() {
     Instance = this;
+    timers_ = std::make_unique<engine::UserTimers>(kTimerPrefix);
     if (Allnotificaiontexts.empty()) {
         Allnotificaiontexts = ContentTexts();
     }
@@ -49,20 +59,42 @@ void NotificationHandler::OnDestroy() {
     if (Instance.get() == this) {
         Instance = nullptr;
     }
+    timers_.reset(); // hands the last rebuild over first
+}
+
+bool NotificationHandler::CanDeliver() {
+    return Instance && Instance->timers_ && Instance->timers_->Reachable();
+}
+
+bool NotificationHandler::SettleTimers(std::chrono::milliseconds limit) {
+    return !Instance || !Instance->timers_ || Instance->timers_->WaitIdle(limit);
 }
 
 void NotificationHandler::Rebuild() {
     engine::NotificationSchedule& schedule = engine::SettingsStore::Current().Notifications();
     schedule.CancelAll();
-    if (prefs::Get(RemindersOn) != 1) {
-        return;
+    std::vector<engine::UserTimer> timers;
+    if (prefs::Get(RemindersOn) == 1) {
+        now_ = Now();
+        for (size_t k = 0; k < Allnotificaiontexts.size() && k < AllTimervalueinhrs.size(); ++k) {
+            Notificationindexvalue = static_cast<int>(k);
+            Timervalueinhrs = AllTimervalueinhrs[k];
+            content = Allnotificaiontexts[k];
+            SetNotifications("");
+        }
+        // The desktop's timers follow the schedule as it was stored.
+        if (const std::string self = engine::SelfExecutable(); !self.empty()) {
+            for (const auto& n : schedule.All()) {
+                timers.push_back({TimerId(),
+                                  n.fireAt,
+                                  n.title + " reminder",
+                                  {self, "--show-notification", n.title, n.body}});
+            }
+        }
     }
-    now_ = Now();
-    for (size_t k = 0; k < Allnotificaiontexts.size() && k < AllTimervalueinhrs.size(); ++k) {
-        Notificationindexvalue = static_cast<int>(k);
-        Timervalueinhrs = AllTimervalueinhrs[k];
-        content = Allnotificaiontexts[k];
-        SetNotifications("");
+    // With the switch off this cancels them all; without a manager it only finds out.
+    if (timers_) {
+        timers_->Replace(std::move(timers));
     }
 }
 

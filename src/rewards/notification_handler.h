@@ -1,15 +1,20 @@
 #pragma once
 
+#include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
+#include "engine/desktop/user_timers.h"
 #include "state/prefs.h"
 
 /// The reminder notifications: on creation every pending reminder of the game is cancelled and
 /// one is scheduled per text, the n-th (from 0) at AllTimervalueinhrs[n] hours from now, so the
-/// reminders always count from the latest visit.
+/// reminders always count from the latest visit. The schedule is kept in the save file; where the
+/// desktop has a user service manager, each reminder is also one of its timers, which runs this
+/// game's binary with --show-notification when it is due.
 class NotificationHandler : public engine::Behaviour {
 public:
     static inline engine::Ref<NotificationHandler> Instance;
@@ -33,9 +38,14 @@ public:
     void SetNotifications(const std::string& NotificationType);
     void OpenRewardPage() {}
 
-    /// Whether this desktop shows the scheduled reminders. Not yet: the schedule is kept in the
-    /// save file, and the settings page says that they cannot be delivered here.
-    static bool CanDeliver() { return false; }
+    /// Whether this desktop shows the scheduled reminders: its user service manager answered the
+    /// latest rebuild. Where it does not, the schedule is only kept, and the settings page says
+    /// that reminders cannot be delivered here.
+    static bool CanDeliver();
+    /// Waits until the desktop's timers match the latest rebuild; false if `limit` passed first.
+    static bool SettleTimers(std::chrono::milliseconds limit);
+    /// Every unit of the game's timers starts with this.
+    static constexpr const char* kTimerPrefix = "steelrail-reminder-";
 
     /// The texts of content/reminders.json.
     static std::vector<std::string> ContentTexts();
@@ -52,4 +62,5 @@ public:
 
 private:
     double now_ = 0.0;
+    std::unique_ptr<engine::UserTimers> timers_;
 };
