@@ -259,10 +259,10 @@ ParsedOptions ParseOptions(int argc, char** argv) {
     cli.add_flag("--events", o.printEvents,
                  "Print the kept analytics events (name, parameter, time) and exit");
     cli.add_option("--show-notification", o.showNotification,
-                   "Show TITLE and MESSAGE as a desktop notification and exit (what a reminder runs)")
+                   "Show a desktop notification (the title, then the message) and exit; what a reminder runs")
         ->expected(2)
         ->allow_extra_args(false)
-        ->type_name("TITLE MESSAGE");
+        ->type_name("TEXT");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
