@@ -91,8 +91,8 @@ std::vector<std::shared_ptr<const engine::Picture>> LoadCreatives() {
 /// or, with none to show, a panel drawn from slate and accent. Gives the image the cards go on.
 engine::Image* BuildCreative(UiBuilder& ui, engine::GameObject* card, bool pictures) {
     if (pictures) {
-        engine::GameObject* art = ui.Panel(card, "AdCreative", {{0.5f, 1.0f}, {0.0f, -64.0f}, kArt},
-                                           {0.0f, 0.0f, 0.0f, 0.0f});
+        engine::GameObject* art =
+            ui.Panel(card, "AdCreative", {{0.5f, 1.0f}, {0.0f, -64.0f}, kArt}, {0.0f, 0.0f, 0.0f, 0.0f});
         auto* image = art->GetComponent<engine::Image>();
         image->color = kWhite;
         image->preserveAspect = true;

@@ -51,7 +51,8 @@ public:
         inner_.Draw(mesh, model, material, cull);
     }
     void DrawUiRect(const Rect&, const glm::vec4&, float, const UiFill&) override { ++rects; }
-    void DrawUiImage(const Rect& rect, TextureHandle texture, const glm::vec4& color, const UiFill&) override {
+    void DrawUiImage(const Rect& rect, TextureHandle texture, const glm::vec4& color,
+                     const UiFill&) override {
         images.push_back({rect, texture, color});
     }
     void DrawUiIcon(const IconDrawing& icon, const Rect& rect, const glm::vec4& color) override {

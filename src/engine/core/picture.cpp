@@ -63,7 +63,8 @@ std::shared_ptr<const Picture> DecodePicture(std::string_view bytes, std::string
         return nullptr;
     }
     if (width <= 0 || height <= 0 || width > kPictureMaxSide || height > kPictureMaxSide) {
-        error = TooBig(static_cast<std::uint64_t>(std::max(width, 0)), static_cast<std::uint64_t>(std::max(height, 0)));
+        error = TooBig(static_cast<std::uint64_t>(std::max(width, 0)),
+                       static_cast<std::uint64_t>(std::max(height, 0)));
         return nullptr;
     }
     stbi_uc* pixels = stbi_load_from_memory(data, length, &width, &height, &channels, 4);

@@ -33,7 +33,6 @@ std::string NotARegularFile(mode_t mode) {
     return " is not a regular file";
 }
 
-
 } // namespace
 
 std::string ReadRegularFile(const std::filesystem::path& path, std::uintmax_t maxBytes, std::string& text) {

@@ -287,7 +287,8 @@ TextureHandle RenderModule::TextureFor(const std::shared_ptr<const Picture>& pic
         pictures_.erase(it);
     }
     // A picture the renderer refuses keeps its null handle, so it is not offered again each frame.
-    CachedPicture cached{picture, renderer_->UploadTexture(picture->rgba.data(), picture->width, picture->height),
+    CachedPicture cached{picture,
+                         renderer_->UploadTexture(picture->rgba.data(), picture->width, picture->height),
                          framesDrawn_};
     pictures_.emplace(picture.get(), cached);
     return cached.handle;
