@@ -7,10 +7,8 @@
 
 #include "ads/ad_configs.h"
 #include "ads/ad_types.h"
+#include "engine/core/picture.h"
 
-namespace engine {
-struct WebImage;
-}
 namespace prefs {
 struct StringKey;
 }

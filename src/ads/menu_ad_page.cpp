@@ -31,7 +31,7 @@ void MenuAdPage::showMenuAd() {
     shownAd = AdManager::MenuAdTexture;
     if (MenuAdImg) {
         // The picture fills the height it is given at its own aspect ratio.
-        promo_popup::FitToPicture(&MenuAdImg->gameObject(), shownAd.get(), false);
+        promo_popup::ShowPicture(MenuAdImg.get(), shownAd, false);
         MenuAdImg->color.a = 0.0f;
         engine::Tween::alpha(&MenuAdImg->gameObject(), 1.0f, 1.0f).setIgnoreTimeScale();
     }

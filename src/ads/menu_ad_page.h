@@ -3,12 +3,12 @@
 #include <memory>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/picture.h"
 #include "engine/core/ref.h"
 
 namespace engine {
 class GameObject;
 class Image;
-struct WebImage;
 } // namespace engine
 
 /// The maker's full-screen picture on the main menu, once per run, linking to another game. Its

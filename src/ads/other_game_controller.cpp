@@ -26,7 +26,7 @@ void OtherGameController::OnEnable() {
         return;
     }
     if (OtherGameImage) {
-        promo_popup::FitToPicture(&OtherGameImage->gameObject(), shownImage.get(), false);
+        promo_popup::ShowPicture(OtherGameImage.get(), shownImage, false);
     }
     promo_popup::ScaleIn(&gameObject(), 0.3f, 1.0f);
 }

@@ -3,12 +3,12 @@
 #include <memory>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/picture.h"
 #include "engine/core/ref.h"
 #include "state/prefs.h"
 
 namespace engine {
 class Image;
-struct WebImage;
 } // namespace engine
 
 /// A small tile for one of the maker's other games, a different one at each showing. It stays

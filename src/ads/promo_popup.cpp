@@ -4,6 +4,7 @@
 #include "engine/core/transform.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/web/web_client.h"
 
@@ -69,6 +70,19 @@ void FitToPicture(engine::GameObject* object, const engine::WebImage* picture, b
     } else {
         rect->sizeDelta.x = rect->sizeDelta.y * ratio;
     }
+}
+
+void ShowPicture(engine::Image* image, std::shared_ptr<const engine::WebImage> picture, bool keepWidth) {
+    if (!image) {
+        return;
+    }
+    if (!picture || picture->empty()) {
+        image->picture = nullptr;
+        return;
+    }
+    FitToPicture(&image->gameObject(), picture.get(), keepWidth);
+    image->color = {1.0f, 1.0f, 1.0f, image->color.a};
+    image->picture = std::move(picture);
 }
 
 } // namespace promo_popup

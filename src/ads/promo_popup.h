@@ -1,11 +1,14 @@
 #pragma once
 
 #include "engine/core/behaviour.h"
+#include "engine/core/picture.h"
 #include "engine/core/ref.h"
+
+#include <memory>
 
 namespace engine {
 class GameObject;
-struct WebImage;
+class Image;
 } // namespace engine
 
 /// What the rating, share, exit and promotion popups share: each sits on its own canvas
@@ -23,5 +26,9 @@ void ScaleIn(engine::GameObject* object, float delay, float time);
 /// Gives `object`'s rectangle the picture's aspect ratio: its height follows its width when
 /// `keepWidth`, else its width follows its height. A missing or empty picture changes nothing.
 void FitToPicture(engine::GameObject* object, const engine::WebImage* picture, bool keepWidth);
+/// Draws `picture` on `image`, as it is (a white tint that keeps the image's alpha, so fades
+/// still work), its rectangle fitted to the picture as FitToPicture does. A missing or empty
+/// picture takes the old one away and leaves the image as it was built.
+void ShowPicture(engine::Image* image, std::shared_ptr<const engine::WebImage> picture, bool keepWidth);
 
 } // namespace promo_popup

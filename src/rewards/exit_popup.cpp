@@ -44,6 +44,10 @@ void ExitPopUp::BackKey() {
     }
     HideAll();
     if (AdManager::ExitAdTexture && !AdManager::ExitAdTexture->empty()) {
+        // The picture may have arrived since the popup was built.
+        if (shownAd != AdManager::ExitAdTexture) {
+            SetExitAdTexture();
+        }
         promo_popup::Show((b_IslandScape ? PopUp_Ad_Landscape : PopUp_Ad_Portrait).get(), true);
     } else if (PopUp_NoAd) {
         promo_popup::Show(PopUp_NoAd.get(), true);
@@ -86,8 +90,6 @@ void ExitPopUp::SetExitAdTexture() {
     }
     // The picture keeps its own aspect ratio inside the width its popup gives it.
     for (engine::Image* img : {ExitAdImg_L.get(), ExitAdImg_P.get()}) {
-        if (img) {
-            promo_popup::FitToPicture(&img->gameObject(), shownAd.get(), true);
-        }
+        promo_popup::ShowPicture(img, shownAd, true);
     }
 }

@@ -4,12 +4,12 @@
 #include <memory>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/picture.h"
 #include "engine/core/ref.h"
 
 namespace engine {
 class GameObject;
 class Image;
-struct WebImage;
 } // namespace engine
 
 /// The exit confirmation on the back key, with the maker's exit picture when one was downloaded.

@@ -1,6 +1,10 @@
 #include "scenes/ad_cards.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <memory>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -12,11 +16,15 @@
 #include "engine/ads/simulated_ad_network.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/picture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "state/content.h"
+#include "state/game_random.h"
 #include "ui_kit/ui_builder.h"
 
 namespace {
@@ -48,10 +56,50 @@ engine::Canvas* CanvasOf(engine::GameObject* object) {
     return object ? object->GetComponent<engine::Canvas>() : nullptr;
 }
 
-/// The promoted game on the card: the game's own promotional panel, drawn from slate and accent.
-void BuildCreative(UiBuilder& ui, engine::GameObject* card) {
-    constexpr glm::vec2 kArt{720.0f, 300.0f};
-    engine::GameObject* art = ui.Panel(card, "AdCreative", {{0.5f, 1.0f}, {0.0f, -70.0f}, kArt},
+/// At most this many of the game's promotional cards are read.
+constexpr std::size_t kMaxCreatives = 16;
+constexpr glm::vec2 kArt{720.0f, 340.0f};
+
+/// The game's own promotional cards: the PNG files of content/ads/creatives/, in name order. A
+/// file that cannot be read is logged (by the loader) and left out.
+std::vector<std::shared_ptr<const engine::Picture>> LoadCreatives() {
+    const std::filesystem::path folder = std::filesystem::path(content::Directory()) / "ads" / "creatives";
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().extension() == ".png") {
+            files.push_back(it->path());
+        }
+    }
+    if (ec) {
+        engine::Log("ads")->warn("no promotional cards: {}: {}", folder.string(), ec.message());
+    }
+    std::sort(files.begin(), files.end());
+    if (files.size() > kMaxCreatives) {
+        files.resize(kMaxCreatives);
+    }
+    std::vector<std::shared_ptr<const engine::Picture>> pictures;
+    for (const auto& file : files) {
+        if (auto picture = engine::LoadPicture(file)) {
+            pictures.push_back(std::move(picture));
+        }
+    }
+    return pictures;
+}
+
+/// The promoted game on the card: one of the game's promotional cards at its own aspect ratio,
+/// or, with none to show, a panel drawn from slate and accent. Gives the image the cards go on.
+engine::Image* BuildCreative(UiBuilder& ui, engine::GameObject* card, bool pictures) {
+    if (pictures) {
+        engine::GameObject* art =
+            ui.Panel(card, "AdCreative", {{0.5f, 1.0f}, {0.0f, -64.0f}, kArt}, {0.0f, 0.0f, 0.0f, 0.0f});
+        auto* image = art->GetComponent<engine::Image>();
+        image->color = kWhite;
+        image->preserveAspect = true;
+        image->raycastTarget = false;
+        return image;
+    }
+    engine::GameObject* art = ui.Panel(card, "AdCreative", {{0.5f, 1.0f}, {0.0f, -64.0f}, kArt},
                                        {0.20f, 0.30f, 0.42f, 1.0f}, 16.0f);
     ui.Panel(art, "AdCreativeSky", {{0.5f, 1.0f}, {0.0f, 0.0f}, {kArt.x, 150.0f}},
              {0.35f, 0.52f, 0.70f, 1.0f}, 16.0f);
@@ -64,6 +112,7 @@ void BuildCreative(UiBuilder& ui, engine::GameObject* card) {
              {0.62f, 0.16f, 0.12f, 1.0f}, 12.0f);
     ui.Panel(art, "AdCreativeRail", {{0.5f, 0.0f}, {0.0f, 48.0f}, {kArt.x, 12.0f}},
              {0.55f, 0.55f, 0.58f, 1.0f});
+    return nullptr;
 }
 
 } // namespace
@@ -85,6 +134,12 @@ void AdCard::Update() {
     const auto* showing = net && net->showing() ? &*net->showing() : nullptr;
     // Hidden cards are inactive, so nothing looks through them for buttons.
     SetShown(Card.get(), showing != nullptr);
+    if (showing && !cardWasShown_ && Creative && !Creatives.empty()) {
+        // Each showing the next card; which comes first follows the run's seed.
+        const std::size_t turn = (GameRandom::sceneSeed + showings_++) % Creatives.size();
+        Creative->picture = Creatives[turn];
+    }
+    cardWasShown_ = showing != nullptr;
     if (showing) {
         const double elapsed = net->now() - showing->startedAt;
         std::string line;
@@ -160,7 +215,8 @@ void AddAdFramework(engine::Engine& e, bool headless, const std::string& consent
         ui.Panel(cardCanvas, "AdCardPanel", {{0.5f, 0.5f}, {0.0f, 0.0f}, {800.0f, 600.0f}}, kSlate, 16.0f);
     ui.Label(card, "AdCardWord", {{0.0f, 1.0f}, {40.0f, -24.0f}, {200.0f, 28.0f}}, "Advertisement", 18.0f,
              kAccent);
-    BuildCreative(ui, card);
+    auto creatives = LoadCreatives();
+    engine::Image* creative = BuildCreative(ui, card, !creatives.empty());
     engine::Text* countdown =
         ui.Label(card, "AdCountdown", {{0.0f, 0.0f}, {40.0f, 64.0f}, {400.0f, 40.0f}}, "", 26.0f, kWhite);
     engine::Button* close = ui.Button(
@@ -189,6 +245,8 @@ void AddAdFramework(engine::Engine& e, bool headless, const std::string& consent
     auto* behaviour = driver->AddComponent<AdCard>();
     behaviour->Card = engine::Ref<engine::GameObject>(cardCanvas);
     behaviour->Countdown = engine::Ref<engine::Text>(countdown);
+    behaviour->Creative = engine::Ref<engine::Image>(creative);
+    behaviour->Creatives = std::move(creatives);
     behaviour->Close = engine::Ref<engine::Button>(close);
     behaviour->Banner = engine::Ref<engine::GameObject>(bannerCanvas);
     behaviour->BannerText = engine::Ref<engine::Text>(bannerText);

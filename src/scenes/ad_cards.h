@@ -1,14 +1,17 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/picture.h"
 #include "engine/core/ref.h"
 
 namespace engine {
 class Engine;
 class GameObject;
+class Image;
 class Text;
 class Button;
 } // namespace engine
@@ -24,6 +27,9 @@ public:
     engine::Ref<engine::Button> Close;
     engine::Ref<engine::GameObject> Banner;
     engine::Ref<engine::Text> BannerText;
+    /// Where the promotional card goes, and the cards to turn through (none: a drawn panel).
+    engine::Ref<engine::Image> Creative;
+    std::vector<std::shared_ptr<const engine::Picture>> Creatives;
 
     static inline engine::Ref<AdCard> Instance;
     /// Whether the full-screen card is up.
@@ -38,6 +44,8 @@ private:
     /// Moves the driving HUD's bottom row up by the banner's height, or back down.
     void LiftHud(engine::GameObject& hud, float by);
     engine::Ref<engine::GameObject> liftedHud_;
+    bool cardWasShown_ = false;
+    std::size_t showings_ = 0;
 };
 
 /// Starts the ad framework's persistent parts: the analytics service, the ad card and banner,

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/regular_file.h"
+
 /// The game's data files (trains, track sections, levels). Looked up beside the binary's
 /// installed share folder, then in the source tree's content folder.
 namespace content {
@@ -54,12 +56,8 @@ constexpr std::uintmax_t kMaxFileBytes = 4u << 20;
 /// before it is built, since copying, printing or comparing a parsed tree recurses once a level.
 constexpr int kMaxDepth = 64;
 
-/// Reads the whole of the regular file at `path` into `text`, at most `maxBytes` of it. Gives
-/// the problem, naming the path ("<path> is missing", "... is a folder, not a file", "... is not
-/// a regular file", "... has N bytes, more than the allowed M", "... cannot be read"), or empty.
-/// A named pipe, a device or a socket is refused without waiting on it, also when one is swapped
-/// in for the file between the check and the read. `text` is left empty on any problem.
-std::string ReadRegularFile(const std::filesystem::path& path, std::uintmax_t maxBytes, std::string& text);
+/// Reads one regular file, bounded (the engine's reader, named here for the game's readers).
+using engine::ReadRegularFile;
 
 /// A reader's own check beyond its rules, run once they pass (a format inside a string, a sum
 /// over a list); gives the problem as "<pointer> <what is wrong>", or empty.

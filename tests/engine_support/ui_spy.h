@@ -13,26 +13,48 @@ namespace testing_support {
 
 using namespace engine;
 
-// Records the UI calls the render module makes and what each icon drawing puts in a batch.
+// Records the UI calls the render module makes, what each icon drawing puts in a batch, and the
+// textures it uploads and lets go.
 class UiSpy final : public IRenderer {
 public:
     struct IconCall {
         Rect rect;
         int quads = 0;
     };
+    struct TextureUpload {
+        TextureHandle texture;
+        int width = 0;
+        int height = 0;
+    };
+    struct ImageCall {
+        Rect rect;
+        TextureHandle texture;
+        glm::vec4 color{1.0f};
+    };
 
     MeshHandle Upload(const MeshData& mesh) override { return inner_.Upload(mesh); }
     void Release(MeshHandle mesh) override { inner_.Release(mesh); }
     TextureHandle UploadTexture(const std::uint8_t* rgba, int width, int height) override {
-        return inner_.UploadTexture(rgba, width, height);
+        const TextureHandle texture = inner_.UploadTexture(rgba, width, height);
+        uploads.push_back({texture, width, height});
+        return texture;
     }
-    void ReleaseTexture(TextureHandle texture) override { inner_.ReleaseTexture(texture); }
-    void BeginFrame(const FrameSetup& setup) override { inner_.BeginFrame(setup); }
+    void ReleaseTexture(TextureHandle texture) override {
+        released.push_back(texture);
+        inner_.ReleaseTexture(texture);
+    }
+    void BeginFrame(const FrameSetup& setup) override {
+        images.clear();
+        inner_.BeginFrame(setup);
+    }
     void Draw(MeshHandle mesh, const glm::mat4& model, const Material& material, float cull) override {
         inner_.Draw(mesh, model, material, cull);
     }
     void DrawUiRect(const Rect&, const glm::vec4&, float, const UiFill&) override { ++rects; }
-    void DrawUiImage(const Rect&, TextureHandle, const glm::vec4&, const UiFill&) override {}
+    void DrawUiImage(const Rect& rect, TextureHandle texture, const glm::vec4& color,
+                     const UiFill&) override {
+        images.push_back({rect, texture, color});
+    }
     void DrawUiIcon(const IconDrawing& icon, const Rect& rect, const glm::vec4& color) override {
         UiBatch batch;
         AddIcon(batch, icon, rect, color);
@@ -49,6 +71,9 @@ public:
 
     std::vector<IconCall> icons;
     int rects = 0;
+    std::vector<TextureUpload> uploads;
+    std::vector<TextureHandle> released;
+    std::vector<ImageCall> images; // of the frame being drawn, or the last one
 
 private:
     NullRenderer inner_{TestFontPath()};

@@ -1,5 +1,6 @@
 // The maker's menu picture and promoted-game tile, and the reminder schedule.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,9 +11,11 @@
 #include "app/menu_focus.h"
 #include "engine/core/link_opener.h"
 #include "engine/input/input.h"
+#include "engine/render/render_module.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/web/web_client.h"
+#include "engine_support/ui_spy.h"
 #include "frontend/front_end_fixture.h"
 #include "frontend/setting_page_handler.h"
 #include "rewards/notification_handler.h"
@@ -51,6 +54,18 @@ protected:
         RunFor(0.2);
         return true;
     }
+    /// Whether a frame of the game's UI, drawn now, shows `picture` as a texture of its size.
+    bool DrawsPicture(const engine::WebImage& picture) {
+        testing_support::UiSpy spy;
+        engine::RenderModule(spy).Render(eng());
+        for (const auto& upload : spy.uploads) {
+            if (upload.width == picture.width && upload.height == picture.height) {
+                return std::any_of(spy.images.begin(), spy.images.end(),
+                                   [&](const auto& image) { return image.texture == upload.texture; });
+            }
+        }
+        return false;
+    }
     std::vector<std::string> Links() { return eng().GetModule<engine::LinkOpener>()->opened(); }
     OtherGameController* Tile() {
         return eng().FindObjectOfType<OtherGameController>(/*includeInactive*/ true);
@@ -80,6 +95,8 @@ TEST_F(PromotionTest, TheTileShowsOneGameAtATimeAndPassesOverAMissingPicture) {
     EXPECT_TRUE(Shown("OtherGameController"));
     EXPECT_EQ(Tile()->OtherGameIndex, 0) << "after the last game the first comes round again";
     EXPECT_EQ(prefs::GetInt("LastShownMGIndex"), 0);
+    EXPECT_TRUE(DrawsPicture(*AdManager::MgImgList[0])) << "the tile shows the downloaded picture";
+    EXPECT_FLOAT_EQ(engine::UiRectOf(Tile()->gameObject()).width, 240.0f) << "at its own aspect ratio";
 
     ShowMenuAgain();
     EXPECT_FALSE(Shown("OtherGameController")) << "the second game's picture did not arrive";
@@ -114,6 +131,7 @@ TEST_F(PromotionTest, TheMenuPictureComesAfterItsDelayClosesLateAndATapOpensItsL
     RunFor(0.7);
     ASSERT_TRUE(ad->IsShown());
     EXPECT_EQ(promo::SentEvents(), std::vector<std::string>{"MenuAd_Open"});
+    EXPECT_TRUE(DrawsPicture(*AdManager::MenuAdTexture));
     EXPECT_FALSE(TapShown("CloseBtn")) << "no way to close it for the first seconds";
     RunFor(3.0);
 

@@ -11,6 +11,8 @@
 #include "engine/core/platform.h"
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/ui_helpers.h"
 #include "engine/web/web_client.h"
 #include "frontend/front_end_fixture.h"
 #include "rewards/exit_popup.h"
@@ -233,10 +235,12 @@ TEST_F(RetentionPopupsTest, TheExitPictureIsUsedOnlyOnceDownloaded) {
     picture->rgba.assign(32, 255);
     AdManager::ExitAdTexture = picture;
     AdManager::M_Ad_Configs.ExitAdLinkTo = "https://example.org/other-game";
-    ExitPopUp::instance->SetExitAdTexture();
+    // The picture arrived after the popup was built: the next opening shows it, at its own shape.
     Key("escape");
     EXPECT_FALSE(promo_popup::Shown(ExitPopUp::instance->PopUp_NoAd.get()));
     EXPECT_TRUE(promo_popup::Shown(ExitPopUp::instance->PopUp_Ad_Landscape.get()));
+    EXPECT_EQ(ExitPopUp::instance->ExitAdImg_L->picture, picture);
+    EXPECT_FLOAT_EQ(engine::UiRectOf(ExitPopUp::instance->ExitAdImg_L->gameObject()).height, 280.0f);
     ASSERT_TRUE(Click("ExitAdImg_L"));
     EXPECT_EQ(Links(), std::vector<std::string>{"https://example.org/other-game"});
     AdManager::ExitAdTexture.reset();

@@ -14,7 +14,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
-#include <spdlog/sinks/base_sink.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -22,6 +21,7 @@
 
 #include "engine/core/log.h"
 #include "engine/settings/data_dir_lock.h"
+#include "engine_support/line_sink.h"
 
 namespace fs = std::filesystem;
 using engine::SettingsStore;
@@ -31,22 +31,7 @@ namespace {
 // Any name serves: the lock is the application's to name.
 constexpr const char* kLockName = "game.lock";
 
-class LineSink : public spdlog::sinks::base_sink<std::mutex> {
-public:
-    std::vector<std::string> lines;
-    int Containing(const std::string& part) {
-        std::lock_guard lock(mutex_);
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
-            return line.find(part) != std::string::npos;
-        }));
-    }
-
-protected:
-    void sink_it_(const spdlog::details::log_msg& msg) override {
-        lines.emplace_back(msg.payload.data(), msg.payload.size());
-    }
-    void flush_() override {}
-};
+using testing_support::LineSink;
 
 class StoreFaultTest : public ::testing::Test {
 protected:

@@ -33,6 +33,17 @@ FillKind ToFillKind(FillMethod method) {
     return FillKind::None;
 }
 
+UiFill UiFillOf(const UiDrawItem& item) {
+    UiFill fill;
+    fill.kind = ToFillKind(item.fillMethod);
+    fill.amount = item.fillAmount;
+    // Horizontal fills grow from the left, vertical from the bottom, radial from twelve o'clock.
+    fill.origin = fill.kind == FillKind::Vertical ? FillOrigin::Bottom
+                  : fill.kind == FillKind::Radial ? FillOrigin::Top
+                                                  : FillOrigin::Left;
+    return fill;
+}
+
 /// The point of the rect a text anchor names, and how the text block hangs from it.
 struct TextPlacement {
     glm::vec2 position{0.0f};
@@ -50,6 +61,23 @@ TextPlacement PlaceText(const Rect& r, TextAnchor anchor) {
                   r.y + r.height * 0.5f * static_cast<float>(row)};
     p.align = {kH[column], kV[row]};
     return p;
+}
+
+/// The largest rect of the picture's aspect ratio that fits in `r`, centred in it.
+Rect FitPicture(const Rect& r, const Picture& picture) {
+    if (picture.width <= 0 || picture.height <= 0 || r.width <= 0.0f || r.height <= 0.0f) {
+        return r;
+    }
+    const float ratio = static_cast<float>(picture.width) / static_cast<float>(picture.height);
+    Rect fitted = r;
+    if (r.width / r.height > ratio) {
+        fitted.width = r.height * ratio;
+        fitted.x = r.x + (r.width - fitted.width) * 0.5f;
+    } else {
+        fitted.height = r.width / ratio;
+        fitted.y = r.y + (r.height - fitted.height) * 0.5f;
+    }
+    return fitted;
 }
 
 glm::vec4 Shade(glm::vec4 colour, const UiDrawItem& item) {
@@ -82,6 +110,10 @@ void RenderModule::DropRenderer() {
         renderer_->Release(cached.handle);
     }
     meshes_.clear();
+    for (auto& [key, cached] : pictures_) {
+        renderer_->ReleaseTexture(cached.handle);
+    }
+    pictures_.clear();
     renderer_ = nullptr;
 }
 
@@ -133,6 +165,7 @@ void RenderModule::Render(Engine& engine) {
     if (framesDrawn_ % kReleaseEveryFrames == 0) {
         ReleaseUnused();
     }
+    ReleasePictures(framesDrawn_ % kReleaseEveryFrames == 0);
     lastMilliseconds_ =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
@@ -242,6 +275,37 @@ void RenderModule::ReleaseUnused() {
 
 // UI ---------------------------------------------------------------------------------------------
 
+TextureHandle RenderModule::TextureFor(const std::shared_ptr<const Picture>& picture) {
+    auto it = pictures_.find(picture.get());
+    if (it != pictures_.end() && !it->second.picture.expired()) {
+        it->second.lastDrawn = framesDrawn_;
+        return it->second.handle;
+    }
+    if (it != pictures_.end()) {
+        // A new picture where a dropped one was.
+        renderer_->ReleaseTexture(it->second.handle);
+        pictures_.erase(it);
+    }
+    // A picture the renderer refuses keeps its null handle, so it is not offered again each frame.
+    CachedPicture cached{picture,
+                         renderer_->UploadTexture(picture->rgba.data(), picture->width, picture->height),
+                         framesDrawn_};
+    pictures_.emplace(picture.get(), cached);
+    return cached.handle;
+}
+
+void RenderModule::ReleasePictures(bool idleToo) {
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
+        const bool idle = idleToo && framesDrawn_ - it->second.lastDrawn > kReleaseEveryFrames;
+        if (it->second.picture.expired() || idle) {
+            renderer_->ReleaseTexture(it->second.handle);
+            it = pictures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void RenderModule::DrawUi(Engine& engine) {
     const UiModule* ui = engine.GetModule<UiModule>();
     if (!ui) {
@@ -266,20 +330,18 @@ void RenderModule::DrawUiItem(const UiDrawItem& item) {
         if (colour.a <= 0.0f) {
             return;
         }
+        if (item.picture && !item.picture->empty()) {
+            const Rect shown = item.preserveAspect ? FitPicture(r, *item.picture) : r;
+            renderer_->DrawUiImage(shown, TextureFor(item.picture), colour, UiFillOf(item));
+            return;
+        }
         if (!item.sprite.empty()) {
             if (const auto it = sprites_.find(item.sprite); it != sprites_.end()) {
                 renderer_->DrawUiIcon(it->second, r, colour);
                 return;
             }
         }
-        UiFill fill;
-        fill.kind = ToFillKind(item.fillMethod);
-        fill.amount = item.fillAmount;
-        // Horizontal fills grow from the left, vertical from the bottom, radial from twelve o'clock.
-        fill.origin = fill.kind == FillKind::Vertical ? FillOrigin::Bottom
-                      : fill.kind == FillKind::Radial ? FillOrigin::Top
-                                                      : FillOrigin::Left;
-        renderer_->DrawUiRect(r, colour, item.cornerRadius, fill);
+        renderer_->DrawUiRect(r, colour, item.cornerRadius, UiFillOf(item));
         return;
     }
     case UiDrawKind::Text: {

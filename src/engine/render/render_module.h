@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/picture.h"
 #include "engine/render/renderer_interface.h"
 
 namespace engine {
@@ -24,8 +25,8 @@ struct SkyStyle {
 
 /// Draws the scene through the renderer at the end of every frame: the camera's view of every
 /// active mesh renderer, lit by the sun and the nearest point lights, then the UI draw list.
-/// Owns nothing of the scene; meshes are uploaded the first time they are seen and released once
-/// no renderer uses them any more.
+/// Owns nothing of the scene; meshes and UI pictures are uploaded the first time they are seen and
+/// released once nothing uses them any more.
 class RenderModule : public EngineModule {
 public:
     /// The renderer must outlive the module, or be let go first with DropRenderer.
@@ -62,11 +63,19 @@ public:
     long long FramesDrawn() const { return framesDrawn_; }
     /// Meshes the last drawn frame uploaded because it was the first to draw them.
     int LastFrameUploads() const { return lastUploads_; }
+    /// UI pictures uploaded as textures and still held.
+    int CachedPictures() const { return static_cast<int>(pictures_.size()); }
 
 private:
     struct CachedMesh {
         std::shared_ptr<const MeshData> data; // keeps the key's address from being reused
         MeshHandle handle;
+    };
+
+    struct CachedPicture {
+        std::weak_ptr<const Picture> picture; // expired once the last image lets it go
+        TextureHandle handle;
+        long long lastDrawn = 0; // the frame that last drew it
     };
 
     /// Points the frame's camera through the scene's camera lens; null when the scene has none.
@@ -76,13 +85,18 @@ private:
     void DrawUi(Engine& engine);
     void DrawUiItem(const UiDrawItem& item);
     MeshHandle HandleFor(const std::shared_ptr<const MeshData>& mesh);
+    TextureHandle TextureFor(const std::shared_ptr<const Picture>& picture);
     void ReleaseUnused();
+    /// Hands back the textures of pictures that are gone; with `idleToo`, also of those no frame
+    /// drew for a while (a popup's picture while the popup is closed).
+    void ReleasePictures(bool idleToo);
 
     IRenderer* renderer_;
     SkyStyle sky_;
     FrameSetup setup_;
     bool enabled_ = true;
     std::unordered_map<const MeshData*, CachedMesh> meshes_;
+    std::unordered_map<const Picture*, CachedPicture> pictures_;
     std::map<std::string, IconDrawing, std::less<>> sprites_;
     long long framesDrawn_ = 0;
     int uploads_ = 0; // in the frame being drawn

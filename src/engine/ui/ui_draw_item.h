@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -27,6 +28,8 @@ struct UiDrawItem {
 
     // Image
     std::string sprite;
+    std::shared_ptr<const Picture> picture;
+    bool preserveAspect = false;
     FillMethod fillMethod = FillMethod::None;
     float fillAmount = 1.0f;
     float cornerRadius = 0.0f;

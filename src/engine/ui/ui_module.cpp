@@ -203,6 +203,8 @@ std::vector<UiDrawItem> UiModule::CollectDrawList() const {
             item.kind = UiDrawKind::Image;
             item.color = image->color;
             item.sprite = image->sprite;
+            item.picture = image->picture;
+            item.preserveAspect = image->preserveAspect;
             item.fillMethod = image->fillMethod;
             item.fillAmount = std::clamp(image->fillAmount, 0.0f, 1.0f);
             item.cornerRadius = image->cornerRadius;

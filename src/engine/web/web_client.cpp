@@ -11,7 +11,6 @@
 
 #include <curl/curl.h>
 #include <fmt/format.h>
-#include <stb/stb_image.h>
 
 #include "engine/core/log.h"
 
@@ -217,74 +216,6 @@ int WebClient::Impl::Start(const std::string& url, std::size_t limit, DoneCallba
     return id;
 }
 
-namespace {
-
-struct ClaimedSize {
-    std::uint32_t width;
-    std::uint32_t height;
-};
-
-// The size a PNG's header claims, when the body is a PNG.
-std::optional<ClaimedSize> PngSize(std::string_view body) {
-    constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
-    if (body.size() < 24 || body.substr(0, 8) != kSignature || body.substr(12, 4) != "IHDR") {
-        return std::nullopt;
-    }
-    auto read32 = [&](std::size_t at) {
-        std::uint32_t v = 0;
-        for (std::size_t i = 0; i < 4; ++i) {
-            v = (v << 8) | static_cast<unsigned char>(body[at + i]);
-        }
-        return v;
-    };
-    return ClaimedSize{read32(16), read32(20)};
-}
-
-// Decodes an image body to RGBA8, or says why it cannot be. The size is read from the header
-// first, so a picture claiming to be huge is refused before anything is allocated for it.
-std::shared_ptr<const WebImage> DecodeImage(const std::string& body, std::string& error) {
-    if (body.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-        error = "the image is too large to decode";
-        return nullptr;
-    }
-    const auto* bytes = reinterpret_cast<const stbi_uc*>(body.data());
-    const int length = static_cast<int>(body.size());
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    // The decoder refuses a PNG far past our limit without saying why; its header says how big.
-    constexpr auto kMaxSide = static_cast<std::uint32_t>(WebClient::kImageMaxSide);
-    if (const auto claimed = PngSize(body);
-        claimed && (claimed->width > kMaxSide || claimed->height > kMaxSide)) {
-        error = fmt::format("the image is {}x{} pixels, more than {} on a side", claimed->width,
-                            claimed->height, WebClient::kImageMaxSide);
-        return nullptr;
-    }
-    if (!stbi_info_from_memory(bytes, length, &width, &height, &channels)) {
-        error = fmt::format("not an image that can be read ({})", stbi_failure_reason());
-        return nullptr;
-    }
-    if (width <= 0 || height <= 0 || width > WebClient::kImageMaxSide || height > WebClient::kImageMaxSide) {
-        error = fmt::format("the image is {}x{} pixels, more than {} on a side", width, height,
-                            WebClient::kImageMaxSide);
-        return nullptr;
-    }
-    stbi_uc* pixels = stbi_load_from_memory(bytes, length, &width, &height, &channels, 4);
-    if (!pixels) {
-        error = fmt::format("the image is damaged or cut short ({})", stbi_failure_reason());
-        return nullptr;
-    }
-    auto image = std::make_shared<WebImage>();
-    image->width = width;
-    image->height = height;
-    const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u;
-    image->rgba.assign(pixels, pixels + size);
-    stbi_image_free(pixels);
-    return image;
-}
-
-} // namespace
-
 void WebClient::Impl::Finish(Request& request) {
     WebResult result;
     char* effective = nullptr;
@@ -310,7 +241,7 @@ void WebClient::Impl::Finish(Request& request) {
 
     std::shared_ptr<const WebImage> image;
     if (result.ok && request.imageDone) {
-        image = DecodeImage(result.body, result.error);
+        image = DecodePicture(result.body, result.error);
         if (!image) {
             result.ok = false;
             result.body.clear();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/picture.h"
 
 namespace engine {
 
@@ -18,14 +19,6 @@ struct WebResult {
     std::string body;         // the whole body when ok
     std::string error;        // empty when ok
     std::string effectiveUrl; // after redirects
-};
-
-/// A decoded picture, RGBA8, row by row from the top.
-struct WebImage {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgba;
-    bool empty() const { return rgba.empty(); }
 };
 
 /// The time-outs and redirect bound of a WebClient's requests (tests shorten them). Declared
@@ -48,7 +41,7 @@ public:
 
     static constexpr std::size_t kDocumentLimit = 1u << 20; // 1 MiB
     static constexpr std::size_t kImageLimit = 8u << 20;    // 8 MiB
-    static constexpr int kImageMaxSide = 4096;
+    static constexpr int kImageMaxSide = kPictureMaxSide;
 
     using Limits = WebLimits;
 
