@@ -1,5 +1,7 @@
 #include "ads/promo_popup.h"
 
+#include <algorithm>
+
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/tween/tween.h"
@@ -9,6 +11,11 @@
 #include "engine/web/web_client.h"
 
 namespace promo_popup {
+
+namespace {
+/// How much of its holder a fitted picture may take, in each direction.
+constexpr float kRoomShare = 0.94f;
+} // namespace
 
 void Show(engine::GameObject* canvas, bool shown) {
     if (!canvas) {
@@ -65,11 +72,22 @@ void FitToPicture(engine::GameObject* object, const engine::WebImage* picture, b
         return;
     }
     const float ratio = static_cast<float>(picture->width) / static_cast<float>(picture->height);
+    glm::vec2 size = rect->sizeDelta;
     if (keepWidth) {
-        rect->sizeDelta.y = rect->sizeDelta.x / ratio;
+        size.y = size.x / ratio;
     } else {
-        rect->sizeDelta.x = rect->sizeDelta.y * ratio;
+        size.x = size.y * ratio;
     }
+    // A picture much wider or taller than the one the layout was made for still stays on the
+    // screen: it shrinks, keeping its shape, to fit inside what holds it with a small margin.
+    if (const engine::Transform* parent = object->transform().parent()) {
+        const engine::Rect room = engine::UiRectOf(parent->gameObject());
+        const float fit = std::min({1.0f, room.width * kRoomShare / size.x, room.height * kRoomShare / size.y});
+        if (fit > 0.0f) {
+            size *= fit;
+        }
+    }
+    rect->sizeDelta = size;
 }
 
 void ShowPicture(engine::Image* image, std::shared_ptr<const engine::WebImage> picture, bool keepWidth) {

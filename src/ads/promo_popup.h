@@ -24,7 +24,8 @@ void SlideIn(engine::GameObject* panel);
 /// Scales `object` up from zero width and height after `delay` over `time`, spring.
 void ScaleIn(engine::GameObject* object, float delay, float time);
 /// Gives `object`'s rectangle the picture's aspect ratio: its height follows its width when
-/// `keepWidth`, else its width follows its height. A missing or empty picture changes nothing.
+/// `keepWidth`, else its width follows its height, and the whole shrinks (keeping its shape) where
+/// it would not fit inside its parent. A missing or empty picture changes nothing.
 void FitToPicture(engine::GameObject* object, const engine::WebImage* picture, bool keepWidth);
 /// Draws `picture` on `image`, as it is (a white tint that keeps the image's alpha, so fades
 /// still work), its rectangle fitted to the picture as FitToPicture does. A missing or empty

@@ -12,6 +12,7 @@
 #include "engine/core/link_opener.h"
 #include "engine/input/input.h"
 #include "engine/render/render_module.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/web/web_client.h"
@@ -146,8 +147,14 @@ TEST_F(PromotionTest, TheMenuPictureComesAfterItsDelayClosesLateAndATapOpensItsL
 }
 
 TEST_F(PromotionTest, TheMenuPictureClosedByItsButtonSaysSo) {
-    Start("GameUI", [] { AdManager::MenuAdTexture = Picture(160, 90); });
+    // Much wider than the layout's box: it must still fit on the screen, at its own shape.
+    Start("GameUI", [] { AdManager::MenuAdTexture = Picture(240, 100); });
     RunFor(4.5);
+    ASSERT_TRUE(MenuAdPage::instance->IsShown());
+    const engine::Rect shown = engine::UiRectOf(MenuAdPage::instance->MenuAdImg->gameObject());
+    EXPECT_LE(shown.width, 1280.0f * 0.95f);
+    EXPECT_GE(shown.x, 0.0f);
+    EXPECT_NEAR(shown.width / shown.height, 2.4f, 0.01f);
     ASSERT_TRUE(TapShown("CloseBtn"));
     EXPECT_FALSE(MenuAdPage::instance->IsShown());
     EXPECT_EQ(promo::SentEvents(), (std::vector<std::string>{"MenuAd_Open", "MenuAd_Close"}));
