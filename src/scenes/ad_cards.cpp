@@ -190,6 +190,10 @@ void AddAdFramework(engine::Engine& e, bool headless, const std::string& consent
 
     AdMobUMPHandler::Start(headless, consent);
     BuildConsentDialog(e);
+    // Every request asks with the answer saved at that moment, a changed one included.
+    if (engine::SimulatedAdNetwork* net = Networks()) {
+        net->personalised = &AdMobUMPHandler::Personalised;
+    }
 
     // The networks' start-up: the launch app-open ad is asked for at once.
     AdController::Instance().Listen();
