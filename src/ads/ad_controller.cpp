@@ -357,8 +357,8 @@ std::string AdController::ValidateIronSourceIntegration() {
     const auto ready = [net](AdKind kind) {
         return net->Ready(2, kind) ? "ready" : "none";
     };
-    const std::string line = std::string("Network 2: interstitial ") + ready(AdKind::Interstitial) + ", video " +
-                             ready(AdKind::Rewarded) + ", banner " + ready(AdKind::Banner);
+    const std::string line = std::string("Network 2: interstitial ") + ready(AdKind::Interstitial) +
+                             ", video " + ready(AdKind::Rewarded) + ", banner " + ready(AdKind::Banner);
     engine::Log("ads")->info("{}", line);
     return line;
 }

@@ -178,9 +178,10 @@ SettingPageHandler* BuildSettingsPage(UiBuilder& ui, engine::GameObject* parent)
     ui.Button(panel, "BTN_STORE", {{0.5f, 0.5f}, {0, top - 172}, {480, 88}}, "BTN_STORE", onClick, "",
               "STORE", kGreen);
     // The privacy row sits over the policy it belongs with.
-    page->BTN_CONSENT = &ui.Button(panel, "BTN_CONSENT", {{0.5f, 0.5f}, {0, top - 264}, {480, 64}},
-                                   "BTN_CONSENT", onClick, "", SettingPageHandler::kConsentUnansweredLabel, kSlate)
-                             ->gameObject();
+    page->BTN_CONSENT =
+        &ui.Button(panel, "BTN_CONSENT", {{0.5f, 0.5f}, {0, top - 264}, {480, 64}}, "BTN_CONSENT", onClick,
+                   "", SettingPageHandler::kConsentUnansweredLabel, kSlate)
+             ->gameObject();
     // The two small switches of the last row share it; the note under them explains the first.
     page->BTN_REMINDERS =
         &ui.Button(panel, "BTN_REMINDERS", {{0.5f, 0.5f}, {-135, top - 344}, {250, 64}}, "BTN_REMINDERS",

@@ -23,7 +23,7 @@
 namespace {
 
 constexpr int kAdCardSortOrder = 880; // over every page and popup, under the consent question and the toast
-constexpr int kBannerSortOrder = 870;  // over the pages, under a full-screen card
+constexpr int kBannerSortOrder = 870; // over the pages, under a full-screen card
 constexpr float kBannerHeight = 64.0f;
 
 const glm::vec4 kSlate{0.12f, 0.16f, 0.22f, 0.97f};

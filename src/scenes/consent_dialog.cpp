@@ -38,13 +38,14 @@ void ConsentDialog::OnDestroy() {
 
 void BuildConsentDialog(engine::Engine& e) {
     UiBuilder ui(e);
-    engine::GameObject* panel = ui.Popup("ConsentDialog", kConsentDialogSortOrder, "Your privacy", {760.0f, 420.0f});
+    engine::GameObject* panel =
+        ui.Popup("ConsentDialog", kConsentDialogSortOrder, "Your privacy", {760.0f, 420.0f});
     engine::GameObject* dialog = &panel->transform().parent()->gameObject();
     e.DontDestroyOnLoad(dialog);
     // Two lines, so the question reads at body size instead of shrinking to fit one.
     ui.Label(panel, "ConsentText", {{0.5f, 0.56f}, {0.0f, 0.0f}, {700.0f, 120.0f}},
-             "May the ads you see be chosen by your interests?\nYou can change this later under Privacy in "
-             "the settings.",
+             "May the ads you see be chosen by your interests?\nYou can change this later in the settings, "
+             "under Personalised ads.",
              24.0f, popup_colours::kWhite);
     const auto answer = [dialog = engine::Ref<engine::GameObject>(dialog)](const std::string& command) {
         AdMobUMPHandler::Answer(command == "ConsentYes");

@@ -46,7 +46,8 @@ protected:
     }
     int InterstitialRequests() {
         const auto* net = eng().GetModule<engine::SimulatedAdNetwork>();
-        return net->requests(1, engine::AdKind::Interstitial) + net->requests(2, engine::AdKind::Interstitial);
+        return net->requests(1, engine::AdKind::Interstitial) +
+               net->requests(2, engine::AdKind::Interstitial);
     }
 };
 
