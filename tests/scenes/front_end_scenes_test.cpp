@@ -34,7 +34,8 @@ TEST(FrontEndScenesTest, EveryButtonIsWiredAndBigEnoughToTapAndNoTextOverflows) 
         for (engine::Text* t : game.engine().FindObjectsOfType<engine::Text>(true)) {
             const engine::Rect r = engine::UiRectOf(t->gameObject());
             const auto lines = static_cast<float>(std::count(t->text.begin(), t->text.end(), '\n') + 1);
-            EXPECT_LE(t->fontSize * lines, r.height + 0.5f) << t->gameObject().name << " is taller than its box";
+            EXPECT_LE(t->fontSize * lines, r.height + 0.5f)
+                << t->gameObject().name << " is taller than its box";
             EXPECT_LE(font->Measure(t->text, t->fontSize).width, r.width + 1.0f)
                 << t->gameObject().name << " '" << t->text << "' overflows its box";
         }
