@@ -348,6 +348,21 @@ void AdController::Show_NextPossible_InterstitialAd() {
     }
 }
 
+std::string AdController::ValidateIronSourceIntegration() {
+    engine::SimulatedAdNetwork* net = Net();
+    if (!net) {
+        engine::Log("ads")->warn("network 2 integration: no SDK");
+        return "Network 2: no SDK";
+    }
+    const auto ready = [net](AdKind kind) {
+        return net->Ready(2, kind) ? "ready" : "none";
+    };
+    const std::string line = std::string("Network 2: interstitial ") + ready(AdKind::Interstitial) +
+                             ", video " + ready(AdKind::Rewarded) + ", banner " + ready(AdKind::Banner);
+    engine::Log("ads")->info("{}", line);
+    return line;
+}
+
 // Reward videos ------------------------------------------------------------------------------
 
 bool AdController::IsIronSourceRewardedVideoAvailable() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/ads/main_thread_queue.h"
@@ -77,6 +78,10 @@ public:
 
     /// The network whose banner is on screen (0: none).
     int BannerShown() const;
+
+    /// Network 2's integration check for testers: whether its SDK is there and what it holds
+    /// ready, as one line that is also logged.
+    std::string ValidateIronSourceIntegration();
 
     /// Makes sure the controller hears the current engine's networks (their SDKs' start-up).
     void Listen() { Net(); }

@@ -20,6 +20,10 @@ void AdMobUMPHandler::Start(bool headless, const std::string& consent) {
     asking_ = true;
 }
 
+void AdMobUMPHandler::Ask() {
+    asking_ = true;
+}
+
 void AdMobUMPHandler::Answer(bool personalised) {
     prefs::Set(ad_keys::AdConsent, personalised ? 1 : 0);
     asking_ = false;

@@ -12,6 +12,9 @@ public:
     static void Start(bool headless, const std::string& consent);
     /// The question is on screen, waiting for its answer.
     static bool Asking() { return asking_; }
+    /// Puts the question on screen again (the settings' privacy row); the saved answer holds
+    /// until the player gives a new one.
+    static void Ask();
     /// Saves the player's answer.
     static void Answer(bool personalised);
     /// Whether requests may ask for personalised ads: only after a "yes".

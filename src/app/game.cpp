@@ -339,6 +339,7 @@ void Game::AdsReport(nlohmann::json& j) const {
         requests[std::to_string(code)] = byKind;
     }
     ads["requests"] = requests;
+    ads["personalised_requests"] = net->personalisedRequests(1) + net->personalisedRequests(2);
     ads["consent"] = AdMobUMPHandler::State();
     j["ads"] = ads;
     const auto& sent = FirebaseController::SentThisRun();

@@ -25,6 +25,7 @@
 #include "race/multiplayer_selection_page.h"
 #include "rewards/reward_popups.h"
 #include "run/game_play_manager.h"
+#include "scenes/consent_dialog.h"
 
 namespace app {
 
@@ -291,11 +292,13 @@ void MenuFocus::Update() {
         return page && page->isActiveAndEnabled();
     };
     // In a level the keys drive the train; only a popup, which stops the drive, takes the focus.
+    // The consent question stands over every screen and every ad, so it takes the focus first.
     const GamePlayManager* level = GamePlayManager::Instance();
-    const engine::Canvas* popup = level ? TopPopup(*level) : nullptr;
-    if ((level && !popup) || TrainSelectionHandler::Instance() || shown(ModeSelectionHandler::Instance()) ||
-        shown(MultiplayerSelectionPage::Instance()) || shown(LevelSelectionPage::Instance()) ||
-        shown(StorePageHandler::Instance())) {
+    const engine::Canvas* consent = ShownConsentDialog();
+    const engine::Canvas* popup = consent ? consent : (level ? TopPopup(*level) : nullptr);
+    if (!consent && ((level && !popup) || TrainSelectionHandler::Instance() ||
+                     shown(ModeSelectionHandler::Instance()) || shown(MultiplayerSelectionPage::Instance()) ||
+                     shown(LevelSelectionPage::Instance()) || shown(StorePageHandler::Instance()))) {
         focused_ = nullptr;
         PlaceRing(nullptr);
         return;
@@ -348,10 +351,12 @@ void MenuFocus::Update() {
             Tap(e, focused_->gameObject());
         }
     }
-    // A level answers the back key itself (a popup's back key only clicks).
-    if (!level && InputState::GetBackKeyDown()) {
+    // The back key answers the consent question with its cautious answer; otherwise a level
+    // answers the back key itself (a popup's back key only clicks).
+    if (InputState::GetBackKeyDown() && (consent || !level)) {
         bool reachable = false;
-        if (engine::GameObject* back = ShownElement(e, "BTN_BACK", reachable); back && reachable) {
+        engine::GameObject* back = ShownElement(e, consent ? "ConsentNo" : "BTN_BACK", reachable);
+        if (back && reachable) {
             Tap(e, *back);
         }
     }

@@ -17,6 +17,7 @@
 #include "run/game_timer_handler.h"
 #include "run/level_data.h"
 #include "run/level_enabler.h"
+#include "scenes/consent_dialog.h"
 
 namespace {
 constexpr int kThrottleFinger = 51;
@@ -133,7 +134,8 @@ void PlayerControls::Update() {
     engine::Engine& e = gameObject().engine();
     KeepBranchLatch();
     const bool pauseShowing = PausePopupShowing();
-    if (engine::InputState::GetBackKeyDown()) {
+    // Over a level the consent question takes the back key (menu_focus), not the pause.
+    if (engine::InputState::GetBackKeyDown() && !ShownConsentDialog()) {
         if (pauseShowing) {
             engine::ClickByName(e, "PauseResume", kTapFinger);
         } else if (auto* gpm = GamePlayManager::Instance()) {

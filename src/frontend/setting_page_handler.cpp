@@ -53,7 +53,16 @@ void SettingPageHandler::OnEnable() {
     RefreshSoundButton();
     RefreshAidsButton();
     RefreshRemindersButton();
+    RefreshConsentButton();
     TotalCoinInfo();
+}
+
+void SettingPageHandler::Update() {
+    const bool asking = consentAsking && consentAsking();
+    if (consentWasAsking_ && !asking) {
+        RefreshConsentButton();
+    }
+    consentWasAsking_ = asking;
 }
 
 void SettingPageHandler::OnClick(const std::string& _click) {
@@ -75,6 +84,11 @@ void SettingPageHandler::OnClickComplete(const std::string& _click) {
             setReminders(!remindersOn());
         }
         RefreshRemindersButton();
+    } else if (_click == "BTN_CONSENT") {
+        // The same question as on the first start; its answer replaces the saved one.
+        if (askConsent) {
+            askConsent();
+        }
     } else if (_click == "BTN_BACK") {
         if (requestPage) {
             requestPage(menu::MainMenu);
@@ -122,6 +136,13 @@ void SettingPageHandler::RefreshRemindersButton() {
     }
 }
 
+void SettingPageHandler::RefreshConsentButton() {
+    const std::string state = consentState ? consentState() : std::string();
+    SetLabel(BTN_CONSENT.get(), state == "yes"  ? kConsentYesLabel
+                                : state == "no" ? kConsentNoLabel
+                                                : kConsentUnansweredLabel);
+}
+
 SettingPageHandler* BuildSettingsPage(UiBuilder& ui, engine::GameObject* parent) {
     // The handler goes on first so that every button can be bound to it as it is made; its
     // OnEnable then finds the page complete when the page is shown.
@@ -137,11 +158,13 @@ SettingPageHandler* BuildSettingsPage(UiBuilder& ui, engine::GameObject* parent)
     BuildPageTitle(ui, parent, "SETTINGS");
     page->_totalCoins = BuildCoinPanel(ui, parent, onClick);
 
+    // Between the title and the BACK button at every window size: the switches take the
+    // secondary height, the store keeps the primary one.
     engine::GameObject* panel =
-        ui.Panel(parent, "PNL_SETTINGS", {{0.5f, 0.5f}, {0, -10}, {560, 452}}, kPanel, 16.0f);
-    const float top = 156.0f;
+        ui.Panel(parent, "PNL_SETTINGS", {{0.5f, 0.5f}, {0, -6}, {560, 476}}, kPanel, 16.0f);
+    const float top = 182.0f;
     // The label at full button size with the icon beside it, not the small caption under an icon.
-    page->BTN_SOUND = &ui.Button(panel, "BTN_SOUND", {{0.5f, 0.5f}, {0, top}, {480, 88}}, "BTN_SOUND",
+    page->BTN_SOUND = &ui.Button(panel, "BTN_SOUND", {{0.5f, 0.5f}, {0, top}, {480, 64}}, "BTN_SOUND",
                                  onClick, "", SettingPageHandler::kSoundOnLabel, kSlate)
                            ->gameObject();
     engine::GameObject* soundIcon =
@@ -149,20 +172,25 @@ SettingPageHandler* BuildSettingsPage(UiBuilder& ui, engine::GameObject* parent)
     soundIcon->GetComponent<engine::Image>()->sprite = page->BTN_SOUND_ON;
     soundIcon->GetComponent<engine::Image>()->raycastTarget = false;
     page->BTN_DRIVING_AIDS =
-        &ui.Button(panel, "BTN_DRIVING_AIDS", {{0.5f, 0.5f}, {0, top - 104}, {480, 88}}, "BTN_DRIVING_AIDS",
+        &ui.Button(panel, "BTN_DRIVING_AIDS", {{0.5f, 0.5f}, {0, top - 80}, {480, 64}}, "BTN_DRIVING_AIDS",
                    onClick, "", SettingPageHandler::kAidsOnLabel, kSlate)
              ->gameObject();
-    ui.Button(panel, "BTN_STORE", {{0.5f, 0.5f}, {0, top - 208}, {480, 88}}, "BTN_STORE", onClick, "",
+    ui.Button(panel, "BTN_STORE", {{0.5f, 0.5f}, {0, top - 172}, {480, 88}}, "BTN_STORE", onClick, "",
               "STORE", kGreen);
+    // The privacy row sits over the policy it belongs with.
+    page->BTN_CONSENT =
+        &ui.Button(panel, "BTN_CONSENT", {{0.5f, 0.5f}, {0, top - 264}, {480, 64}}, "BTN_CONSENT", onClick,
+                   "", SettingPageHandler::kConsentUnansweredLabel, kSlate)
+             ->gameObject();
     // The two small switches of the last row share it; the note under them explains the first.
     page->BTN_REMINDERS =
-        &ui.Button(panel, "BTN_REMINDERS", {{0.5f, 0.5f}, {-135, top - 304}, {250, 64}}, "BTN_REMINDERS",
+        &ui.Button(panel, "BTN_REMINDERS", {{0.5f, 0.5f}, {-135, top - 344}, {250, 64}}, "BTN_REMINDERS",
                    onClick, "", SettingPageHandler::kRemindersOnLabel, kSlate)
              ->gameObject();
-    ui.Button(panel, "BTN_PRIVACY", {{0.5f, 0.5f}, {135, top - 304}, {250, 64}}, "BTN_PRIVACY", onClick, "",
+    ui.Button(panel, "BTN_PRIVACY", {{0.5f, 0.5f}, {135, top - 344}, {250, 64}}, "BTN_PRIVACY", onClick, "",
               "PRIVACY POLICY", kSlate);
     page->TXT_REMINDERS_NOTE = ui.Label(
-        panel, "TXT_REMINDERS_NOTE", {{0.5f, 0.5f}, {0, top - 358}, {500, 28}}, "", 18.0f, glm::vec4(1.0f));
+        panel, "TXT_REMINDERS_NOTE", {{0.5f, 0.5f}, {0, top - 396}, {500, 28}}, "", 18.0f, glm::vec4(1.0f));
 
     BuildBackButton(ui, parent, onClick);
     return page;

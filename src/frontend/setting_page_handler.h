@@ -14,8 +14,9 @@ class Text;
 } // namespace engine
 class UiBuilder;
 
-/// The settings page of the menu: the sound switch, the driving-aids switch, the coin balance and
-/// the ways out to the store, the main menu and the privacy policy. It keeps no sound flag of its
+/// The settings page of the menu: the sound switch, the driving-aids switch, the reminders, the
+/// ad consent answer, the coin balance and the ways out to the store, the main menu and the privacy
+/// policy. It keeps no sound flag of its
 /// own: the stored switch is the one sound state, so its label always agrees with the pause popup.
 class SettingPageHandler : public engine::Behaviour {
 public:
@@ -28,6 +29,9 @@ public:
     static constexpr const char* kRemindersOnLabel = "REMINDERS ON";
     static constexpr const char* kRemindersOffLabel = "REMINDERS OFF";
     static constexpr const char* kRemindersUndeliverable = "Reminders cannot be delivered on this desktop";
+    static constexpr const char* kConsentYesLabel = "PERSONALISED ADS ON";
+    static constexpr const char* kConsentNoLabel = "PERSONALISED ADS OFF";
+    static constexpr const char* kConsentUnansweredLabel = "PERSONALISED ADS NOT CHOSEN";
     static constexpr const char* kPrivacyPolicyUrl = "https://steelrail.example.org/privacy";
 
     /// The page switcher's request to show a page (0 main menu, 2 store), set by the menu scene.
@@ -46,6 +50,13 @@ public:
     std::function<bool()> remindersOn;
     std::function<void(bool on)> setReminders;
     std::function<bool()> remindersDeliverable;
+    /// The privacy row: shows the consent answer; a press asks the question again.
+    engine::Ref<engine::GameObject> BTN_CONSENT;
+    /// The consent answer ("yes", "no" or "unanswered"), the question's reopening and whether it
+    /// is open now; set by the menu scene.
+    std::function<std::string()> consentState;
+    std::function<void()> askConsent;
+    std::function<bool()> consentAsking;
     /// Icon names of the sound button's two looks.
     std::string BTN_SOUND_ON = "sound_on";
     std::string BTN_SOUND_OFF = "sound_off";
@@ -55,6 +66,8 @@ public:
     void Start() override;
     /// Each showing of the page reads the stored switches and the balance afresh.
     void OnEnable() override;
+    /// Relabels the privacy row once the reopened question has been answered.
+    void Update() override;
 
     /// Bound to every button of the page with the button's name: the click, then after
     /// navigationTime the button's action.
@@ -66,6 +79,8 @@ private:
     void RefreshSoundButton();
     void RefreshAidsButton();
     void RefreshRemindersButton();
+    void RefreshConsentButton();
+    bool consentWasAsking_ = false;
     static engine::Ref<SettingPageHandler> _instance;
 };
 

@@ -25,19 +25,18 @@
 #include "engine/ui/text.h"
 #include "state/content.h"
 #include "state/game_random.h"
+#include "scenes/consent_dialog.h"
 #include "ui_kit/ui_builder.h"
 
 namespace {
 
-constexpr int kAdCardSortOrder = 880;  // over every page and popup, under the toast and the focus ring
-constexpr int kBannerSortOrder = 870;  // over the pages, under a full-screen card
-constexpr int kConsentSortOrder = 875; // over the pages, under an ad card
+constexpr int kAdCardSortOrder = 880; // over every page and popup, under the consent question and the toast
+constexpr int kBannerSortOrder = 870; // over the pages, under a full-screen card
 constexpr float kBannerHeight = 64.0f;
 
 const glm::vec4 kSlate{0.12f, 0.16f, 0.22f, 0.97f};
 const glm::vec4 kVeil{0.0f, 0.0f, 0.0f, 0.85f};
 const glm::vec4 kAccent{0.97f, 0.78f, 0.25f, 1.0f};
-const glm::vec4 kGreen{0.18f, 0.55f, 0.24f, 1.0f};
 const glm::vec4 kRed{0.75f, 0.22f, 0.17f, 1.0f};
 const glm::vec4 kSlateButton{0.24f, 0.29f, 0.36f, 1.0f};
 const glm::vec4 kWhite{1.0f};
@@ -50,10 +49,6 @@ void SetShown(engine::GameObject* object, bool shown) {
     if (object && object->activeSelf() != shown) {
         object->SetActive(shown);
     }
-}
-
-engine::Canvas* CanvasOf(engine::GameObject* object) {
-    return object ? object->GetComponent<engine::Canvas>() : nullptr;
 }
 
 /// At most this many of the game's promotional cards are read.
@@ -252,27 +247,10 @@ void AddAdFramework(engine::Engine& e, bool headless, const std::string& consent
     behaviour->BannerText = engine::Ref<engine::Text>(bannerText);
 
     AdMobUMPHandler::Start(headless, consent);
-    if (AdMobUMPHandler::Asking()) {
-        engine::GameObject* panel =
-            ui.Popup("ConsentDialog", kConsentSortOrder, "Your privacy", {760.0f, 420.0f});
-        engine::GameObject* dialog = &panel->transform().parent()->gameObject();
-        e.DontDestroyOnLoad(dialog);
-        ui.Label(
-            panel, "ConsentText", {{0.5f, 0.56f}, {0.0f, 0.0f}, {680.0f, 120.0f}},
-            "May the ads you see be chosen by your interests? You can change this later under Privacy in the "
-            "settings.",
-            24.0f, kWhite);
-        const auto answer = [dialog = engine::Ref<engine::GameObject>(dialog)](const std::string& command) {
-            AdMobUMPHandler::Answer(command == "ConsentYes");
-            SetShown(dialog.get(), false);
-        };
-        ui.Button(panel, "ConsentNo", {{0.5f, 0.0f}, {-150.0f, 84.0f}, {240.0f, 88.0f}}, "ConsentNo", answer,
-                  "", "Not personalised", kSlateButton);
-        ui.Button(panel, "ConsentYes", {{0.5f, 0.0f}, {150.0f, 84.0f}, {240.0f, 88.0f}}, "ConsentYes", answer,
-                  "", "Personalised", kGreen);
-        if (engine::Canvas* canvas = CanvasOf(dialog)) {
-            canvas->SetEnabled(true);
-        }
+    BuildConsentDialog(e);
+    // Every request asks with the answer saved at that moment, a changed one included.
+    if (engine::SimulatedAdNetwork* net = Networks()) {
+        net->personalised = &AdMobUMPHandler::Personalised;
     }
 
     // The networks' start-up: the launch app-open ad is asked for at once.
@@ -285,13 +263,8 @@ std::vector<std::string> ShownAdOverlays() {
     if (reward_popups::IsAdBreakOpen()) {
         shown.emplace_back("AdBreakPopHandler");
     }
-    if (engine::Engine::hasCurrent()) {
-        if (engine::GameObject* dialog = engine::Engine::current().Find("ConsentDialog")) {
-            if (engine::Canvas* canvas = CanvasOf(dialog);
-                canvas && canvas->enabled() && dialog->activeSelf()) {
-                shown.emplace_back("ConsentDialog");
-            }
-        }
+    if (ShownConsentDialog()) {
+        shown.emplace_back("ConsentDialog");
     }
     if (AdCard::Instance && AdCard::Instance->CardShown()) {
         shown.emplace_back("AdCard");

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "ads/ad_controller.h"
 #include "ads/ad_manager.h"
 #include "ads/promo_services.h"
 #include "engine/core/behaviour.h"
@@ -13,7 +14,6 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "rewards/native_share_handler.h"
 #include "state/prefs.h"
 #include "state/process_state.h"
 #include "ui_kit/popup_colours.h"
@@ -150,12 +150,42 @@ void BuildMenuSample(engine::Engine& e) {
             }
         });
     });
+    // The leaderboard and achievement services are not connected: the hub's calls do nothing,
+    // so the page says as much.
+    p.Button("LeaderboardsBtn", "LEADERBOARDS", [] {
+        AdManager::ShowLeaderBoards();
+        AdManager::ShowToast("Leaderboards: no service connected");
+    });
+    p.Button("AchievementsBtn", "ACHIEVEMENTS", [] {
+        AdManager::ShowAchievements();
+        AdManager::ShowToast("Achievements: no service connected");
+    });
     p.Button("MoreGamesBtn", "MORE GAMES", [] { AdManager::ShowMoreGames(); });
-    p.Button("ShareBtn", "SHARE", [] { NativeShareHandler::NativeShareLink(); });
+    p.Button("ShareBtn", "SHARE", [] { AdManager::Share(0); });
+    p.Button("SubmitScoreBtn", "SUBMIT SCORE", [] {
+        AdManager::SubmitScore(1000);
+        AdManager::ShowToast("Score 1000: no service connected");
+    });
+    p.Button("ShowInterstitialBtn", "SHOW INTERSTITIAL", [] { AdManager::ShowAd(); });
+    p.Button("RequestInterstitialBtn", "REQUEST INTERSTITIAL", [] { AdManager::RequestAd(); });
+    p.Button("RequestRewardVideoBtn", "REQUEST VIDEO", [] { AdManager::RequestRewardVideo(); });
     p.Button("RewardVideo1Btn", "REWARD VIDEO 1",
              [] { AdManager::ShowRewardVideoWithCallback(RewardedToast); });
     p.Button("RewardVideo2Btn", "REWARD VIDEO 2",
              [] { AdManager::ShowRewardVideoWithCallback(RewardedToast); });
+    p.Button("IntegrationCheckBtn", "NETWORK 2 CHECK",
+             [] { AdManager::ShowToast(AdController::Instance().ValidateIronSourceIntegration()); });
+    // The page's banner wish, as a page report would set it, whatever the configuration says.
+    p.Button("ShowBannerBtn", "SHOW BANNER", [] {
+        AdManager::IsShowBannerAd = true;
+        AdManager::IsForceHideBannerAd = false;
+        AdManager::CheckNShowBannerAd();
+    });
+    p.Button("HideBannerBtn", "HIDE BANNER", [] {
+        AdManager::IsShowBannerAd = false;
+        AdManager::IsForceHideBannerAd = true;
+        AdManager::hideBannerAd();
+    });
     p.Button("AdsCheckBtn", "ADS CHECK", [] { Load("AdsCheckPage"); });
 }
 

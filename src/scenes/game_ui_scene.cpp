@@ -6,6 +6,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "ads/ad_mob_ump_handler.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -30,6 +31,7 @@
 #include "rewards/notification_handler.h"
 #include "rewards/rate_page.h"
 #include "rewards/reward_popups.h"
+#include "scenes/consent_dialog.h"
 #include "scenes/driving_hud.h"
 #include "scenes/menu_page_stand_ins.h"
 #include "scenes/promo_popups.h"
@@ -204,6 +206,10 @@ void BuildGameUIScene(engine::Engine& e) {
             }
         };
         settings->remindersDeliverable = &NotificationHandler::CanDeliver;
+        // The privacy row shows the consent answer and puts the question up again.
+        settings->consentState = &AdMobUMPHandler::State;
+        settings->askConsent = &AdMobUMPHandler::Ask;
+        settings->consentAsking = &AdMobUMPHandler::Asking;
     }
     if (engine::GameObject* root = e.Find("ModeSelectionPage")) {
         ModeSelectionHandler* mode = BuildModeSelectionPage(ui, root);
@@ -231,7 +237,7 @@ void BuildGameUIScene(engine::Engine& e) {
     PromoPopups::BuildMenuPopups(ui, e, [] {
         const UIHandler* switcher = UIHandler::Instance();
         // The back key answers the popup in front first: the exit question waits until none shows.
-        return switcher && switcher->currentPage == 0 && !RewardPopups::AnyShown();
+        return switcher && switcher->currentPage == 0 && !RewardPopups::AnyShown() && !ShownConsentDialog();
     });
     // The rating button opens the rating popup until the player has rated.
     if (engine::GameObject* rate = e.Find("MenuRateButton")) {

@@ -37,6 +37,9 @@ protected:
         options.headless = true;
         options.dataDir = dataDir.path().string();
         options.scene = scene;
+        if (adjustOptions) {
+            adjustOptions(options);
+        }
         game = std::make_unique<app::Game>(options);
         if (before) {
             before();
@@ -73,6 +76,8 @@ protected:
         return o && o->activeInHierarchy();
     }
 
+    /// Changes the plain options before the game is made (the ads served, say).
+    std::function<void(app::Options&)> adjustOptions;
     /// Keeps the store's turn of decorations, as a process that visits the menu again does.
     bool nextVisitOfSameProcess = false;
     TempDir dataDir;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ads/ad_keys.h"
+#include "ads/ad_mob_ump_handler.h"
 #include "engine/audio/audio_module.h"
 #include "engine/core/link_opener.h"
 #include "engine/input/input.h"
@@ -37,6 +39,9 @@ protected:
         page->requestPage = [this](int p) {
             pages.push_back(p);
         };
+        page->consentState = &AdMobUMPHandler::State;
+        page->askConsent = &AdMobUMPHandler::Ask;
+        page->consentAsking = &AdMobUMPHandler::Asking;
         Run(2);
     }
     // Taps the button as a finger would and waits out the click sequence.
@@ -98,6 +103,31 @@ TEST_F(SettingPageTest, ButtonsDeliverTheirActions) {
 
     page->OnClickComplete("BTN_UNKNOWN"); // a name the page does not know does nothing
     EXPECT_EQ(pages.size(), 3u);
+}
+
+TEST_F(SettingPageTest, ThePrivacyRowShowsTheConsentAnswerAndAPressAsksAgain) {
+    AdMobUMPHandler::ResetStatics();
+    Open();
+    const auto label = [this] {
+        return page->BTN_CONSENT->GetComponentInChildren<engine::Text>()->text;
+    };
+    EXPECT_EQ(label(), "PERSONALISED ADS NOT CHOSEN");
+    Tap("BTN_CONSENT");
+    EXPECT_TRUE(AdMobUMPHandler::Asking());
+    AdMobUMPHandler::Answer(true);
+    Run(1);
+    EXPECT_EQ(label(), "PERSONALISED ADS ON") << "the answer shows as soon as it is given";
+    EXPECT_TRUE(AdMobUMPHandler::Personalised());
+
+    Tap("BTN_CONSENT");
+    EXPECT_TRUE(AdMobUMPHandler::Asking());
+    EXPECT_EQ(label(), "PERSONALISED ADS ON") << "asking again keeps the saved answer until a new one";
+    EXPECT_TRUE(AdMobUMPHandler::Personalised());
+    AdMobUMPHandler::Answer(false);
+    Run(1);
+    EXPECT_EQ(label(), "PERSONALISED ADS OFF");
+    EXPECT_EQ(prefs::Get(ad_keys::AdConsent), 0);
+    EXPECT_FALSE(AdMobUMPHandler::Personalised());
 }
 
 TEST_F(SettingPageTest, TwoQuickPressesToggleTwice) {

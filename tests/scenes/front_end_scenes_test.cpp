@@ -6,14 +6,18 @@
 #include <gtest/gtest.h>
 
 #include "app/game.h"
+#include "engine/render/font.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine_support/test_font.h"
 #include "support/fixture.h"
 
 namespace {
 
 TEST(FrontEndScenesTest, EveryButtonIsWiredAndBigEnoughToTapAndNoTextOverflows) {
+    const std::unique_ptr<engine::Font> font = engine::Font::Load(testing_support::TestFontPath());
+    ASSERT_NE(font, nullptr);
     for (const char* scene : {"Startup", "TitlePage", "GameUI", "LoadingPage", "TrainSelectionPage"}) {
         SCOPED_TRACE(scene);
         testing_support::TempDir dir;
@@ -26,11 +30,13 @@ TEST(FrontEndScenesTest, EveryButtonIsWiredAndBigEnoughToTapAndNoTextOverflows) 
             const engine::Rect r = engine::UiRectOf(b->gameObject());
             EXPECT_GE(std::min(r.width, r.height), 56.0f) << name << " is too small for a finger";
         }
+        // Measured with the game's font, line by line, as the text is drawn.
         for (engine::Text* t : game.engine().FindObjectsOfType<engine::Text>(true)) {
             const engine::Rect r = engine::UiRectOf(t->gameObject());
-            EXPECT_LE(t->fontSize, r.height + 0.5f) << t->gameObject().name << " is taller than its box";
-            // DejaVu Sans capitals run about 0.68 of the size wide: a rough but safe bound.
-            EXPECT_LE(static_cast<float>(t->text.size()) * t->fontSize * 0.68f, r.width + 1.0f)
+            const auto lines = static_cast<float>(std::count(t->text.begin(), t->text.end(), '\n') + 1);
+            EXPECT_LE(t->fontSize * lines, r.height + 0.5f)
+                << t->gameObject().name << " is taller than its box";
+            EXPECT_LE(font->Measure(t->text, t->fontSize).width, r.width + 1.0f)
                 << t->gameObject().name << " '" << t->text << "' overflows its box";
         }
     }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "ads/ad_keys.h"
+#include "ads/ad_mob_ump_handler.h"
 #include "app/window_loop.h"
 #include "engine/render/font.h"
 #include "engine/render/mesh_renderer.h"
@@ -20,8 +22,10 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_helpers.h"
 #include "engine_support/test_font.h"
+#include "frontend/setting_page_handler.h"
 #include "frontend/store_page_handler.h"
 #include "frontend/ui_handler.h"
+#include "state/prefs.h"
 #include "support/fixture.h"
 #include "ui_kit/button_anims.h"
 #include "window_fixture.h"
@@ -325,6 +329,36 @@ void CheckMenu(Size size, const testing_support::TempDir& dir) {
         UIHandler::Instance()->RequestToEnableObject(page);
         s.Run(0.5);
         ExpectLaidOut(pages[page], VisibleControls(Any));
+    }
+    // The settings page's labels at their own size, not shrunk into their buttons, with each
+    // answer the privacy row can show (the longest among them).
+    UIHandler::Instance()->RequestToEnableObject(1);
+    s.Run(0.5);
+    const std::unique_ptr<engine::Font> font = engine::Font::Load(testing_support::TestFontPath());
+    ASSERT_NE(font, nullptr);
+    SettingPageHandler* settings = SettingPageHandler::Instance();
+    ASSERT_NE(settings, nullptr);
+    engine::GameObject* panel = s.engine().Find("PNL_SETTINGS");
+    ASSERT_NE(panel, nullptr);
+    for (const int answer : {-1, 0, 1}) {
+        if (answer < 0) {
+            prefs::DeleteKey(ad_keys::AdConsent.name);
+        } else {
+            AdMobUMPHandler::Answer(answer == 1);
+        }
+        settings->OnEnable();
+        int captions = 0;
+        for (const engine::Text* text : panel->GetComponentsInChildren<engine::Text>()) {
+            if (!text->gameObject().transform().parent()->gameObject().GetComponent<engine::Button>()) {
+                continue;
+            }
+            ++captions;
+            EXPECT_LE(font->Measure(text->text, text->fontSize).width,
+                      engine::UiRectOf(text->gameObject()).width)
+                << "'" << text->text << "' is shrunk to fit its button";
+        }
+        EXPECT_EQ(captions, 6);
+        ExpectLaidOut("settings, consent " + std::to_string(answer), VisibleControls(Any));
     }
     // The level page again with a level's details open beside (or under) the list.
     UIHandler::Instance()->RequestToEnableObject(5);

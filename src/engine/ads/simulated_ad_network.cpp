@@ -20,6 +20,9 @@ void SimulatedAdNetwork::Load(int code, AdKind kind) {
         return;
     }
     ++requests_[n][static_cast<size_t>(kind)];
+    if (personalised && personalised()) {
+        ++personalisedRequests_[n];
+    }
     const double draw = std::uniform_real_distribution<double>(0.0, 1.0)(draws_[n]);
     bool fills = draw < fill[n];
     if ((kind == AdKind::Rewarded && rewardOutcome == Outcome::Unavailable) ||

@@ -35,7 +35,11 @@ public:
     SimulatedNetwork& network(int code) { return code == 2 ? *second_ : *first_; }
     const SimulatedNetwork& network(int code) const { return code == 2 ? *second_ : *first_; }
 
-    /// Asks network `code` to load one ad of `kind`, counted in the requests.
+    /// Whether a request may ask for personalised ads (the player's consent); none may without it.
+    std::function<bool()> personalised;
+
+    /// Asks network `code` to load one ad of `kind`, counted in the requests (and, when it asks
+    /// for personalised ads, in the personalised requests).
     void Load(int code, AdKind kind);
     /// Whether network `code` holds a loaded ad of `kind` (never a reward video while videos are
     /// set to be unavailable).
@@ -53,6 +57,8 @@ public:
     int bannerNetwork() const { return bannerShown_[0] ? 1 : (bannerShown_[1] ? 2 : 0); }
 
     int requests(int code, AdKind kind) const { return requests_[Slot(code)][static_cast<size_t>(kind)]; }
+    /// Requests to network `code` that asked for personalised ads.
+    int personalisedRequests(int code) const { return personalisedRequests_[Slot(code)]; }
     int shown(AdKind kind) const { return shown_[static_cast<size_t>(kind)]; }
     /// Reward videos shown so far.
     int videosShown() const { return shown(AdKind::Rewarded); }
@@ -70,6 +76,7 @@ private:
     std::unique_ptr<SimulatedNetwork> second_;
     std::array<std::mt19937, 2> draws_;
     std::array<std::array<int, kAdKindCount>, 2> requests_{};
+    std::array<int, 2> personalisedRequests_{};
     std::array<int, kAdKindCount> shown_{};
     std::array<bool, 2> bannerShown_{};
     double now_ = 0.0;
