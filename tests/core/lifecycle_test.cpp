@@ -182,4 +182,67 @@ TEST(TransformTest, WorldPoseThroughParentsAndReparenting) {
     EXPECT_NEAR(e.z, 60.0f, 1e-3f);
 }
 
+void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, const char* what) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-4f) << what;
+    EXPECT_NEAR(actual.y, expected.y, 1e-4f) << what;
+    EXPECT_NEAR(actual.z, expected.z, 1e-4f) << what;
+}
+
+// The world pose is kept between reads; each change below comes after a read that filled the
+// kept pose, so a pose that was not rebuilt shows as the old value.
+TEST(TransformTest, KeptWorldPoseFollowsEveryChangeUpTheChain) {
+    Engine engine;
+    Transform& root = engine.CreateObject("root")->transform();
+    Transform& middle = engine.CreateObject("middle", &root)->transform();
+    Transform& leaf = engine.CreateObject("leaf", &middle)->transform();
+    Transform& other = engine.CreateObject("other")->transform();
+    middle.localPosition = {0, 0, 1};
+    leaf.localPosition = {1, 0, 0};
+    ExpectNear(leaf.position(), {1, 0, 1}, "first read");
+
+    root.localPosition = {5, 0, 0};
+    ExpectNear(leaf.position(), {6, 0, 1}, "grandparent moved");
+    ExpectNear(leaf.TransformPoint({0, 1, 0}), {6, 1, 1}, "point through the moved chain");
+
+    root.localScale.y = 2.0f;
+    root.localScale.x = 3.0f;
+    ExpectNear(leaf.position(), {8, 0, 1}, "grandparent scaled");
+    ExpectNear(leaf.lossyScale(), {3, 2, 1}, "scale of the leaf");
+    ExpectNear(leaf.InverseTransformPoint({8, 2, 1}), {0, 1, 0}, "inverse after a scale");
+
+    middle.SetLocalEulerAngles({0, 90, 0});
+    ExpectNear(leaf.position(), {5, 0, 0}, "parent turned (+X turns to -Z, back onto the root)");
+    ExpectNear(leaf.forward(), {1, 0, 0}, "leaf's forward turned with it");
+
+    other.localPosition = {0, 10, 0};
+    other.localRotation = Transform::FromEuler({0, 0, 0});
+    leaf.SetParent(&other, false);
+    ExpectNear(leaf.position(), {1, 10, 0}, "reparented, local pose kept");
+    ExpectNear(leaf.lossyScale(), {1, 1, 1}, "new parent's scale");
+    leaf.SetParent(&middle, true);
+    ExpectNear(leaf.position(), {1, 10, 0}, "reparented back, world pose kept");
+    root.localPosition = {0, 0, 0};
+    ExpectNear(leaf.position(), {-4, 10, 0}, "old chain moved after the reparent");
+    leaf.SetParent(nullptr, true);
+    ExpectNear(leaf.position(), {-4, 10, 0}, "made a root, world pose kept");
+    root.localPosition = {100, 0, 0};
+    ExpectNear(leaf.position(), {-4, 10, 0}, "a former ancestor no longer moves it");
+
+    // A frame in which nothing moves builds nothing; a move rebuilds only what hangs below it.
+    middle.localPosition = {0, 0, 2};
+    (void)leaf.position();
+    Transform& below = engine.CreateObject("below", &middle)->transform();
+    (void)below.position();
+    const auto builds = Transform::WorldBuilds();
+    for (int i = 0; i < 5; ++i) {
+        (void)below.localToWorldMatrix();
+        (void)below.rotation();
+        (void)below.worldToLocalMatrix();
+    }
+    EXPECT_EQ(Transform::WorldBuilds(), builds);
+    middle.localPosition.x += 1.0f;
+    (void)below.position();
+    EXPECT_EQ(Transform::WorldBuilds(), builds + 2) << "middle and below, not root";
+}
+
 } // namespace

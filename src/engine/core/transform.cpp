@@ -102,13 +102,44 @@ glm::mat4 Transform::localMatrix() const {
     return m;
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-    return parent_ ? parent_->localToWorldMatrix() * localMatrix() : localMatrix();
+const Transform::WorldPose& Transform::World() const {
+    const WorldPose* parentPose = parent_ ? &parent_->World() : nullptr;
+    const std::uint64_t parentStamp = parentPose ? parentPose->stamp : 0;
+    WorldPose& w = world_;
+    if (w.stamp != 0 && w.parentStamp == parentStamp && w.fromPosition == localPosition &&
+        w.fromRotation == localRotation && w.fromScale == localScale) {
+        return w;
+    }
+    w.fromPosition = localPosition;
+    w.fromRotation = localRotation;
+    w.fromScale = localScale;
+    w.parentStamp = parentStamp;
+    if (parentPose) {
+        w.matrix = parentPose->matrix * localMatrix();
+        w.rotation = parentPose->rotation * localRotation;
+        w.scale = parentPose->scale * localScale;
+    } else {
+        w.matrix = localMatrix();
+        w.rotation = localRotation;
+        w.scale = localScale;
+    }
+    // Stamps are unique across transforms, so a child notices a new parent as well as a moved one.
+    w.stamp = ++worldBuilds_;
+    return w;
+}
+
+glm::mat4 Transform::worldToLocalMatrix() const {
+    World();
+    WorldPose& w = world_;
+    if (w.inverseStamp != w.stamp) {
+        w.inverse = glm::inverse(w.matrix);
+        w.inverseStamp = w.stamp;
+    }
+    return w.inverse;
 }
 
 glm::vec3 Transform::position() const {
-    return parent_ ? glm::vec3(parent_->localToWorldMatrix() * glm::vec4(localPosition, 1.0f))
-                   : localPosition;
+    return parent_ ? glm::vec3(World().matrix[3]) : localPosition;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
@@ -116,7 +147,7 @@ void Transform::SetPosition(const glm::vec3& world) {
 }
 
 glm::quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation : localRotation;
+    return parent_ ? World().rotation : localRotation;
 }
 
 void Transform::SetRotation(const glm::quat& world) {
@@ -124,7 +155,7 @@ void Transform::SetRotation(const glm::quat& world) {
 }
 
 glm::vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale : localScale;
+    return parent_ ? World().scale : localScale;
 }
 
 glm::quat Transform::FromEuler(const glm::vec3& degrees) {

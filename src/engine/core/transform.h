@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +13,12 @@ class GameObject;
 
 /// Position, rotation and scale of a scene object, relative to its parent, with ordered children
 /// (child order is meaningful: several behaviours address "child 0").
+///
+/// The world pose is kept from one read to the next: a read compares the local values and the
+/// parent's pose with those it was made from and rebuilds it only when one of them moved, so a
+/// frame in which nothing moves builds no matrix, and one that moves a parent rebuilds its
+/// children on their next read. The local values stay plain fields, written from anywhere.
+/// Reads are meant for one thread (the game's).
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
@@ -37,8 +44,8 @@ public:
     Transform* root();
 
     glm::mat4 localMatrix() const;
-    glm::mat4 localToWorldMatrix() const;
-    glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+    glm::mat4 localToWorldMatrix() const { return World().matrix; }
+    glm::mat4 worldToLocalMatrix() const;
 
     glm::vec3 position() const;
     void SetPosition(const glm::vec3& world);
@@ -64,12 +71,33 @@ public:
     static glm::quat FromEuler(const glm::vec3& degrees);
     static glm::vec3 ToEuler(const glm::quat& q);
 
+    /// How many times any transform's world pose was built; for measuring.
+    static std::uint64_t WorldBuilds() { return worldBuilds_; }
+
 private:
     friend class GameObject;
     friend class Engine;
     void DetachFromParent();
 
+    struct WorldPose {
+        glm::mat4 matrix{1.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+        // What it was built from: the local values, and the parent's pose by its stamp.
+        glm::vec3 fromPosition{0.0f};
+        glm::quat fromRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 fromScale{1.0f};
+        std::uint64_t parentStamp = 0;
+        std::uint64_t stamp = 0; // unique among all builds; 0 before the first
+        std::uint64_t inverseStamp = 0;
+        glm::mat4 inverse{1.0f};
+    };
+    const WorldPose& World() const;
+
+    static inline std::uint64_t worldBuilds_ = 0;
+
     GameObject& owner_;
+    mutable WorldPose world_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
 };

@@ -55,6 +55,7 @@ bool Renderer::Init() {
     }
     glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &instanceBuffer_);
+    baseInstance_ = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_base_instance");
 
     glGenVertexArrays(1, &uiVao_);
     glGenBuffers(1, &uiBuffer_);
@@ -132,10 +133,13 @@ MeshHandle Renderer::Upload(const MeshData& mesh) {
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(Vertex, uv)));
     // Instance attributes (model matrix 4-7, normal matrix 8-10) point into the shared instance
-    // buffer; their offsets are set per batch.
+    // buffer: at its start when the draw names its first instance, else at each batch's.
     for (GLuint location = 4; location <= 10; ++location) {
         glEnableVertexAttribArray(location);
         glVertexAttribDivisor(location, 1);
+    }
+    if (baseInstance_) {
+        PointInstanceAttributes(0);
     }
     glBindVertexArray(0);
 
@@ -457,6 +461,20 @@ void Renderer::DrawScene() {
     glDisable(GL_CULL_FACE);
 }
 
+void Renderer::PointInstanceAttributes(std::uint32_t firstInstance) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const std::size_t base = firstInstance * sizeof(InstanceData);
+    constexpr GLsizei stride = sizeof(InstanceData);
+    for (GLuint column = 0; column < 4; ++column) {
+        glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, stride,
+                              Offset(base + offsetof(InstanceData, model) + column * sizeof(glm::vec4)));
+    }
+    for (GLuint column = 0; column < 3; ++column) {
+        glVertexAttribPointer(8 + column, 3, GL_FLOAT, GL_FALSE, stride,
+                              Offset(base + offsetof(InstanceData, normal) + column * sizeof(glm::vec3)));
+    }
+}
+
 void Renderer::DrawMeshBatch(const DrawBatch& batch) {
     const Material& material = draws_.Materials()[batch.material];
     const unsigned texture = GlTexture(material.texture);
@@ -479,19 +497,14 @@ void Renderer::DrawMeshBatch(const DrawBatch& batch) {
 
     const GpuMesh& mesh = meshes_[batch.mesh.id];
     glBindVertexArray(mesh.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    const std::size_t base = batch.firstInstance * sizeof(InstanceData);
-    constexpr GLsizei stride = sizeof(InstanceData);
-    for (GLuint column = 0; column < 4; ++column) {
-        glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, stride,
-                              Offset(base + offsetof(InstanceData, model) + column * sizeof(glm::vec4)));
+    if (baseInstance_) {
+        glDrawElementsInstancedBaseInstance(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                            static_cast<GLsizei>(batch.count), batch.firstInstance);
+    } else {
+        PointInstanceAttributes(batch.firstInstance);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(batch.count));
     }
-    for (GLuint column = 0; column < 3; ++column) {
-        glVertexAttribPointer(8 + column, 3, GL_FLOAT, GL_FALSE, stride,
-                              Offset(base + offsetof(InstanceData, normal) + column * sizeof(glm::vec3)));
-    }
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(batch.count));
     ++stats_.drawCalls;
     stats_.instances += static_cast<int>(batch.count);
     stats_.triangles += mesh.indexCount / 3 * static_cast<int>(batch.count);

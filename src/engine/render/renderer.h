@@ -80,6 +80,7 @@ private:
     void DrawSky();
     void DrawScene();
     void DrawMeshBatch(const DrawBatch& batch);
+    void PointInstanceAttributes(std::uint32_t firstInstance);
     void DrawUi();
     unsigned AtlasTextureFor(const GlyphAtlas& atlas);
     unsigned GlTexture(TextureHandle texture) const;
@@ -95,6 +96,9 @@ private:
     GlProgram uiProgram_;
     unsigned emptyVao_ = 0;
     unsigned instanceBuffer_ = 0;
+    // With a base instance a mesh's instance attributes point at the start of the instance buffer
+    // once, when it is uploaded, and each batch names its first instance in the draw.
+    bool baseInstance_ = false;
     unsigned uiVao_ = 0;
     unsigned uiBuffer_ = 0;
     unsigned whiteTexture_ = 0;
