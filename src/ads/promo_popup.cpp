@@ -82,7 +82,8 @@ void FitToPicture(engine::GameObject* object, const engine::WebImage* picture, b
     // screen: it shrinks, keeping its shape, to fit inside what holds it with a small margin.
     if (const engine::Transform* parent = object->transform().parent()) {
         const engine::Rect room = engine::UiRectOf(parent->gameObject());
-        const float fit = std::min({1.0f, room.width * kRoomShare / size.x, room.height * kRoomShare / size.y});
+        const float fit =
+            std::min({1.0f, room.width * kRoomShare / size.x, room.height * kRoomShare / size.y});
         if (fit > 0.0f) {
             size *= fit;
         }

@@ -23,9 +23,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "scenes/consent_dialog.h"
 #include "state/content.h"
 #include "state/game_random.h"
-#include "scenes/consent_dialog.h"
 #include "ui_kit/ui_builder.h"
 
 namespace {
