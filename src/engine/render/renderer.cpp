@@ -50,7 +50,7 @@ bool Renderer::Init() {
     }
     // The plainest mesh program is built now so a broken shader stops the start, not a frame.
     if (!skyProgram_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment) ||
-        !ProgramFor(MeshProgramKey{}) || !uiProgram_.Build("ui", shaders::kUiVertex, shaders::kUiFragment)) {
+        !ProgramFor(MeshProgramKey{}) || !BuildUiPrograms()) {
         return false;
     }
     glGenVertexArrays(1, &emptyVao_);
@@ -510,6 +510,20 @@ void Renderer::DrawMeshBatch(const DrawBatch& batch) {
     stats_.triangles += mesh.indexCount / 3 * static_cast<int>(batch.count);
 }
 
+bool Renderer::BuildUiPrograms() {
+    for (int textured = 0; textured < 2; ++textured) {
+        for (int fills = 0; fills < 2; ++fills) {
+            const std::string fragment = std::string(shaders::kVersion) + "#define TEXTURED " +
+                                         std::to_string(textured) + "\n#define FILLS " +
+                                         std::to_string(fills) + "\n" + shaders::kUiFragmentBody;
+            if (!uiPrograms_[textured][fills].Build("ui", shaders::kUiVertex, fragment.c_str())) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 void Renderer::DrawUi() {
     const std::vector<UiVertex>& vertices = ui_.Vertices();
     if (vertices.empty()) {
@@ -520,16 +534,26 @@ void Renderer::DrawUi() {
     glEnable(GL_BLEND);
     // Keeps the framebuffer's alpha at one so screenshots and compositors see an opaque frame.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    glUseProgram(uiProgram_.Id());
-    glUniform2f(uiProgram_.Uniform("uViewport"), static_cast<float>(viewport_.x),
-                static_cast<float>(viewport_.y));
-    glUniform1i(uiProgram_.Uniform("uTexture"), 0);
+    for (auto& row : uiPrograms_) {
+        for (GlProgram& program : row) {
+            glUseProgram(program.Id());
+            glUniform2f(program.Uniform("uViewport"), static_cast<float>(viewport_.x),
+                        static_cast<float>(viewport_.y));
+            glUniform1i(program.Uniform("uTexture"), 0);
+        }
+    }
+    const GlProgram* current = nullptr;
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)),
                  vertices.data(), GL_STREAM_DRAW);
     for (const UiDrawRange& range : ui_.Ranges()) {
+        const GlProgram* program = &uiPrograms_[range.texture != 0 ? 1 : 0][range.fills ? 1 : 0];
+        if (program != current) {
+            glUseProgram(program->Id());
+            current = program;
+        }
         glBindTexture(GL_TEXTURE_2D, range.texture != 0 ? range.texture : whiteTexture_);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(range.first), static_cast<GLsizei>(range.count));
         ++stats_.uiDrawCalls;

@@ -81,6 +81,7 @@ private:
     void DrawScene();
     void DrawMeshBatch(const DrawBatch& batch);
     void PointInstanceAttributes(std::uint32_t firstInstance);
+    bool BuildUiPrograms();
     void DrawUi();
     unsigned AtlasTextureFor(const GlyphAtlas& atlas);
     unsigned GlTexture(TextureHandle texture) const;
@@ -93,7 +94,8 @@ private:
     MeshProgram* currentMeshProgram_ = nullptr;
     std::vector<std::uint32_t> opaqueOrder_; // indices of the opaque batches, near to far
     long long frameNumber_ = 0;
-    GlProgram uiProgram_;
+    /// The UI programs, by [textured][fills] (see the UI shader).
+    GlProgram uiPrograms_[2][2];
     unsigned emptyVao_ = 0;
     unsigned instanceBuffer_ = 0;
     // With a base instance a mesh's instance attributes point at the start of the instance buffer

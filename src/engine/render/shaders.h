@@ -141,13 +141,18 @@ void main() {
 }
 )";
 
-inline constexpr const char* kUiFragment = R"(#version 330 core
+// Compiled after kVersion and two defines: TEXTURED (the range draws text or pictures, not shapes
+// only) and FILLS (some of its quads are partly filled). A software GL runs every branch of a shader
+// for every fragment, so the shapes a screen is mostly made of pay for neither.
+inline constexpr const char* kUiFragmentBody = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;
 flat in vec4 vShape; // half size, corner radius, ring thickness
 flat in vec4 vFill;  // kind, amount, origin, shade
+#if TEXTURED
 uniform sampler2D uTexture;
+#endif
 out vec4 outColor;
 
 float RoundedBox(vec2 p, vec2 halfSize, float r) {
@@ -157,6 +162,7 @@ float RoundedBox(vec2 p, vec2 halfSize, float r) {
 
 void main() {
     vec4 color = vColor;
+#if TEXTURED
     int shade = int(vFill.w + 0.5);
     // One fetch for both kinds (a software GL would run two for every fragment). Glyph uvs are
     // in atlas pixels: the atlas may have grown since the text was laid out.
@@ -166,11 +172,13 @@ void main() {
     } else if (shade == 2) {
         color *= texel;
     }
+#endif
     float d = RoundedBox(vLocal, vShape.xy, vShape.z);
     float coverage = clamp(0.5 - d, 0.0, 1.0);
     if (vShape.w > 0.0) {
         coverage *= clamp(0.5 - (-d - vShape.w), 0.0, 1.0);
     }
+#if FILLS
     int kind = int(vFill.x + 0.5);
     float amount = vFill.y;
     int origin = int(vFill.z + 0.5); // 0 left, 1 right, 2 bottom, 3 top
@@ -191,6 +199,7 @@ void main() {
             coverage = 0.0;
         }
     }
+#endif
     color.a *= coverage;
     if (color.a <= 0.0) {
         discard;

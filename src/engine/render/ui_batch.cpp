@@ -18,10 +18,12 @@ void UiBatch::Clear() {
 }
 
 void UiBatch::Push(const UiVertex (&c)[4], std::uint32_t texture) {
-    // Shapes ignore the texture, so they join whatever range is open.
-    if (ranges_.empty() ||
+    // Shapes ignore the texture, so they join whatever range is open, unless one of them and not
+    // the other is partly filled.
+    const bool fills = c[0].fill.x > 0.5f;
+    if (ranges_.empty() || ranges_.back().fills != fills ||
         (texture != 0 && ranges_.back().texture != 0 && ranges_.back().texture != texture)) {
-        ranges_.push_back({texture, static_cast<std::uint32_t>(vertices_.size()), 0});
+        ranges_.push_back({texture, static_cast<std::uint32_t>(vertices_.size()), 0, fills});
     } else if (texture != 0) {
         ranges_.back().texture = texture;
     }

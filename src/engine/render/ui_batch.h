@@ -28,9 +28,12 @@ struct UiDrawRange {
     std::uint32_t texture = 0;
     std::uint32_t first = 0;
     std::uint32_t count = 0;
+    /// Its quads are partly filled (bars, rings): only such ranges pay for the fill's shading.
+    bool fills = false;
 };
 
-/// UI geometry of one frame in pixel space, split into draw ranges only where the texture changes.
+/// UI geometry of one frame in pixel space, split into draw ranges only where the texture changes
+/// or partly filled quads start or end.
 class UiBatch {
 public:
     void Clear();
