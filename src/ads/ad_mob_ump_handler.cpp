@@ -8,13 +8,13 @@ namespace {
 const ProcessState::Group kConsentState{"AdMobUMPHandler", &AdMobUMPHandler::ResetStatics};
 }
 
-void AdMobUMPHandler::Start(bool headless, const std::string& consent) {
+void AdMobUMPHandler::Start(bool unattended, const std::string& consent) {
     asking_ = false;
     if (consent == "yes" || consent == "no") {
         Answer(consent == "yes");
         return;
     }
-    if (prefs::HasKey(ad_keys::AdConsent) || headless) {
+    if (prefs::HasKey(ad_keys::AdConsent) || unattended) {
         return;
     }
     asking_ = true;

@@ -241,7 +241,9 @@ void Game::Start() {
         // A run that starts past the start-up scene is past the launch: no launch ad comes.
         AdManager::IsShowLaunchAppOpenAdFirstTime = false;
     }
-    AddAdFramework(*engine_, options_.headless, options_.consent);
+    // Nobody is there to answer the consent question in a headless or self-driven run: it stays
+    // unasked, so ads count as not personalised, and the autopilot meets the screens a script does.
+    AddAdFramework(*engine_, options_.headless || options_.autopilot, options_.consent);
     engine::GameObject* focus = engine_->CreateObject("MenuFocus");
     focus->AddComponent<MenuFocus>();
     engine_->DontDestroyOnLoad(focus);

@@ -198,7 +198,7 @@ void AdCard::LiftHud(engine::GameObject& hud, float by) {
     }
 }
 
-void AddAdFramework(engine::Engine& e, bool headless, const std::string& consent) {
+void AddAdFramework(engine::Engine& e, bool unattended, const std::string& consent) {
     UiBuilder ui(e);
     FirebaseController::Create(e);
 
@@ -246,7 +246,7 @@ void AddAdFramework(engine::Engine& e, bool headless, const std::string& consent
     behaviour->Banner = engine::Ref<engine::GameObject>(bannerCanvas);
     behaviour->BannerText = engine::Ref<engine::Text>(bannerText);
 
-    AdMobUMPHandler::Start(headless, consent);
+    AdMobUMPHandler::Start(unattended, consent);
     BuildConsentDialog(e);
     // Every request asks with the answer saved at that moment, a changed one included.
     if (engine::SimulatedAdNetwork* net = Networks()) {
