@@ -120,6 +120,7 @@ void AddWheels(engine::Engine& e, engine::GameObject& car, const TrainModel& mod
                const models::TrainLayout& layout, TrainWheels& wheels,
                std::vector<engine::Ref<engine::RigidBody>>* drivenWheels) {
     const MeshPtr wheelMesh = Share(models::Wheel(model.wheelRadius, 0.14f));
+    const MeshPtr farWheelMesh = Share(models::FarWheel(model.wheelRadius, 0.14f));
     int n = 0;
     for (const auto& slot : layout.wheels) {
         engine::GameObject* w = e.CreateObject("Wheel-" + std::to_string(n), &car.transform());
@@ -135,6 +136,9 @@ void AddWheels(engine::Engine& e, engine::GameObject& car, const TrainModel& mod
         // The visible wheel is a sibling that copies the physics wheel's spin.
         engine::GameObject* shown = Visual(e, car.transform(), "WheelMesh-" + std::to_string(n), wheelMesh,
                                            w->transform().localPosition);
+        auto* drawn = shown->GetComponent<engine::MeshRenderer>();
+        drawn->farMesh = farWheelMesh;
+        drawn->farDistance = models::kWheelDetailDistance;
         wheels._WheelColliders.emplace_back(w);
         wheels._Wheels.emplace_back(shown);
         ++n;

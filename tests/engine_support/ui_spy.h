@@ -13,8 +13,8 @@ namespace testing_support {
 
 using namespace engine;
 
-// Records the UI calls the render module makes, what each icon drawing puts in a batch, and the
-// textures it uploads and lets go.
+// Records the UI calls the render module makes, what each icon drawing puts in a batch, the
+// textures it uploads and lets go, and the meshes each frame draws.
 class UiSpy final : public IRenderer {
 public:
     struct IconCall {
@@ -32,7 +32,11 @@ public:
         glm::vec4 color{1.0f};
     };
 
-    MeshHandle Upload(const MeshData& mesh) override { return inner_.Upload(mesh); }
+    MeshHandle Upload(const MeshData& mesh) override {
+        const MeshHandle handle = inner_.Upload(mesh);
+        meshUploads.push_back({handle, mesh.vertices.size()});
+        return handle;
+    }
     void Release(MeshHandle mesh) override { inner_.Release(mesh); }
     TextureHandle UploadTexture(const std::uint8_t* rgba, int width, int height) override {
         const TextureHandle texture = inner_.UploadTexture(rgba, width, height);
@@ -45,9 +49,11 @@ public:
     }
     void BeginFrame(const FrameSetup& setup) override {
         images.clear();
+        meshesDrawn.clear();
         inner_.BeginFrame(setup);
     }
     void Draw(MeshHandle mesh, const glm::mat4& model, const Material& material, float cull) override {
+        meshesDrawn.push_back(mesh);
         inner_.Draw(mesh, model, material, cull);
     }
     void DrawUiRect(const Rect&, const glm::vec4&, float, const UiFill&) override { ++rects; }
@@ -74,6 +80,12 @@ public:
     std::vector<TextureUpload> uploads;
     std::vector<TextureHandle> released;
     std::vector<ImageCall> images; // of the frame being drawn, or the last one
+    struct MeshUpload {
+        MeshHandle handle;
+        std::size_t vertices = 0;
+    };
+    std::vector<MeshUpload> meshUploads;
+    std::vector<MeshHandle> meshesDrawn; // of the frame being drawn, or the last one
 
 private:
     NullRenderer inner_{TestFontPath()};

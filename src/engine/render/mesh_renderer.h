@@ -21,6 +21,10 @@ public:
     Material material;
     /// Distance beyond which the mesh is not drawn (small detail can use a shorter one than large shapes).
     float cullDistance = kNoCullDistance;
+    /// A plainer mesh drawn instead once the object is more than `farDistance` from the camera,
+    /// where the detail of `mesh` is too small to make out. Unset, `mesh` is drawn at every distance.
+    std::shared_ptr<const MeshData> farMesh;
+    float farDistance = kNoCullDistance;
 };
 
 /// A point light, such as a head light; the render module passes the nearest ones to the frame.

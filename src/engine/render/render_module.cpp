@@ -248,7 +248,10 @@ void RenderModule::DrawMeshes(Engine& engine, const CameraLens& lens) {
         if (!r->enabled() || !r->mesh) {
             continue;
         }
-        const MeshHandle handle = HandleFor(r->mesh);
+        const glm::mat4 model = r->transform().localToWorldMatrix();
+        const bool far =
+            r->farMesh && glm::length(glm::vec3(model[3]) - setup_.camera.position) > r->farDistance;
+        const MeshHandle handle = HandleFor(far ? r->farMesh : r->mesh);
         if (!handle) {
             continue;
         }
@@ -258,7 +261,7 @@ void RenderModule::DrawMeshes(Engine& engine, const CameraLens& lens) {
             lens.layerCullDistances[static_cast<size_t>(layer)] > 0.0f) {
             cull = std::min(cull, lens.layerCullDistances[static_cast<size_t>(layer)]);
         }
-        renderer_->Draw(handle, r->transform().localToWorldMatrix(), r->material, cull);
+        renderer_->Draw(handle, model, r->material, cull);
     }
 }
 

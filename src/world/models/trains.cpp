@@ -839,6 +839,10 @@ MeshData Wheel(float radius, float width, glm::vec4 colour, glm::vec4 markColour
     return mesh;
 }
 
+MeshData FarWheel(float radius, float width, glm::vec4 colour) {
+    return Cylinder(radius * 1.04f, width, 10, Axis::X, colour);
+}
+
 MeshData DoorLeaf(float width, float height, glm::vec4 colour, glm::vec4 windowColour) {
     MeshData mesh;
     const float t = 0.04f;

@@ -88,6 +88,11 @@ engine::MeshData Carriage(const TrainLook& look);
 /// turning shows.
 engine::MeshData Wheel(float radius, float width, glm::vec4 colour = glm::vec4(0.18f, 0.18f, 0.2f, 1.0f),
                        glm::vec4 markColour = glm::vec4(0.75f, 0.72f, 0.65f, 1.0f));
+/// The same wheel as seen from afar, where its spokes and flange are under a pixel or two: a plain
+/// drum between the tread's and the flange's radius, an eighth of the triangles.
+engine::MeshData FarWheel(float radius, float width, glm::vec4 colour = glm::vec4(0.18f, 0.18f, 0.2f, 1.0f));
+/// How far from the camera a wheel is drawn in full; beyond it, as its FarWheel.
+inline constexpr float kWheelDetailDistance = 40.0f;
 
 /// One door leaf: `width` along Z, `height` along Y, 4 cm thick across X, origin at its bottom
 /// centre. A window pane sits in its upper half on both faces.

@@ -1,0 +1,64 @@
+// A renderer's plainer far mesh: drawn instead of the detailed one past its distance from the
+// camera, and the detailed one again as the camera comes near.
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_module.h"
+#include "engine_support/ui_spy.h"
+#include "test_meshes.h"
+
+namespace engine {
+namespace {
+
+TEST(FarMesh, IsDrawnOnlyBeyondItsDistanceFromTheCamera) {
+    testing_support::UiSpy spy;
+    Engine engine;
+    engine.AddModule<RenderModule>(spy);
+    GameObject* camera = engine.CreateObject("Main Camera");
+    camera->AddComponent<CameraLens>();
+
+    GameObject* wheel = engine.CreateObject("Wheel");
+    auto* r = wheel->AddComponent<MeshRenderer>(std::make_shared<const MeshData>(testing::Box(glm::vec3(1.0f))), Material{});
+    auto far = std::make_shared<MeshData>();
+    for (const glm::vec3 p : {glm::vec3(0, 0, 0), glm::vec3(1, 0, 0), glm::vec3(0, 1, 0)}) {
+        Vertex v;
+        v.position = p;
+        v.normal = {0, 0, -1};
+        far->vertices.push_back(v);
+    }
+    far->indices = {0, 1, 2};
+    r->farMesh = far;
+    r->farDistance = 40.0f;
+
+    const auto drawnAt = [&](float z) {
+        wheel->transform().localPosition = {0.0f, 0.0f, z};
+        engine.Frame(1.0f / 60.0f);
+        EXPECT_EQ(spy.meshesDrawn.size(), 1u) << "one of the two, never both";
+        return spy.meshesDrawn.empty() ? MeshHandle{} : spy.meshesDrawn.front();
+    };
+    const auto farHandle = [&] {
+        for (const auto& upload : spy.meshUploads) {
+            if (upload.vertices == 3) {
+                return upload.handle;
+            }
+        }
+        return MeshHandle{};
+    };
+    const MeshHandle nearHandle = drawnAt(10.0f);
+    EXPECT_NE(nearHandle, farHandle());
+    EXPECT_EQ(drawnAt(39.0f), nearHandle);
+    const MeshHandle farAway = drawnAt(100.0f);
+    EXPECT_EQ(farAway, farHandle());
+    EXPECT_NE(farHandle(), MeshHandle{});
+    EXPECT_EQ(drawnAt(5.0f), nearHandle) << "the detail comes back as the camera nears";
+
+    r->farMesh = nullptr;
+    EXPECT_EQ(drawnAt(500.0f), nearHandle) << "without a far mesh the mesh is drawn at every distance";
+}
+
+} // namespace
+} // namespace engine
