@@ -50,6 +50,7 @@ public:
     void BeginFrame(const FrameSetup& setup) override {
         images.clear();
         meshesDrawn.clear();
+        lastSetup = setup;
         inner_.BeginFrame(setup);
     }
     void Draw(MeshHandle mesh, const glm::mat4& model, const Material& material, float cull) override {
@@ -86,6 +87,7 @@ public:
     };
     std::vector<MeshUpload> meshUploads;
     std::vector<MeshHandle> meshesDrawn; // of the frame being drawn, or the last one
+    FrameSetup lastSetup;
 
 private:
     NullRenderer inner_{TestFontPath()};

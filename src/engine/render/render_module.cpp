@@ -172,7 +172,12 @@ void RenderModule::Render(Engine& engine) {
 
 const CameraLens* RenderModule::SetUpCamera(Engine& engine) {
     CameraLens* lens = nullptr;
-    if (GameObject* main = engine.Find("Main Camera"); main && main->activeInHierarchy()) {
+    GameObject* main = mainCamera_.get();
+    if (!main || !main->activeInHierarchy()) {
+        main = engine.Find("Main Camera");
+        mainCamera_ = Ref<GameObject>(main);
+    }
+    if (main && main->activeInHierarchy()) {
         if (CameraLens* l = main->GetComponent<CameraLens>(); l && l->enabled()) {
             lens = l;
         }

@@ -9,6 +9,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/picture.h"
+#include "engine/core/ref.h"
 #include "engine/render/renderer_interface.h"
 
 namespace engine {
@@ -103,6 +104,8 @@ private:
     int lastUploads_ = 0;
     double lastMilliseconds_ = 0.0;
     bool warnedNoCamera_ = false;
+    /// The scene's "Main Camera", held between frames so a frame does not look it up by name.
+    Ref<GameObject> mainCamera_;
 };
 
 } // namespace engine

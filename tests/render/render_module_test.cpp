@@ -1,5 +1,5 @@
-// A renderer's plainer far mesh: drawn instead of the detailed one past its distance from the
-// camera, and the detailed one again as the camera comes near.
+// The render module's frames: a renderer's plainer far mesh drawn instead of the detailed one past
+// its distance from the camera, and no lookups by name once the camera is found.
 #include <memory>
 #include <vector>
 
@@ -22,7 +22,8 @@ TEST(FarMesh, IsDrawnOnlyBeyondItsDistanceFromTheCamera) {
     camera->AddComponent<CameraLens>();
 
     GameObject* wheel = engine.CreateObject("Wheel");
-    auto* r = wheel->AddComponent<MeshRenderer>(std::make_shared<const MeshData>(testing::Box(glm::vec3(1.0f))), Material{});
+    auto* r = wheel->AddComponent<MeshRenderer>(
+        std::make_shared<const MeshData>(testing::Box(glm::vec3(1.0f))), Material{});
     auto far = std::make_shared<MeshData>();
     for (const glm::vec3 p : {glm::vec3(0, 0, 0), glm::vec3(1, 0, 0), glm::vec3(0, 1, 0)}) {
         Vertex v;
@@ -58,6 +59,32 @@ TEST(FarMesh, IsDrawnOnlyBeyondItsDistanceFromTheCamera) {
 
     r->farMesh = nullptr;
     EXPECT_EQ(drawnAt(500.0f), nearHandle) << "without a far mesh the mesh is drawn at every distance";
+}
+
+TEST(RenderModuleFrames, FindTheCameraOnceAndAgainOnlyWhenItIsGone) {
+    testing_support::UiSpy spy;
+    Engine engine;
+    engine.AddModule<RenderModule>(spy);
+    GameObject* camera = engine.CreateObject("Main Camera");
+    camera->AddComponent<CameraLens>();
+    engine.CreateObject("Box")->AddComponent<MeshRenderer>(
+        std::make_shared<const MeshData>(testing::Box(glm::vec3(1.0f))), Material{});
+    engine.Frame(1.0f / 60.0f);
+    const auto searches = engine.searches();
+    for (int i = 0; i < 10; ++i) {
+        engine.Frame(1.0f / 60.0f);
+    }
+    EXPECT_EQ(engine.searches(), searches) << "steady frames look nothing up by name";
+    EXPECT_EQ(spy.meshesDrawn.size(), 1u);
+
+    // A new scene's camera is found as the old one goes.
+    engine.Destroy(camera);
+    GameObject* next = engine.CreateObject("Main Camera");
+    next->AddComponent<CameraLens>();
+    next->transform().localPosition = {0.0f, 0.0f, -500.0f};
+    engine.Frame(1.0f / 60.0f);
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(spy.lastSetup.camera.position.z, -500.0f) << "the frame is seen through the new camera";
 }
 
 } // namespace
