@@ -65,8 +65,13 @@ public:
         page_ = canvas->AddComponent<SamplePage>();
         panel_ =
             ui_.Panel(canvas, name, {{0.5f, 0.5f}, {0, 0}, {1200, 680}}, {0.12f, 0.16f, 0.22f, 0.88f}, 16.0f);
-        ui_.Label(panel_, name + "Title", {{0.5f, 1.0f}, {0, -50}, {1100, 56}}, title, 44.0f, kGold);
+        engine::Text* heading =
+            ui_.Label(panel_, name + "Title", {{0.5f, 1.0f}, {0, -50}, {1100, 56}}, title, 44.0f, kGold);
         status_ = ui_.Label(panel_, name + "Status", {{0.5f, 1.0f}, {0, -110}, {1100, 40}}, "", 26.0f);
+        // Taller than wide: a narrow, tall panel with two columns of buttons.
+        UiBuilder::Portrait(panel_, {{0.5f, 0.5f}, {0, 0}, {680, 1240}});
+        UiBuilder::Portrait(&heading->gameObject(), {{0.5f, 1.0f}, {0, -50}, {640, 56}});
+        UiBuilder::Portrait(&status_->gameObject(), {{0.5f, 1.0f}, {0, -110}, {640, 40}});
     }
 
     engine::Engine& engine() { return e_; }
@@ -86,6 +91,11 @@ public:
         engine::Button* b = ui_.Button(
             panel_, name, {{0.5f, 0.5f}, at, {340, 64}}, name,
             [fn = std::move(fn)](const std::string&) { fn(); }, "", caption, colour);
+        const int pairs = count_ - 1;
+        UiBuilder::Portrait(&b->gameObject(), {{0.5f, 0.5f},
+                                               {-165.0f + 330.0f * static_cast<float>(pairs % 2),
+                                                420.0f - 84.0f * static_cast<float>(pairs / 2)},
+                                               {310, 64}});
         return &b->gameObject();
     }
 
@@ -371,6 +381,7 @@ void BuildAdsCheckPage(engine::Engine& e) {
     const auto show = CoinsShower(p.status());
     engine::Text* nets =
         p.ui().Label(p.panel(), "AdsCheckNetworks", {{0.5f, 0.0f}, {0, 60}, {1100, 64}}, "", 22.0f);
+    UiBuilder::Portrait(&nets->gameObject(), {{0.5f, 0.0f}, {0, 60}, {640, 64}});
     engine::Ref<engine::Text> netsRef(nets);
     p.page()->everyFrame = [netsRef] {
         if (netsRef) {
