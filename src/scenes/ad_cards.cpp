@@ -101,7 +101,7 @@ engine::Image* BuildCreative(UiBuilder& ui, engine::GameObject* card, bool pictu
     ui.Label(art, "AdCreativeTitle", {{0.5f, 1.0f}, {0.0f, -28.0f}, {680.0f, 48.0f}},
              "Steelrail Night Express", 36.0f, kAccent);
     ui.Label(art, "AdCreativeLine", {{0.5f, 1.0f}, {0.0f, -84.0f}, {680.0f, 32.0f}},
-             "New routes every week. Drive them all.", 24.0f, kWhite);
+             "Ten levels, an endless line and races.", 24.0f, kWhite);
     ui.Panel(art, "AdCreativeTrain", {{0.5f, 0.0f}, {-60.0f, 60.0f}, {300.0f, 70.0f}}, kRed, 12.0f);
     ui.Panel(art, "AdCreativeCab", {{0.5f, 0.0f}, {130.0f, 60.0f}, {90.0f, 90.0f}},
              {0.62f, 0.16f, 0.12f, 1.0f}, 12.0f);

@@ -6,6 +6,7 @@
 #include "ads/ad_controller.h"
 #include "ads/ad_manager.h"
 #include "ads/promo_services.h"
+#include "engine/ads/simulated_ad_network.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "rewards/reward_popups.h"
 #include "state/prefs.h"
 #include "state/process_state.h"
 #include "ui_kit/popup_colours.h"
@@ -43,8 +45,16 @@ void Load(const std::string& scene) {
     }
 }
 
-/// Runs the page's timed steps; it dies with the page.
-class SamplePage : public engine::Behaviour {};
+/// Runs the page's timed steps, and what it keeps up to date every frame; it dies with the page.
+class SamplePage : public engine::Behaviour {
+public:
+    std::function<void()> everyFrame;
+    void Update() override {
+        if (everyFrame) {
+            everyFrame();
+        }
+    }
+};
 
 /// One test page: a panel with a title, a status line and a grid of buttons.
 class PageBuilder {
@@ -55,11 +65,17 @@ public:
         page_ = canvas->AddComponent<SamplePage>();
         panel_ =
             ui_.Panel(canvas, name, {{0.5f, 0.5f}, {0, 0}, {1200, 680}}, {0.12f, 0.16f, 0.22f, 0.88f}, 16.0f);
-        ui_.Label(panel_, name + "Title", {{0.5f, 1.0f}, {0, -50}, {1100, 56}}, title, 44.0f, kGold);
+        engine::Text* heading =
+            ui_.Label(panel_, name + "Title", {{0.5f, 1.0f}, {0, -50}, {1100, 56}}, title, 44.0f, kGold);
         status_ = ui_.Label(panel_, name + "Status", {{0.5f, 1.0f}, {0, -110}, {1100, 40}}, "", 26.0f);
+        // Taller than wide: a narrow, tall panel with two columns of buttons.
+        UiBuilder::Portrait(panel_, {{0.5f, 0.5f}, {0, 0}, {680, 1240}});
+        UiBuilder::Portrait(&heading->gameObject(), {{0.5f, 1.0f}, {0, -50}, {640, 56}});
+        UiBuilder::Portrait(&status_->gameObject(), {{0.5f, 1.0f}, {0, -110}, {640, 40}});
     }
 
     engine::Engine& engine() { return e_; }
+    UiBuilder& ui() { return ui_; }
     engine::GameObject* panel() { return panel_; }
     SamplePage* page() { return page_; }
     engine::Text* status() { return status_; }
@@ -75,6 +91,11 @@ public:
         engine::Button* b = ui_.Button(
             panel_, name, {{0.5f, 0.5f}, at, {340, 64}}, name,
             [fn = std::move(fn)](const std::string&) { fn(); }, "", caption, colour);
+        const int pairs = count_ - 1;
+        UiBuilder::Portrait(&b->gameObject(), {{0.5f, 0.5f},
+                                               {-165.0f + 330.0f * static_cast<float>(pairs % 2),
+                                                420.0f - 84.0f * static_cast<float>(pairs / 2)},
+                                               {310, 64}});
         return &b->gameObject();
     }
 
@@ -131,6 +152,9 @@ void CoinButtons(PageBuilder& p, const std::string& self) {
 
 void BuildMenuSample(engine::Engine& e) {
     PageBuilder p(e, "MenuSample", "MENU SAMPLE");
+    // The popups the menu's report and the watch video button open: the daily gift or the
+    // offline earnings, and the coins added.
+    RewardPopups::BuildMenuRewardPopups(p.ui(), e);
     ShowCoins(p.status());
     const auto show = CoinsShower(p.status());
     p.page()->Invoke(
@@ -147,6 +171,7 @@ void BuildMenuSample(engine::Engine& e) {
             if (rewarded) {
                 prefs::Set(MyCoins, prefs::SaturatingAdd(prefs::Get(MyCoins), 1000));
                 show();
+                RewardPopups::OpenCoinsAdded(1000, RewardDescType::WatchVideo);
             }
         });
     });
@@ -220,7 +245,7 @@ void BuildUpgradeSample(engine::Engine& e) {
 
 void BuildInGameSample(engine::Engine& e) {
     PageBuilder p(e, "InGameSample", "IN GAME SAMPLE");
-    p.status()->text = "Level" + std::to_string(gRun.level);
+    p.status()->text = "Level " + std::to_string(gRun.level);
     AdManager::RunActions(PageType::InGame, gRun.level, 0);
     engine::GameObject* complete = p.Button(
         "CompleteBtn", "COMPLETE", [] { Load("LevelCompleteSample"); }, kGo);
@@ -248,12 +273,14 @@ void BuildInGameSample(engine::Engine& e) {
 void BuildLevelCompleteSample(engine::Engine& e) {
     constexpr int kScore = 1000;
     PageBuilder p(e, "LevelCompleteSample", "LEVEL COMPLETE");
+    // The gift box or the watch-to-unlock offer the result reports may open.
+    RewardPopups::BuildLevelRewardPopups(p.ui());
     AdManager::RunActions(Actiontype::Lvl_Win, gRun.level, kScore);
     auto reward = std::make_shared<int>(1000);
     engine::Ref<engine::Text> status(p.status());
     const auto show = [status, reward] {
         if (status) {
-            status->text = "Reward:" + std::to_string(*reward);
+            status->text = "Reward: " + std::to_string(*reward);
         }
     };
     show();
@@ -281,6 +308,7 @@ void BuildLevelCompleteSample(engine::Engine& e) {
 
 void BuildLevelFailSample(engine::Engine& e) {
     PageBuilder p(e, "LevelFailSample", "LEVEL FAILED");
+    RewardPopups::BuildLevelRewardPopups(p.ui());
     AdManager::RunActions(Actiontype::Lvl_Fail, gRun.level, 0);
     SlideIn(p.panel());
     p.page()->Invoke(
@@ -297,7 +325,9 @@ void BuildStoreSample(engine::Engine& e) {
     p.Button(
         "CloseBtn", "CLOSE", [] { Load(gRun.storeReturn); }, kStop);
     for (int item = 1; item <= 3; ++item) {
-        p.Button("Item" + std::to_string(item) + "Btn", "ITEM " + std::to_string(item), [] {});
+        // The sample sells nothing: the page says so rather than ignore the press.
+        p.Button("Item" + std::to_string(item) + "Btn", "ITEM " + std::to_string(item),
+                 [item] { AdManager::ShowToast("Item " + std::to_string(item) + ": no store connected"); });
     }
 }
 
@@ -318,11 +348,71 @@ void BuildPreLFPage(engine::Engine& e) {
     engine::Tween::scale(close, glm::vec3(1.0f), 0.5f).setFrom(glm::vec3(0.0f, 0.0f, 1.0f)).setDelay(0.5f);
 }
 
+/// What network `id` holds ready, as the check page shows it.
+std::string NetworkLine(int id) {
+    const engine::SimulatedAdNetwork* net = engine::CurrentModule<engine::SimulatedAdNetwork>();
+    if (!net) {
+        return "Network " + std::to_string(id) + ": no SDK";
+    }
+    const auto ready = [net, id](engine::AdKind kind) {
+        return net->Ready(id, kind) ? "ready" : "none";
+    };
+    return "Network " + std::to_string(id) + ": interstitial " + ready(engine::AdKind::Interstitial) +
+           ", video " + ready(engine::AdKind::Rewarded) + ", banner " + ready(engine::AdKind::Banner);
+}
+
+/// A reward video of one network, past the hub's rotation; a finished one pays 100 coins.
+void NetworkVideo(void (AdController::*show)(), std::function<void()> showCoins) {
+    AdManager::RewardSuccessEvent = [showCoins = std::move(showCoins)](bool rewarded) {
+        RewardedToast(rewarded);
+        if (rewarded) {
+            prefs::Set(MyCoins, prefs::SaturatingAdd(prefs::Get(MyCoins), 100));
+            showCoins();
+        }
+    };
+    (AdController::Instance().*show)();
+}
+
+/// Each network on its own: load and show its interstitial, video and banner, and see what it
+/// holds ready.
 void BuildAdsCheckPage(engine::Engine& e) {
     PageBuilder p(e, "AdsCheckPage", "ADS CHECK");
-    p.status()->text = "Reports so far: " + std::to_string(AdManager::ReportCount());
+    ShowCoins(p.status());
+    const auto show = CoinsShower(p.status());
+    engine::Text* nets =
+        p.ui().Label(p.panel(), "AdsCheckNetworks", {{0.5f, 0.0f}, {0, 60}, {1100, 64}}, "", 22.0f);
+    UiBuilder::Portrait(&nets->gameObject(), {{0.5f, 0.0f}, {0, 60}, {640, 64}});
+    engine::Ref<engine::Text> netsRef(nets);
+    p.page()->everyFrame = [netsRef] {
+        if (netsRef) {
+            netsRef->text = NetworkLine(1) + "\n" + NetworkLine(2);
+        }
+    };
+    p.page()->everyFrame();
+    const auto call = [](auto... ops) {
+        return [ops...] {
+            ((AdController::Instance().*ops)(), ...);
+        };
+    };
     p.Button(
         "BackBtn", "BACK", [] { Load("MenuSample"); }, kStop);
+    p.Button("Net1RequestInterstitialBtn", "1: LOAD INTERSTITIAL",
+             call(&AdController::RequestAdmobInterstitial));
+    p.Button("Net1ShowInterstitialBtn", "1: SHOW INTERSTITIAL", call(&AdController::ShowAdmobInterstitial));
+    p.Button("Net1RequestVideoBtn", "1: LOAD VIDEO", call(&AdController::RequestAdmobRewardedAd));
+    p.Button("Net1ShowVideoBtn", "1: SHOW VIDEO",
+             [show] { NetworkVideo(&AdController::ShowAdmobRewardedAd, show); });
+    p.Button("Net1RequestBannerBtn", "1: LOAD BANNER", call(&AdController::RequestAdmobBanner));
+    p.Button("Net1ShowBannerBtn", "1: SHOW BANNER", call(&AdController::ShowAdmobBannerAd));
+    p.Button("Net2RequestInterstitialBtn", "2: LOAD INTERSTITIAL",
+             call(&AdController::RequestIronSourceInterstitialAd));
+    p.Button("Net2ShowInterstitialBtn", "2: SHOW INTERSTITIAL",
+             call(&AdController::ShowIronSourceInterstitialAd));
+    p.Button("Net2ShowVideoBtn", "2: SHOW VIDEO",
+             [show] { NetworkVideo(&AdController::ShowIronSourceRewardedVideo, show); });
+    p.Button("Net2RequestBannerBtn", "2: LOAD BANNER", call(&AdController::RequestIronsourceBannerAd));
+    p.Button("Net2ShowBannerBtn", "2: SHOW BANNER", call(&AdController::ShowIronsourceBannerAd));
+    p.Button("HideBannersBtn", "HIDE BANNERS", call(&AdController::HideAllBannerAds));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "engine/ads/simulated_ad_network.h"
 #include "engine/ui/text.h"
 #include "frontend/front_end_fixture.h"
+#include "rewards/coins_added_pop_up.h"
 
 namespace {
 
@@ -51,6 +52,8 @@ TEST_F(AdSampleScenesTest, TheMiniatureGameReportsEachPageAndKeepsItsOwnCoins) {
 
     ASSERT_TRUE(Tap("StoreBtn"));
     ASSERT_TRUE(RunUntilScene("StoreSample"));
+    ASSERT_TRUE(Tap("Item2Btn"));
+    EXPECT_TRUE(Toasted("Item 2: no store connected"));
     ASSERT_TRUE(Tap("CloseBtn"));
     ASSERT_TRUE(RunUntilScene("LevelSelectionSample")) << "the store returns where it was opened";
 
@@ -59,7 +62,7 @@ TEST_F(AdSampleScenesTest, TheMiniatureGameReportsEachPageAndKeepsItsOwnCoins) {
     EXPECT_TRUE(Reported("Upgrade 1 0"));
     ASSERT_TRUE(Tap("VehicleBtn"));
     ASSERT_TRUE(RunUntilScene("InGameSample"));
-    EXPECT_EQ(Status("InGameSample"), "Level3");
+    EXPECT_EQ(Status("InGameSample"), "Level 3");
     EXPECT_TRUE(Reported("InGame 3 0"));
     engine::ClickByName(eng(), "CompleteBtn");
     RunFor(0.5);
@@ -70,7 +73,7 @@ TEST_F(AdSampleScenesTest, TheMiniatureGameReportsEachPageAndKeepsItsOwnCoins) {
     EXPECT_TRUE(Reported("Lvl_Win 3 1000"));
     RunFor(0.5);
     EXPECT_TRUE(Reported("LCPage 3 1000"));
-    EXPECT_EQ(Status("LevelCompleteSample"), "Reward:1000");
+    EXPECT_EQ(Status("LevelCompleteSample"), "Reward: 1000");
     ASSERT_TRUE(Tap("NextBtn"));
     RunFor(0.5);
     EXPECT_TRUE(Reported("Lvl_Win 4 1000")) << "next plays the following level";
@@ -130,6 +133,94 @@ TEST_F(AdSampleScenesTest, TheMenuPagesAdButtonsRequestShowAndHideThroughTheHub)
     EXPECT_TRUE(Toasted("Achievements: no service connected"));
     EXPECT_TRUE(Toasted("Score 1000: no service connected"));
     EXPECT_EQ(Status("MenuSample"), "Coins: 100") << "none of them pays";
+}
+
+class SampleVideos : public AdSampleScenesTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        adjustOptions = [](app::Options& options) {
+            options.adKinds = {"interstitial", "rewarded", "banner"};
+            options.adVideoSeconds = 1.0;
+            options.adVideoWatched = GetParam();
+        };
+        AdSampleScenesTest::SetUp();
+    }
+    /// Presses `button`, lets the video play out and waits for the hub to take its result.
+    void WatchVideo(const char* button) {
+        const int before = Ads()["reward_videos_shown"].get<int>();
+        ASSERT_TRUE(Tap(button)) << button;
+        ASSERT_TRUE(RunUntil([&] { return Ads()["reward_videos_shown"].get<int>() == before + 1; }, 3.0));
+        ASSERT_TRUE(RunUntil([&] { return Ads()["showing"].is_null(); }, 3.0)) << "the video never closed";
+        RunFor(0.2);
+    }
+};
+
+TEST_P(SampleVideos, TheMenuVideoPaysOnlyWhenWatchedAndTheDoubleRewardDoublesEitherWay) {
+    const bool watched = GetParam();
+    Start("MenuSample");
+    RunFor(1.1);
+    WatchVideo("RewardVideo1Btn");
+    EXPECT_EQ(Toasted(" Rewarded "), watched);
+    WatchVideo("WatchVideoBtn");
+    EXPECT_EQ(Status("MenuSample"), watched ? "Coins: 1100" : "Coins: 100");
+    EXPECT_EQ(CoinsAddedPopUp::instance && CoinsAddedPopUp::instance->IsShown(), watched);
+    if (watched) {
+        EXPECT_EQ(CoinsAddedPopUp::instance->RewardDesc->text, "1000");
+        EXPECT_EQ(CoinsAddedPopUp::instance->Desc->text, "Thank you for Watching!");
+    }
+
+    eng().LoadScene("LevelCompleteSample");
+    ASSERT_TRUE(RunUntilScene("LevelCompleteSample"));
+    RunFor(0.5);
+    WatchVideo("DoubleRewardBtn");
+    EXPECT_EQ(Status("LevelCompleteSample"), "Reward: 2000");
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, SampleVideos, ::testing::Values(true, false));
+
+TEST_F(AdSampleScenesTest, TheCheckPageLoadsAndShowsEachNetworkOnItsOwn) {
+    adjustOptions = [](app::Options& options) {
+        options.adKinds = {"interstitial", "rewarded", "banner"};
+        options.adVideoSeconds = 1.0;
+    };
+    Start("MenuSample");
+    ASSERT_TRUE(Tap("AdsCheckBtn"));
+    ASSERT_TRUE(RunUntilScene("AdsCheckPage"));
+    EXPECT_EQ(Status("AdsCheckPage"), "Coins: 100");
+    const auto networks = [&] {
+        return eng().Find("AdsCheckNetworks")->GetComponent<engine::Text>()->text;
+    };
+    engine::SimulatedAdNetwork* net = eng().GetModule<engine::SimulatedAdNetwork>();
+    ASSERT_NE(net, nullptr);
+    EXPECT_NE(networks().find("Network 1: interstitial none"), std::string::npos) << networks();
+
+    const int asked = net->requests(1, engine::AdKind::Interstitial);
+    ASSERT_TRUE(Tap("Net1RequestInterstitialBtn"));
+    EXPECT_EQ(net->requests(1, engine::AdKind::Interstitial), asked + 1);
+    RunFor(0.1);
+    EXPECT_NE(networks().find("Network 1: interstitial ready"), std::string::npos) << networks();
+    ASSERT_TRUE(Tap("Net1ShowInterstitialBtn"));
+    EXPECT_EQ(Ads()["interstitials_shown"], 1);
+    RunFor(5.5);
+    ASSERT_TRUE(Tap("AdCloseBtn"));
+    ASSERT_TRUE(RunUntil([&] { return Ads()["showing"].is_null(); }, 2.0));
+
+    // Network 2 keeps a video of its own; watched to the end it pays the page's coins.
+    ASSERT_TRUE(Tap("Net2ShowVideoBtn"));
+    ASSERT_TRUE(RunUntil([&] { return Toasted(" Rewarded "); }, 4.0)) << "the video never paid";
+    EXPECT_EQ(Status("AdsCheckPage"), "Coins: 200");
+    EXPECT_TRUE(Sent("Ironsource_RWD_Show"));
+
+    ASSERT_TRUE(Tap("Net2RequestBannerBtn"));
+    ASSERT_TRUE(RunUntil([&] { return networks().find("banner ready") != std::string::npos; }, 3.0))
+        << networks();
+    ASSERT_TRUE(Tap("Net2ShowBannerBtn"));
+    EXPECT_EQ(Ads()["banner"], 2);
+    EXPECT_TRUE(Sent("Ironsource_BAN_Show"));
+    ASSERT_TRUE(Tap("HideBannersBtn"));
+    EXPECT_EQ(Ads()["banner"], nullptr);
+    ASSERT_TRUE(Tap("BackBtn"));
+    ASSERT_TRUE(RunUntilScene("MenuSample"));
 }
 
 } // namespace
