@@ -243,7 +243,7 @@ void Game::Start() {
     }
     // Nobody is there to answer the consent question in a headless or self-driven run: it stays
     // unasked, so ads count as not personalised, and the autopilot meets the screens a script does.
-    AddAdFramework(*engine_, options_.headless || options_.autopilot, options_.consent);
+    AddAdFramework(*engine_, options_.headless || options_.autopilot, !options_.headless, options_.consent);
     engine::GameObject* focus = engine_->CreateObject("MenuFocus");
     focus->AddComponent<MenuFocus>();
     engine_->DontDestroyOnLoad(focus);

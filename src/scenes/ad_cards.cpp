@@ -198,7 +198,7 @@ void AdCard::LiftHud(engine::GameObject& hud, float by) {
     }
 }
 
-void AddAdFramework(engine::Engine& e, bool unattended, const std::string& consent) {
+void AddAdFramework(engine::Engine& e, bool unattended, bool drawn, const std::string& consent) {
     UiBuilder ui(e);
     FirebaseController::Create(e);
 
@@ -210,7 +210,8 @@ void AddAdFramework(engine::Engine& e, bool unattended, const std::string& conse
         ui.Panel(cardCanvas, "AdCardPanel", {{0.5f, 0.5f}, {0.0f, 0.0f}, {800.0f, 600.0f}}, kSlate, 16.0f);
     ui.Label(card, "AdCardWord", {{0.0f, 1.0f}, {40.0f, -24.0f}, {200.0f, 28.0f}}, "Advertisement", 18.0f,
              kAccent);
-    auto creatives = LoadCreatives();
+    // A run that draws no frames shows no pictures: it reads none.
+    auto creatives = drawn ? LoadCreatives() : std::vector<std::shared_ptr<const engine::Picture>>{};
     engine::Image* creative = BuildCreative(ui, card, !creatives.empty());
     engine::Text* countdown =
         ui.Label(card, "AdCountdown", {{0.0f, 0.0f}, {40.0f, 64.0f}, {400.0f, 40.0f}}, "", 26.0f, kWhite);

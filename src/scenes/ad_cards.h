@@ -50,8 +50,9 @@ private:
 
 /// Starts the ad framework's persistent parts: the analytics service, the ad card and banner,
 /// the consent question (`consent` "yes"/"no" answers it unseen; an unattended run never asks), and
-/// the networks' start-up (the launch app-open ad among them).
-void AddAdFramework(engine::Engine& e, bool unattended, const std::string& consent);
+/// the networks' start-up (the launch app-open ad among them). The card's promotional pictures are
+/// read only when frames are `drawn`.
+void AddAdFramework(engine::Engine& e, bool unattended, bool drawn, const std::string& consent);
 
 /// The names of the ad framework's overlays now shown ("AdCard", "ConsentDialog", ...).
 std::vector<std::string> ShownAdOverlays();

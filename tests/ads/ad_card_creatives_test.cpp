@@ -51,8 +51,8 @@ protected:
         }
         return nullptr;
     }
-    void ShowLaunchCard() {
-        AddAdFramework(*engine, true, "");
+    void ShowLaunchCard(bool drawn = true) {
+        AddAdFramework(*engine, true, drawn, "");
         RunFor(1.5); // the launch app-open ad comes once its load answers
         ASSERT_TRUE(AdCard::Instance && AdCard::Instance->CardShown());
     }
@@ -101,6 +101,15 @@ TEST_F(AdCardCreativesTest, WithNoCardThatCanBeReadTheCardShowsItsDrawnPanel) {
     EXPECT_TRUE(AdCard::Instance->Creatives.empty());
     EXPECT_EQ(AdCard::Instance->Creative.get(), nullptr);
     EXPECT_NE(engine->Find("AdCreativeTitle"), nullptr);
+}
+
+TEST_F(AdCardCreativesTest, ARunThatDrawsNoFramesReadsNoCardsAndStillShowsTheAd) {
+    WritePng(creatives / "b_wide.png", 96, 40);
+    std::ofstream(creatives / "broken.png") << "not a picture at all";
+    ShowLaunchCard(/*drawn=*/false);
+    EXPECT_TRUE(AdCard::Instance->Creatives.empty());
+    EXPECT_EQ(sink->Containing("broken.png"), 0) << "not even opened";
+    EXPECT_NE(engine->Find("AdCloseBtn"), nullptr) << "the card and its close button are there all the same";
 }
 
 } // namespace

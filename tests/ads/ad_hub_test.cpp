@@ -308,7 +308,7 @@ namespace {
 TEST_F(AdHubTest, ABannerStandsAtTheBottomEdgeAndTheDrivingControlsMoveUpOverIt) {
     record().M_Ad_BannerAtPage[static_cast<size_t>(PageType::InGame)].IsActive = true;
     net->served[static_cast<size_t>(AdKind::AppOpen)] = false; // no launch ad over it all
-    AddAdFramework(*engine, true, "");
+    AddAdFramework(*engine, true, /*drawn=*/false, "");
     UiBuilder ui(*engine);
     engine::GameObject* hud = ui.Canvas("GamePlayUICanvas", 0);
     engine::GameObject* brake =
