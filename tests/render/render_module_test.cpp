@@ -1,6 +1,7 @@
 // The render module's frames: a renderer's plainer far mesh drawn instead of the detailed one past
 // its distance from the camera, and no lookups by name once the camera is found.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -14,16 +15,27 @@
 namespace engine {
 namespace {
 
-TEST(FarMesh, IsDrawnOnlyBeyondItsDistanceFromTheCamera) {
+// A scene with a main camera at the origin, drawn through a recording renderer.
+class RenderModuleTest : public ::testing::Test {
+protected:
+    RenderModuleTest() {
+        engine.AddModule<RenderModule>(spy);
+        camera = engine.CreateObject("Main Camera");
+        camera->AddComponent<CameraLens>();
+    }
+    MeshRenderer* AddBox(const std::string& name) {
+        return engine.CreateObject(name)->AddComponent<MeshRenderer>(
+            std::make_shared<const MeshData>(testing::Box(glm::vec3(1.0f))), Material{});
+    }
+
     testing_support::UiSpy spy;
     Engine engine;
-    engine.AddModule<RenderModule>(spy);
-    GameObject* camera = engine.CreateObject("Main Camera");
-    camera->AddComponent<CameraLens>();
+    GameObject* camera = nullptr;
+};
 
-    GameObject* wheel = engine.CreateObject("Wheel");
-    auto* r = wheel->AddComponent<MeshRenderer>(
-        std::make_shared<const MeshData>(testing::Box(glm::vec3(1.0f))), Material{});
+TEST_F(RenderModuleTest, AFarMeshIsDrawnOnlyBeyondItsDistanceFromTheCamera) {
+    GameObject* wheel = &AddBox("Wheel")->gameObject();
+    auto* r = wheel->GetComponent<MeshRenderer>();
     auto far = std::make_shared<MeshData>();
     for (const glm::vec3 p : {glm::vec3(0, 0, 0), glm::vec3(1, 0, 0), glm::vec3(0, 1, 0)}) {
         Vertex v;
@@ -61,14 +73,8 @@ TEST(FarMesh, IsDrawnOnlyBeyondItsDistanceFromTheCamera) {
     EXPECT_EQ(drawnAt(500.0f), nearHandle) << "without a far mesh the mesh is drawn at every distance";
 }
 
-TEST(RenderModuleFrames, FindTheCameraOnceAndAgainOnlyWhenItIsGone) {
-    testing_support::UiSpy spy;
-    Engine engine;
-    engine.AddModule<RenderModule>(spy);
-    GameObject* camera = engine.CreateObject("Main Camera");
-    camera->AddComponent<CameraLens>();
-    engine.CreateObject("Box")->AddComponent<MeshRenderer>(
-        std::make_shared<const MeshData>(testing::Box(glm::vec3(1.0f))), Material{});
+TEST_F(RenderModuleTest, FramesFindTheCameraOnceAndAgainOnlyWhenItIsGone) {
+    AddBox("Box");
     engine.Frame(1.0f / 60.0f);
     const auto searches = engine.searches();
     for (int i = 0; i < 10; ++i) {
