@@ -55,9 +55,8 @@ void SetShown(engine::GameObject* object, bool shown) {
 constexpr std::size_t kMaxCreatives = 16;
 constexpr glm::vec2 kArt{720.0f, 340.0f};
 
-/// The game's own promotional cards: the PNG files of content/ads/creatives/, in name order. A
-/// file that cannot be read is logged (by the loader) and left out.
-std::vector<std::shared_ptr<const engine::Picture>> LoadCreatives() {
+/// The game's own promotional cards: the PNG files of content/ads/creatives/, in name order.
+std::vector<std::filesystem::path> CreativeFiles() {
     const std::filesystem::path folder = std::filesystem::path(content::Directory()) / "ads" / "creatives";
     std::vector<std::filesystem::path> files;
     std::error_code ec;
@@ -73,27 +72,12 @@ std::vector<std::shared_ptr<const engine::Picture>> LoadCreatives() {
     if (files.size() > kMaxCreatives) {
         files.resize(kMaxCreatives);
     }
-    std::vector<std::shared_ptr<const engine::Picture>> pictures;
-    for (const auto& file : files) {
-        if (auto picture = engine::LoadPicture(file)) {
-            pictures.push_back(std::move(picture));
-        }
-    }
-    return pictures;
+    return files;
 }
 
-/// The promoted game on the card: one of the game's promotional cards at its own aspect ratio,
-/// or, with none to show, a panel drawn from slate and accent. Gives the image the cards go on.
+/// The promoted game on the card: a panel drawn from slate and accent, and over it, where the game
+/// has promotional cards, the image they go on (hidden until one is shown). Gives that image.
 engine::Image* BuildCreative(UiBuilder& ui, engine::GameObject* card, bool pictures) {
-    if (pictures) {
-        engine::GameObject* art =
-            ui.Panel(card, "AdCreative", {{0.5f, 1.0f}, {0.0f, -64.0f}, kArt}, {0.0f, 0.0f, 0.0f, 0.0f});
-        auto* image = art->GetComponent<engine::Image>();
-        image->color = kWhite;
-        image->preserveAspect = true;
-        image->raycastTarget = false;
-        return image;
-    }
     engine::GameObject* art = ui.Panel(card, "AdCreative", {{0.5f, 1.0f}, {0.0f, -64.0f}, kArt},
                                        {0.20f, 0.30f, 0.42f, 1.0f}, 16.0f);
     ui.Panel(art, "AdCreativeSky", {{0.5f, 1.0f}, {0.0f, 0.0f}, {kArt.x, 150.0f}},
@@ -107,7 +91,17 @@ engine::Image* BuildCreative(UiBuilder& ui, engine::GameObject* card, bool pictu
              {0.62f, 0.16f, 0.12f, 1.0f}, 12.0f);
     ui.Panel(art, "AdCreativeRail", {{0.5f, 0.0f}, {0.0f, 48.0f}, {kArt.x, 12.0f}},
              {0.55f, 0.55f, 0.58f, 1.0f});
-    return nullptr;
+    if (!pictures) {
+        return nullptr;
+    }
+    engine::GameObject* frame =
+        ui.Panel(card, "AdCreativePicture", {{0.5f, 1.0f}, {0.0f, -64.0f}, kArt}, {0.0f, 0.0f, 0.0f, 0.0f});
+    auto* image = frame->GetComponent<engine::Image>();
+    image->color = kWhite;
+    image->preserveAspect = true;
+    image->raycastTarget = false;
+    frame->SetActive(false);
+    return image;
 }
 
 } // namespace
@@ -129,10 +123,26 @@ void AdCard::Update() {
     const auto* showing = net && net->showing() ? &*net->showing() : nullptr;
     // Hidden cards are inactive, so nothing looks through them for buttons.
     SetShown(Card.get(), showing != nullptr);
-    if (showing && !cardWasShown_ && Creative && !Creatives.empty()) {
-        // Each showing the next card; which comes first follows the run's seed.
-        const std::size_t turn = (GameRandom::sceneSeed + showings_++) % Creatives.size();
-        Creative->picture = Creatives[turn];
+    if (showing && !cardWasShown_ && Creative) {
+        // The cards are read when the first ad shows, not at the start, which no card waits on.
+        if (!creativesRead_) {
+            creativesRead_ = true;
+            for (const auto& file : CreativeFiles) {
+                if (auto picture = engine::LoadPicture(file)) {
+                    Creatives.push_back(std::move(picture));
+                }
+            }
+        }
+        // Each showing the next card; which comes first follows the run's seed. With none that
+        // could be read, the drawn panel below shows.
+        if (!Creatives.empty()) {
+            const std::size_t turn = (GameRandom::sceneSeed + showings_++) % Creatives.size();
+            Creative->picture = Creatives[turn];
+        }
+        Creative->gameObject().SetActive(!Creatives.empty());
+        if (engine::GameObject* panel = CreativePanel.get()) {
+            panel->SetActive(Creatives.empty());
+        }
     }
     cardWasShown_ = showing != nullptr;
     if (showing) {
@@ -211,7 +221,7 @@ void AddAdFramework(engine::Engine& e, bool unattended, bool drawn, const std::s
     ui.Label(card, "AdCardWord", {{0.0f, 1.0f}, {40.0f, -24.0f}, {200.0f, 28.0f}}, "Advertisement", 18.0f,
              kAccent);
     // A run that draws no frames shows no pictures: it reads none.
-    auto creatives = drawn ? LoadCreatives() : std::vector<std::shared_ptr<const engine::Picture>>{};
+    auto creatives = drawn ? CreativeFiles() : std::vector<std::filesystem::path>{};
     engine::Image* creative = BuildCreative(ui, card, !creatives.empty());
     engine::Text* countdown =
         ui.Label(card, "AdCountdown", {{0.0f, 0.0f}, {40.0f, 64.0f}, {400.0f, 40.0f}}, "", 26.0f, kWhite);
@@ -242,7 +252,10 @@ void AddAdFramework(engine::Engine& e, bool unattended, bool drawn, const std::s
     behaviour->Card = engine::Ref<engine::GameObject>(cardCanvas);
     behaviour->Countdown = engine::Ref<engine::Text>(countdown);
     behaviour->Creative = engine::Ref<engine::Image>(creative);
-    behaviour->Creatives = std::move(creatives);
+    behaviour->CreativeFiles = std::move(creatives);
+    if (engine::Transform* panel = card->transform().Find("AdCreative")) {
+        behaviour->CreativePanel = engine::Ref<engine::GameObject>(&panel->gameObject());
+    }
     behaviour->Close = engine::Ref<engine::Button>(close);
     behaviour->Banner = engine::Ref<engine::GameObject>(bannerCanvas);
     behaviour->BannerText = engine::Ref<engine::Text>(bannerText);

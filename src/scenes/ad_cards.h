@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,8 +28,11 @@ public:
     engine::Ref<engine::Button> Close;
     engine::Ref<engine::GameObject> Banner;
     engine::Ref<engine::Text> BannerText;
-    /// Where the promotional card goes, and the cards to turn through (none: a drawn panel).
+    /// Where the promotional card goes (null: none to show, the drawn panel stands in), the files
+    /// of the cards, and the cards to turn through, read at the first showing.
     engine::Ref<engine::Image> Creative;
+    engine::Ref<engine::GameObject> CreativePanel;
+    std::vector<std::filesystem::path> CreativeFiles;
     std::vector<std::shared_ptr<const engine::Picture>> Creatives;
 
     static inline engine::Ref<AdCard> Instance;
@@ -43,6 +47,8 @@ public:
 private:
     /// Moves the driving HUD's bottom row up by the banner's height, or back down.
     void LiftHud(engine::GameObject& hud, float by);
+
+    bool creativesRead_ = false;
     engine::Ref<engine::GameObject> liftedHud_;
     bool cardWasShown_ = false;
     std::size_t showings_ = 0;

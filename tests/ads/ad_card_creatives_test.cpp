@@ -44,6 +44,9 @@ protected:
 
     /// The picture the card's creative draws this frame, or null.
     std::shared_ptr<const engine::Picture> Drawn() {
+        if (!AdCard::Instance->Creative) {
+            return nullptr;
+        }
         for (const engine::UiDrawItem& item : engine->GetModule<engine::UiModule>()->CollectDrawList()) {
             if (item.source == AdCard::Instance->Creative.get()) {
                 return item.picture;
@@ -96,11 +99,14 @@ TEST_F(AdCardCreativesTest, BrokenCardsAreLoggedAndLeftOutAndTheCardTurnsThrough
 
 TEST_F(AdCardCreativesTest, WithNoCardThatCanBeReadTheCardShowsItsDrawnPanel) {
     std::ofstream(creatives / "broken.png") << "\x89PNG\r\n\x1a\n";
-    ShowLaunchCard();
+    AddAdFramework(*engine, true, true, "");
+    EXPECT_EQ(sink->Containing("broken.png"), 0) << "no card is read before an ad shows";
+    RunFor(1.5);
+    ASSERT_TRUE(AdCard::Instance && AdCard::Instance->CardShown());
     EXPECT_EQ(sink->Containing("broken.png"), 1);
     EXPECT_TRUE(AdCard::Instance->Creatives.empty());
-    EXPECT_EQ(AdCard::Instance->Creative.get(), nullptr);
-    EXPECT_NE(engine->Find("AdCreativeTitle"), nullptr);
+    EXPECT_EQ(Drawn(), nullptr);
+    EXPECT_NE(engine->Find("AdCreativeTitle"), nullptr) << "the drawn panel stands in";
 }
 
 TEST_F(AdCardCreativesTest, ARunThatDrawsNoFramesReadsNoCardsAndStillShowsTheAd) {
@@ -108,6 +114,7 @@ TEST_F(AdCardCreativesTest, ARunThatDrawsNoFramesReadsNoCardsAndStillShowsTheAd)
     std::ofstream(creatives / "broken.png") << "not a picture at all";
     ShowLaunchCard(/*drawn=*/false);
     EXPECT_TRUE(AdCard::Instance->Creatives.empty());
+    EXPECT_EQ(Drawn(), nullptr);
     EXPECT_EQ(sink->Containing("broken.png"), 0) << "not even opened";
     EXPECT_NE(engine->Find("AdCloseBtn"), nullptr) << "the card and its close button are there all the same";
 }
