@@ -15,6 +15,13 @@ namespace promo_popup {
 namespace {
 /// How much of its holder a fitted picture may take, in each direction.
 constexpr float kRoomShare = 0.94f;
+
+/// The size the layout gave a picture's rectangle, kept from its first fitting, so each picture
+/// is fitted from the layout's box and not from what the last picture left.
+class LaidOutSize : public engine::Component {
+public:
+    glm::vec2 size{0.0f};
+};
 } // namespace
 
 void Show(engine::GameObject* canvas, bool shown) {
@@ -72,7 +79,12 @@ void FitToPicture(engine::GameObject* object, const engine::WebImage* picture, b
         return;
     }
     const float ratio = static_cast<float>(picture->width) / static_cast<float>(picture->height);
-    glm::vec2 size = rect->sizeDelta;
+    auto* laidOut = object->GetComponent<LaidOutSize>();
+    if (!laidOut) {
+        laidOut = object->AddComponent<LaidOutSize>();
+        laidOut->size = rect->sizeDelta;
+    }
+    glm::vec2 size = laidOut->size;
     if (keepWidth) {
         size.y = size.x / ratio;
     } else {

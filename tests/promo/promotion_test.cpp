@@ -7,6 +7,7 @@
 
 #include "ads/menu_ad_page.h"
 #include "ads/other_game_controller.h"
+#include "ads/promo_popup.h"
 #include "ads/promo_services.h"
 #include "app/menu_focus.h"
 #include "engine/core/link_opener.h"
@@ -155,6 +156,11 @@ TEST_F(PromotionTest, TheMenuPictureClosedByItsButtonSaysSo) {
     EXPECT_LE(shown.width, 1280.0f * 0.95f);
     EXPECT_GE(shown.x, 0.0f);
     EXPECT_NEAR(shown.width / shown.height, 2.4f, 0.01f);
+    // The next picture is fitted from the layout's box, not from the shrunk one.
+    auto* image = MenuAdPage::instance->MenuAdImg.get();
+    const float laidOutHeight = 560.0f;
+    promo_popup::ShowPicture(image, Picture(160, 90), false);
+    EXPECT_FLOAT_EQ(image->gameObject().GetComponent<engine::RectTransform>()->sizeDelta.y, laidOutHeight);
     ASSERT_TRUE(TapShown("CloseBtn"));
     EXPECT_FALSE(MenuAdPage::instance->IsShown());
     EXPECT_EQ(promo::SentEvents(), (std::vector<std::string>{"MenuAd_Open", "MenuAd_Close"}));
