@@ -76,8 +76,13 @@ std::vector<std::filesystem::path> CreativeFiles() {
 }
 
 /// The promoted game on the card: a panel drawn from slate and accent, and over it, where the game
-/// has promotional cards, the image they go on (hidden until one is shown). Gives that image.
-engine::Image* BuildCreative(UiBuilder& ui, engine::GameObject* card, bool pictures) {
+/// has promotional cards, the image they go on (hidden until one is shown; null without cards).
+struct CreativeParts {
+    engine::GameObject* panel = nullptr;
+    engine::Image* picture = nullptr;
+};
+
+CreativeParts BuildCreative(UiBuilder& ui, engine::GameObject* card, bool pictures) {
     engine::GameObject* art = ui.Panel(card, "AdCreative", {{0.5f, 1.0f}, {0.0f, -64.0f}, kArt},
                                        {0.20f, 0.30f, 0.42f, 1.0f}, 16.0f);
     ui.Panel(art, "AdCreativeSky", {{0.5f, 1.0f}, {0.0f, 0.0f}, {kArt.x, 150.0f}},
@@ -92,7 +97,7 @@ engine::Image* BuildCreative(UiBuilder& ui, engine::GameObject* card, bool pictu
     ui.Panel(art, "AdCreativeRail", {{0.5f, 0.0f}, {0.0f, 48.0f}, {kArt.x, 12.0f}},
              {0.55f, 0.55f, 0.58f, 1.0f});
     if (!pictures) {
-        return nullptr;
+        return {art, nullptr};
     }
     engine::GameObject* frame =
         ui.Panel(card, "AdCreativePicture", {{0.5f, 1.0f}, {0.0f, -64.0f}, kArt}, {0.0f, 0.0f, 0.0f, 0.0f});
@@ -101,7 +106,7 @@ engine::Image* BuildCreative(UiBuilder& ui, engine::GameObject* card, bool pictu
     image->preserveAspect = true;
     image->raycastTarget = false;
     frame->SetActive(false);
-    return image;
+    return {art, image};
 }
 
 } // namespace
@@ -222,7 +227,7 @@ void AddAdFramework(engine::Engine& e, bool unattended, bool drawn, const std::s
              kAccent);
     // A run that draws no frames shows no pictures: it reads none.
     auto creatives = drawn ? CreativeFiles() : std::vector<std::filesystem::path>{};
-    engine::Image* creative = BuildCreative(ui, card, !creatives.empty());
+    const CreativeParts creative = BuildCreative(ui, card, !creatives.empty());
     engine::Text* countdown =
         ui.Label(card, "AdCountdown", {{0.0f, 0.0f}, {40.0f, 64.0f}, {400.0f, 40.0f}}, "", 26.0f, kWhite);
     engine::Button* close = ui.Button(
@@ -251,11 +256,9 @@ void AddAdFramework(engine::Engine& e, bool unattended, bool drawn, const std::s
     auto* behaviour = driver->AddComponent<AdCard>();
     behaviour->Card = engine::Ref<engine::GameObject>(cardCanvas);
     behaviour->Countdown = engine::Ref<engine::Text>(countdown);
-    behaviour->Creative = engine::Ref<engine::Image>(creative);
+    behaviour->Creative = engine::Ref<engine::Image>(creative.picture);
     behaviour->CreativeFiles = std::move(creatives);
-    if (engine::Transform* panel = card->transform().Find("AdCreative")) {
-        behaviour->CreativePanel = engine::Ref<engine::GameObject>(&panel->gameObject());
-    }
+    behaviour->CreativePanel = engine::Ref<engine::GameObject>(creative.panel);
     behaviour->Close = engine::Ref<engine::Button>(close);
     behaviour->Banner = engine::Ref<engine::GameObject>(bannerCanvas);
     behaviour->BannerText = engine::Ref<engine::Text>(bannerText);
